@@ -1,0 +1,2 @@
+# The game program.
+add_executable(clavorune ${CMAKE_CURRENT_LIST_DIR}/Main.cpp)

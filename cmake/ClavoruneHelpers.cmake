@@ -1,0 +1,55 @@
+# Shared build helpers.
+
+# Includes every *.cmake fragment of the calling folder, in name order.
+# Folders shared by several areas (app/, platform/, tools/, tests/...) keep
+# one fragment per area so that areas never edit each other's lists.
+macro(clavorune_include_fragments)
+  file(GLOB _clavorune_fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _clavorune_fragments)
+  foreach(_fragment IN LISTS _clavorune_fragments)
+    include(${_fragment})
+  endforeach()
+endmacro()
+
+# clavorune_add_gtest(<target> LABELS <unit|gl|xvfb|alsa>[;more]
+#                     SOURCES <files...> [LIBS <targets...>] [ENVIRONMENT <VAR=value...>])
+# One GoogleTest executable; each test case becomes one CTest test that
+# carries the labels. Test binaries live in the build tree, not in stage/.
+#  unit: no display, no GL.
+#  gl:   an OpenGL context on Mesa's EGL surfaceless llvmpipe, no display.
+#  xvfb: a real window; the test script provides DISPLAY (an Xvfb of its own).
+#  alsa: needs /dev/snd/seq and skips with a reason without it.
+function(clavorune_add_gtest target)
+  cmake_parse_arguments(T "" "" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT T_LABELS)
+    message(FATAL_ERROR "clavorune_add_gtest(${target}): LABELS is required")
+  endif()
+  add_executable(${target} ${T_SOURCES})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  set(env ${T_ENVIRONMENT}
+      "CLAVORUNE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      "CLAVORUNE_STAGE_DIR=${CLAVORUNE_STAGE_DIR}")
+  if("gl" IN_LIST T_LABELS)
+    list(APPEND env "EGL_PLATFORM=surfaceless" "LIBGL_ALWAYS_SOFTWARE=1" "GALLIUM_DRIVER=llvmpipe")
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
+
+# clavorune_add_benchmark(<target> SOURCES <files...> [LIBS <targets...>])
+# Benchmarks are built with the tests but not run by CTest; run them from
+# build/bench/.
+function(clavorune_add_benchmark target)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${target} ${B_SOURCES})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main ${B_LIBS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
