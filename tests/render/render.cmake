@@ -1,0 +1,6 @@
+# Drawing tests: values without GL (unit) and drawing read back from an
+# offscreen context (gl).
+clavorune_add_gtest(test_render LABELS gl
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ObjectTest.cpp
+  LIBS cl_render cl_offscreen_gl)
