@@ -3,5 +3,7 @@
 clavorune_add_gtest(test_render LABELS gl
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ObjectTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextureTest.cpp
-  LIBS cl_render cl_offscreen_gl)
+    ${CMAKE_CURRENT_LIST_DIR}/TimeWatchDrawTest.cpp
+  LIBS cl_render cl_timewatch cl_offscreen_gl)
