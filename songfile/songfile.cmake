@@ -1,0 +1,5 @@
+# Binary and text song files.
+file(GLOB cl_songfile_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+add_library(cl_songfile STATIC ${cl_songfile_sources})
+target_include_directories(cl_songfile PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(cl_songfile PUBLIC cl_fileio cl_errors)
