@@ -130,10 +130,3 @@ void BG_MIDIFile::WriteEvents(const std::string& fileName, const BG_MIDIEventLis
         throw;
     }
 }
-
-void BG_MIDIFile::WriteScore(const std::string& fileName, BG_StaffObjectArray& score)
-{
-    BG_MIDIEventList events;
-    events.ReadScore(score);
-    WriteEvents(fileName, events);
-}
