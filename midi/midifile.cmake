@@ -6,4 +6,4 @@ file(GLOB cl_midifile_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/MIDIScore.cpp)
 add_library(cl_midifile STATIC ${cl_midifile_sources})
 target_include_directories(cl_midifile PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(cl_midifile PUBLIC cl_songfile cl_time cl_errors)
+target_link_libraries(cl_midifile PUBLIC cl_songfile cl_score cl_time cl_errors)

@@ -5,13 +5,16 @@
 
 #include <string>
 
+#include "score/StaffObjectFile.h"
 #include "songfile/File.h"
 
 class BG_StaffObjectArray;
 class BG_StaffObject;
 
-class BG_BinStaffObjectFile : public BG_BinFile {
+class BG_BinStaffObjectFile : public BG_BinFile, public BG_BinRecordFile {
 public:
+    const std::string& FileName() const override { return mFileName; }
+
     // The 22 bytes that open every file we write; ignored on reading.
     static constexpr const char* kHeaderText = "Clavorune Song File v2";
     static constexpr std::size_t kHeaderLength = 22;
@@ -73,6 +76,11 @@ public:
     u32 mOpenRightTriol = 0xFFFFFFFF;
 
 private:
+    // Whether a triplet is open on each staff (a location alone cannot say:
+    // 0xFFFFFFFF is a location too).
+    bool mLeftTriolOpen = false;
+    bool mRightTriolOpen = false;
+
     void ReadHeaderInto(BG_StaffObjectArray& score);
     void ResetBookkeeping();
     // Tracks the triplet nesting of each staff while reading or writing.

@@ -195,6 +195,11 @@ u32 BG_TextStaffObjectFile::ReadUnsignedNumber(const char* text)
     return static_cast<u32>(magnitude);
 }
 
+std::string BG_TextStaffObjectFile::ExcerptHere() const
+{
+    return Excerpt(mReadData, mReadPosition);
+}
+
 std::string BG_TextStaffObjectFile::ReadRestOfLine()
 {
     std::size_t start = mReadPosition;
@@ -212,7 +217,7 @@ void BG_TextStaffObjectFile::ExpectLineEnd()
         char c = mReadData[mReadPosition];
         if (c == '\n' || c == '#') return;
         if (!IsBlank(c))
-            throw BG_Error(BG_Format("Unexpected text after the record: %s", Excerpt(mReadData, mReadPosition).c_str()));
+            throw BG_Error(BG_Format("Unexpected text after the record: %s", ExcerptHere().c_str()));
         ++mReadPosition;
     }
 }

@@ -6,13 +6,16 @@
 
 #include <string>
 
+#include "score/StaffObjectFile.h"
 #include "songfile/File.h"
 #include "songfile/SongHeader.h"
 
 class BG_StaffObjectArray;
 
-class BG_TextStaffObjectFile : public BG_TextFile {
+class BG_TextStaffObjectFile : public BG_TextFile, public BG_TextRecordFile {
 public:
+    const std::string& FileName() const override { return mFileName; }
+
     static constexpr std::size_t kMaxLexemeLength = 127;
 
     // Whole files: the header, then the records, into an empty score.
@@ -47,7 +50,6 @@ public:
 
     // The header lines, up to the first record.
     BG_SongHeader ReadSongHeader();
-    // One record line (after its word); answers 0 at the end of the text.
     // 1-based line of the read position, for messages.
     u32 LineNumber() const;
 
@@ -60,6 +62,8 @@ private:
     bool ReadNumber(bool& negative, u64& magnitude);
     // The rest of the line, blanks trimmed (titles and authors).
     std::string ReadRestOfLine();
+    // The text from the read position to the end of its line, shortened.
+    std::string ExcerptHere() const;
     // Nothing but blanks and a comment may follow on the record's line.
     void ExpectLineEnd();
     void ReadRecords(BG_StaffObjectArray& score);
