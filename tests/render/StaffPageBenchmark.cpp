@@ -127,7 +127,8 @@ public:
         mPage.EnableClip();
         for (PlacedNote& placed : mNotes) {
             const BG_MusicNote& note = placed.note;
-            if (mPage.PlaceObject(mNote, note.mLeft, note.Line(), placed.fraction)) mNote.Draw(note);
+            if (mPage.PlaceObjectBeside(mNote, note.mLeft, note.Line(), placed.fraction, note.mShifted, note.mUp))
+                mNote.Draw(note);
         }
         for (PlacedRest& placed : mRests) {
             if (mPage.PlaceObject(mRest, placed.rest.mLeft, placed.rest.Line(), placed.fraction))
@@ -168,15 +169,19 @@ void BM_StaffPageFrame(benchmark::State& state)
 {
     Scene& scene = TheScene();
     scene.DrawFrame();  // warm up: textures resident, strings sized
-    const std::uint64_t calls = BG_GLCallCount();
-    const std::uint64_t allocations = BG_AllocationCount();
+    std::uint64_t calls = 0;
+    std::uint64_t allocations = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
+        const std::uint64_t callsBefore = BG_GLCallCount();
+        const std::uint64_t allocationsBefore = BG_AllocationCount();
         scene.DrawFrame();
+        allocations += BG_AllocationCount() - allocationsBefore;
+        calls += BG_GLCallCount() - callsBefore;
         ++frames;
     }
-    state.counters["gl_calls_per_frame"] = double(BG_GLCallCount() - calls) / double(frames);
-    state.counters["allocations_per_frame"] = double(BG_AllocationCount() - allocations) / double(frames);
+    state.counters["gl_calls_per_frame"] = double(calls) / double(frames);
+    state.counters["allocations_per_frame"] = double(allocations) / double(frames);
 }
 BENCHMARK(BM_StaffPageFrame)->Unit(benchmark::kMillisecond);
 
