@@ -25,7 +25,7 @@ int Usage(const char* complaint)
 {
     if (complaint) std::fprintf(stderr, "clavorune-snapshot: %s\n", complaint);
     std::fprintf(stderr,
-                 "usage: clavorune-snapshot [--size WIDTHxHEIGHT] [--stage FOLDER] [--level 1..5]\n"
+                 "usage: clavorune-snapshot [--size WIDTHxHEIGHT] [--stage FOLDER] [--level 1..6]\n"
                  "         [--orientation horizontal|vertical] [--staffs both|bass|treble]\n"
                  "         [--notes true|flower|flower-names] [--names letters|italian]\n"
                  "         [--time MS] SONG.kvs OUT.png\n");
@@ -41,8 +41,9 @@ std::filesystem::path ProgramFolder()
 
 bool ParseLevel(const std::string& value, BG_SongViewOptions& options)
 {
-    if (value.size() != 1 || value[0] < '1' || value[0] > '5') return false;
+    if (value.size() != 1 || value[0] < '1' || value[0] > '6') return false;
     const int level = value[0] - '0';
+    options.pages = level == 6;
     options.flowers = level <= 4;
     options.vertical = level <= 2;
     options.names = level == 1 || level == 3;
@@ -102,7 +103,8 @@ int BG_SongSnapshotMain(int argc, char** argv)
         } else if (arg == "--time") {
             char* end = nullptr;
             const unsigned long ms = std::strtoul(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || ms > 0xFFFFFFFFul) return Usage(("bad time " + value).c_str());
+            if (value.empty() || value[0] < '0' || value[0] > '9' || *end != '\0' || ms > 0xFFFFFFFFul)
+                return Usage(("bad time " + value).c_str());
             options.timeMs = u32(ms);
         } else if (song.empty() && arg.rfind("--", 0) != 0) {
             song = arg;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Types.h"
+#include "render/ColorObject.h"
 #include "render/FlowerNotePicture.h"
 #include "render/OctavePicture.h"
 #include "render/Pause.h"
@@ -24,6 +25,7 @@ struct BG_SongViewOptions {
     u32 flowers = 0;   // flower notes instead of true notation
     u32 names = 0;     // note names on the flowers
     u32 letters = 1;   // letter names (C D E), else Italian (do re mi)
+    u32 pages = 0;     // two still pages of true notation, like printed music
     u32 timeMs = 0;    // the moment of the song
 };
 
@@ -42,15 +44,33 @@ public:
 
 private:
     void SetUpPage(const BG_SongViewOptions& options);
+    void SetUpRanges(BG_StaffPage& page, float grey);
     void Layout(int pixelWidth, int pixelHeight);
+    void LayoutPages(float header, float lineDistance);
     float ApproachPosition(const BG_StaffObject& object) const;
+    // Page mode: the place on the current page (chosen here), or -1.
+    float PagePosition(const BG_StaffObject& object);
+    float ScorePosition(const BG_StaffObject& object);
+    u32 CurrentMainStaff() const;
+    void DrawScrolling();
+    void DrawPages();
+    void DrawPageBars();
+    void DrawBar(float x, float bottom, float top);
+    // The heights of the bars at a place of the current page; 0 when off it.
+    u32 BarSpan(float position, float& x, float& bottom, float& top);
     void StaffStates(u32& leftSwitched, u32& rightSwitched) const;
     void DrawFrame(float halfHeight);
+    void DrawObjects();
     void DrawObject(BG_StaffObject& object, float position);
     void DrawNote(BG_MusicNote& note, float position);
 
     BG_SharedBitmapSet mBitmaps;
     BG_StaffPage mPage;
+    BG_StaffPage mPage2;
+    BG_StaffPage* mCurrentPage = &mPage;
+    BG_ColorObject mBarLine;
+    u32 mPageMode = 0;
+    float mHeaderFraction = 0.0f;
     BG_TrueNotePicture mTrueNote;
     BG_FlowerNotePicture mFlowerNote;
     BG_NotePicture* mNotePicture = &mTrueNote;
