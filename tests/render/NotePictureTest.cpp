@@ -120,6 +120,19 @@ TEST_F(TrueNote, FlagsHangFromTheFreeEndOfTheStem)
               "BG_TrueNotePicture::DrawInitialLink(): uknown duration=5");
 }
 
+TEST_F(TrueNote, OnlyTheNoteWithTheChordsStemCarriesItsFlag)
+{
+    // The stem note of a chord places the stem; its other notes (stem length
+    // 0) must not draw a flag at that stem's last place.
+    mPicture.Draw(Note(67, 8, 1, 7));
+    glClear(GL_COLOR_BUFFER_BIT);
+    mPicture.SetPosition(0.2f, 0.0f);
+    mPicture.Draw(Note(71, 8, 1, 0));
+    Read();
+    EXPECT_EQ(LitIn(-0.5f, -0.375f, 0.1f, 0.375f), 0) << "nothing at the other note's stem";
+    EXPECT_EQ(LitIn(0.2f + 0.5f * kSize, 0.6f * kSize, 0.2f + 1.2f * kSize, 3.0f * kSize), 0) << "no flag";
+}
+
 TEST_F(TrueNote, BeamCarriesTheStrokesOfBothLinkTypes)
 {
     BG_MusicNote note = Note(67, 8);
