@@ -189,7 +189,7 @@ void NoteName(cairo_t* cr, const char* text, double size)
 {
     style::CentredTextPath(cr, text, 1.0, 1.0, 1.9, 1.9, size);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 0.26);
+    cairo_set_line_width(cr, 0.22);
     style::Set(cr, {0.12, 0.1, 0.14, 1});
     cairo_stroke_preserve(cr);
     style::Set(cr, style::kWhite);
@@ -241,7 +241,7 @@ double NameSize(std::initializer_list<const char*> names)
     cairo_t* cr = cairo_create(s);
     double size = 1e9;
     for (const char* n : names)
-        size = std::min(size, style::CentredTextPath(cr, n, 1, 1, 1.6, 1.3));
+        size = std::min(size, style::CentredTextPath(cr, n, 1, 1, 1.76, 1.5));
     cairo_destroy(cr);
     cairo_surface_destroy(s);
     return size;
