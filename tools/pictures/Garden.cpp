@@ -258,6 +258,7 @@ void AddGardenPictures(std::vector<BG_PictureDef>& out)
     BG_PictureDef light = Own("bud_light", 1, 64, 64, 2, 2, BudLight);
     light.tinted = true;  // shown over the bright bud in the picture's white
     light.tint = {1, 1, 1, 1};
+    light.ground = {1.0, 0.1, 0.1, 1};
     out.push_back(light);
     BG_PictureDef dark = Own("bud_dark", 1, 64, 64, 2, 2, BudDark);
     dark.tinted = true;
