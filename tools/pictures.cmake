@@ -16,7 +16,7 @@ target_include_directories(clavorune-picture-drawing PUBLIC ${PROJECT_SOURCE_DIR
 target_link_libraries(clavorune-picture-drawing PUBLIC PkgConfig::CAIRO PkgConfig::FREETYPE)
 
 add_executable(clavorune-pictures pictures/main.cpp)
-target_link_libraries(clavorune-pictures PRIVATE clavorune-picture-drawing)
+target_link_libraries(clavorune-pictures PRIVATE clavorune-picture-drawing PkgConfig::FONTCONFIG)
 # A build tool, not part of the ready-to-run folder.
 set_target_properties(clavorune-pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 

@@ -269,7 +269,7 @@ void AddGardenPictures(std::vector<BG_PictureDef>& out)
     limit.tinted = true;  // red on the staff, its own colours in the browser
     limit.tint = {0.8, 0, 0, 1};
     out.push_back(limit);
-    out.push_back(Own("result", 2, 128, 128, 2, 2, Badge));
+    out.push_back(Own("result", 2, 64, 64, 2, 2, Badge));
 
     const double italian = NameSize({"do", "re", "mi", "fa", "sol", "la", "ti"});
     const double letters = NameSize({"C", "D", "E", "F", "G", "A", "B"});
