@@ -137,7 +137,7 @@ public:
     {
         const BG_Colour black{0, 0, 0, 1};
         const double ld = kSceneLd, w = 2 * ld;
-        Staff(staffTop, 10, 720, {0.3, 0.3, 0.3, 1}, 0.2);
+        Staff(staffTop, 10, 790, {0.3, 0.3, 0.3, 1}, 0.2);
         Put("treble_key", 0, 10 + 2 * ld, Y(41), 4, 12, {0, 0, 0, 0.5});
         Put("diez", 0, 10 + 5 * ld, Y(45), 2, 4, {0.3, 0.3, 0.3, 1});
         Put("bemol", 0, 10 + 7 * ld, Y(42) - ld, 2, 4, {0.3, 0.3, 0.3, 1});
@@ -151,7 +151,7 @@ public:
             const double height = (L / 2 - 0.1) * w;
             Block(x - 0.42 * w, Y(line) + 0.1 * w + height / 2, 0.15 * w, height, black);
         };
-        double x = 160;
+        double x = 150;
         Put("note_black", 0, x, Y(37), 2, 2, black);
         stemUp(x, 37, 7);
         Put("liga", 0, x + 1.5 * w, Y(37) + 0.75 * w, 3 * w / ld, 1, black);
@@ -179,7 +179,7 @@ public:
         x += 2.4 * w;
         Put("pause_quarter", 0, x, Y(41) + 0.25 * w, 2, 6, black);
         for (int heads : {1, 2, 4}) {
-            x += 2.2 * w;
+            x += 1.8 * w;
             double hx = x, hy = Y(41) + 0.25 * w;
             for (int i = 0; i < heads; ++i) {
                 if (i > 0) {
@@ -190,16 +190,16 @@ public:
             }
             Put("pause_eight_stick", 0, hx, hy + w, 2, 2, black);
         }
-        x += 2.2 * w;
+        x += 1.8 * w;
         Block(x, Y(43) - 0.25 * w, w, 0.5 * w, black);  // a whole rest
-        Put("limit", 0, x + 2 * w, Y(44), 1.4, 1.4, {0.8, 0, 0, 1});
-        Put("limit", 0, x + 2 * w, Y(38), 1.4, 1.4, {0.8, 0, 0, 1}, 2);
+        Put("limit", 0, x + 1.5 * w, Y(44), 1.4, 1.4, {0.8, 0, 0, 1});
+        Put("limit", 0, x + 1.5 * w, Y(38), 1.4, 1.4, {0.8, 0, 0, 1}, 2);
     }
 
     void Flowers(double staffTop)
     {
         const double ld = kSceneLd, w = 2 * ld;
-        Staff(staffTop, 10, 720, {0, 0.7, 0, 1}, 1.0);
+        Staff(staffTop, 10, 790, {0, 0.7, 0, 1}, 1.0);
         const double pointerX = 150;
         Put("pointer", 0, pointerX, (Y(49) + Y(33)) / 2, 1, 16, {1, 1, 0, 1}, 1);
         Put("treble_key", 0, 10 + 2 * ld, Y(41), 4, 12, {0, 0, 0, 0.5});
@@ -234,7 +234,7 @@ public:
         Put("butterfly", 0, pointerX - 3 * ld, Y(35), 2.4, 1.7);
         Put("ups", 3, 60, Y(35), 2.7, 2.7);
         for (int i = 0; i < 4; ++i)
-            Put("result", i % 2, 740 + 0.0, Y(36) - i * 2.2 * ld, 2, 2);
+            Put("result", i % 2, 770, Y(36) - i * 2.2 * ld, 2, 2);
     }
 
     void VerticalFlowers(double left)
@@ -334,7 +334,7 @@ void WriteContactSheet(const std::string& path, const std::vector<BG_SheetEntry>
     Scene scene(cr, entries, sceneTop);
     scene.TrueNotes(sceneTop + 6 * kSceneLd);
     scene.Flowers(sceneTop + 22 * kSceneLd);
-    scene.VerticalFlowers(800);
+    scene.VerticalFlowers(830);
     cairo_destroy(cr);
     WritePng(path, sheet);
     cairo_surface_destroy(sheet);
