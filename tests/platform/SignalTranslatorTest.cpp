@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <thread>
 
@@ -88,9 +90,11 @@ TEST(SignalTranslator, EveryFaultIsTranslatedNotJustTheFirst)
 
 TEST(SignalTranslator, StackOverflowArrivesOnTheAlternateStack)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer's own stack redzones and fake frames take over a stack overflow";
-#endif
+    struct rlimit stack {};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
+    if (stack.rlim_cur == RLIM_INFINITY) {
+        GTEST_SKIP() << "the stack has no size limit, so it cannot overflow into its guard area";
+    }
     BG_InstallSignalTranslator();
     EXPECT_EQ(StatusOf([] { gSink = Recurse(0); }), 0xC00000FDu);
     EXPECT_EQ(StatusOf(DivideByZero), 0xC0000094u);  // and it still works afterwards
