@@ -23,7 +23,7 @@ set_target_properties(clavorune-pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${C
 # The music symbols come from the Emmentaler font of Debian's lilypond-fonts,
 # whose folder carries LilyPond's version.
 file(GLOB CLAVORUNE_MUSIC_FONTS /usr/share/lilypond/*/fonts/otf/emmentaler-20.otf)
-list(SORT CLAVORUNE_MUSIC_FONTS)
+list(SORT CLAVORUNE_MUSIC_FONTS COMPARE NATURAL)
 list(POP_BACK CLAVORUNE_MUSIC_FONTS CLAVORUNE_MUSIC_FONT)
 if(NOT CLAVORUNE_MUSIC_FONT)
   message(FATAL_ERROR "The Emmentaler music font is missing: install the Debian package lilypond-fonts")
