@@ -330,6 +330,30 @@ TEST(PictureSet, NoteHeadsFillTheirWidth)
     }
 }
 
+// The bass clef stands with its two dots on either side of the F line, two
+// thirds up its picture.
+TEST(PictureSet, BassClefDotsStraddleTheFLine)
+{
+    const Loaded p = Load("base_key");
+    ASSERT_TRUE(p.mask.ok);
+    const int fLine = p.mask.height / 3;  // rows counted from the top
+    const Extent columns = OpaqueColumns(p.mask);
+    // the dots are the rightmost part of the clef
+    int above = 0, below = 0, onLine = 0;
+    for (int x = columns.last - p.mask.width / 12; x <= columns.last; ++x)
+        for (int y = 0; y < p.mask.height; ++y) {
+            if (Alpha(p.mask, x, y) < 0.5)
+                continue;
+            if (std::abs(y - fLine) <= 1)
+                ++onLine;
+            else
+                (y < fLine ? above : below)++;
+        }
+    EXPECT_GT(above, 20);
+    EXPECT_GT(below, 20);
+    EXPECT_EQ(onLine, 0);
+}
+
 // The flat is moved one line distance up in key signatures because its
 // bowl sits low in the picture: its widest part lies in the lower half.
 TEST(PictureSet, FlatBowlSitsLow)
