@@ -71,7 +71,10 @@ bool MatchFace(const std::string& faceName, bool bold, FaceMatch& match)
 // Collects the contours of an outline as polylines, curves flattened.
 class OutlineWalker {
 public:
-    explicit OutlineWalker(double unitsPerEm) : mScale(1.0 / unitsPerEm), mStep(unitsPerEm / 200.0) {}
+    // Curves are flattened to within 1/300 em: a third of a pixel for text
+    // whose em is 100 pixels high. Finer costs triangles (software
+    // rasterisers pay for each) without a visible gain.
+    explicit OutlineWalker(double unitsPerEm) : mScale(1.0 / unitsPerEm), mTolerance(unitsPerEm / 300.0) {}
 
     std::vector<std::vector<std::array<double, 2>>> contours;
 
@@ -91,8 +94,9 @@ public:
     {
         auto* self = static_cast<OutlineWalker*>(user);
         const double x0 = self->mX, y0 = self->mY;
-        const int steps = self->Steps(std::hypot(control->x - x0, control->y - y0) +
-                                      std::hypot(to->x - control->x, to->y - control->y));
+        // A quadratic's chords stray at most |P0 - 2 P1 + P2| / (4 n^2).
+        const double bend = std::hypot(x0 - 2.0 * control->x + to->x, y0 - 2.0 * control->y + to->y);
+        const int steps = self->Steps(bend / 4.0);
         for (int i = 1; i <= steps; ++i) {
             const double t = static_cast<double>(i) / steps, u = 1.0 - t;
             self->Add(u * u * x0 + 2 * u * t * control->x + t * t * to->x,
@@ -104,8 +108,10 @@ public:
     {
         auto* self = static_cast<OutlineWalker*>(user);
         const double x0 = self->mX, y0 = self->mY;
-        const int steps = self->Steps(std::hypot(c1->x - x0, c1->y - y0) + std::hypot(c2->x - c1->x, c2->y - c1->y) +
-                                      std::hypot(to->x - c2->x, to->y - c2->y));
+        // A cubic's chords stray at most 3/4 of its largest second difference / n^2.
+        const double bend = std::max(std::hypot(x0 - 2.0 * c1->x + c2->x, y0 - 2.0 * c1->y + c2->y),
+                                     std::hypot(c1->x - 2.0 * c2->x + to->x, c1->y - 2.0 * c2->y + to->y));
+        const int steps = self->Steps(0.75 * bend);
         for (int i = 1; i <= steps; ++i) {
             const double t = static_cast<double>(i) / steps, u = 1.0 - t;
             self->Add(u * u * u * x0 + 3 * u * u * t * c1->x + 3 * u * t * t * c2->x + t * t * t * to->x,
@@ -115,8 +121,12 @@ public:
     }
 
 private:
-    // One segment per 1/200 em of the control polygon, 2 to 64 per curve.
-    int Steps(double length) const { return std::clamp(static_cast<int>(std::ceil(length / mStep)), 2, 64); }
+    // Enough segments that no chord strays more than the tolerance from the
+    // curve, whose stray with n segments is spread / n^2; 1 to 32 per curve.
+    int Steps(double spread) const
+    {
+        return std::clamp(static_cast<int>(std::ceil(std::sqrt(spread / mTolerance))), 1, 32);
+    }
 
     void Add(double x, double y)
     {
@@ -128,7 +138,7 @@ private:
     }
 
     double mScale;
-    double mStep;
+    double mTolerance;
     double mX = 0.0;
     double mY = 0.0;
 };
