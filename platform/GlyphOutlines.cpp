@@ -17,6 +17,9 @@
 struct BG_GlyphOutlines::Library {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    // A configuration of our own, released with the outlines, so that
+    // fontconfig keeps nothing of ours for the rest of the run.
+    FcConfig* config = nullptr;
 };
 
 namespace {
@@ -34,7 +37,7 @@ struct FaceMatch {
     bool monospacedOutline = false;
 };
 
-bool MatchFace(const std::string& faceName, bool bold, FaceMatch& match)
+bool MatchFace(FcConfig* config, const std::string& faceName, bool bold, FaceMatch& match)
 {
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) return false;
@@ -42,10 +45,10 @@ bool MatchFace(const std::string& faceName, bool bold, FaceMatch& match)
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* found = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (found == nullptr) return false;
 
@@ -71,7 +74,10 @@ bool MatchFace(const std::string& faceName, bool bold, FaceMatch& match)
 // Collects the contours of an outline as polylines, curves flattened.
 class OutlineWalker {
 public:
-    explicit OutlineWalker(double unitsPerEm) : mScale(1.0 / unitsPerEm), mStep(unitsPerEm / 200.0) {}
+    // Curves are flattened to within 1/300 em: a third of a pixel for text
+    // whose em is 100 pixels high. Finer costs triangles (software
+    // rasterisers pay for each) without a visible gain.
+    explicit OutlineWalker(double unitsPerEm) : mScale(1.0 / unitsPerEm), mTolerance(unitsPerEm / 300.0) {}
 
     std::vector<std::vector<std::array<double, 2>>> contours;
 
@@ -91,8 +97,9 @@ public:
     {
         auto* self = static_cast<OutlineWalker*>(user);
         const double x0 = self->mX, y0 = self->mY;
-        const int steps = self->Steps(std::hypot(control->x - x0, control->y - y0) +
-                                      std::hypot(to->x - control->x, to->y - control->y));
+        // A quadratic's chords stray at most |P0 - 2 P1 + P2| / (4 n^2).
+        const double bend = std::hypot(x0 - 2.0 * control->x + to->x, y0 - 2.0 * control->y + to->y);
+        const int steps = self->Steps(bend / 4.0);
         for (int i = 1; i <= steps; ++i) {
             const double t = static_cast<double>(i) / steps, u = 1.0 - t;
             self->Add(u * u * x0 + 2 * u * t * control->x + t * t * to->x,
@@ -104,8 +111,10 @@ public:
     {
         auto* self = static_cast<OutlineWalker*>(user);
         const double x0 = self->mX, y0 = self->mY;
-        const int steps = self->Steps(std::hypot(c1->x - x0, c1->y - y0) + std::hypot(c2->x - c1->x, c2->y - c1->y) +
-                                      std::hypot(to->x - c2->x, to->y - c2->y));
+        // A cubic's chords stray at most 3/4 of its largest second difference / n^2.
+        const double bend = std::max(std::hypot(x0 - 2.0 * c1->x + c2->x, y0 - 2.0 * c1->y + c2->y),
+                                     std::hypot(c1->x - 2.0 * c2->x + to->x, c1->y - 2.0 * c2->y + to->y));
+        const int steps = self->Steps(0.75 * bend);
         for (int i = 1; i <= steps; ++i) {
             const double t = static_cast<double>(i) / steps, u = 1.0 - t;
             self->Add(u * u * u * x0 + 3 * u * u * t * c1->x + 3 * u * t * t * c2->x + t * t * t * to->x,
@@ -115,8 +124,12 @@ public:
     }
 
 private:
-    // One segment per 1/200 em of the control polygon, 2 to 64 per curve.
-    int Steps(double length) const { return std::clamp(static_cast<int>(std::ceil(length / mStep)), 2, 64); }
+    // Enough segments that no chord strays more than the tolerance from the
+    // curve, whose stray with n segments is spread / n^2; 1 to 32 per curve.
+    int Steps(double spread) const
+    {
+        return std::clamp(static_cast<int>(std::ceil(std::sqrt(spread / mTolerance))), 1, 32);
+    }
 
     void Add(double x, double y)
     {
@@ -128,7 +141,7 @@ private:
     }
 
     double mScale;
-    double mStep;
+    double mTolerance;
     double mX = 0.0;
     double mY = 0.0;
 };
@@ -217,6 +230,7 @@ BG_GlyphOutlines::~BG_GlyphOutlines()
 {
     if (mLibrary->face != nullptr) FT_Done_Face(mLibrary->face);
     if (mLibrary->library != nullptr) FT_Done_FreeType(mLibrary->library);
+    if (mLibrary->config != nullptr) FcConfigDestroy(mLibrary->config);
     delete mLibrary;
 }
 
@@ -228,14 +242,18 @@ int BG_GlyphOutlines::Open(const std::string& faceName, bool bold)
             return error;
         }
     }
+    if (mLibrary->config == nullptr) {
+        mLibrary->config = FcInitLoadConfigAndFonts();
+        if (mLibrary->config == nullptr) return FT_Err_Cannot_Open_Resource;
+    }
     FaceMatch match;
-    bool found = MatchFace(faceName, bold, match);
+    bool found = MatchFace(mLibrary->config, faceName, bold, match);
     const bool sameFamily = found && strcasecmp(match.family.c_str(), faceName.c_str()) == 0;
     if (!found || (!sameFamily && !match.monospacedOutline)) {
         const char* fallback = "DejaVu Sans Mono";
         std::fprintf(stderr, "Clavorune: no monospaced outline face for \"%s\"%s; using %s%s\n", faceName.c_str(),
                      bold ? " bold" : "", fallback, bold ? " Bold" : "");
-        found = MatchFace(fallback, bold, match);
+        found = MatchFace(mLibrary->config, fallback, bold, match);
     }
     if (!found) return FT_Err_Cannot_Open_Resource;
 

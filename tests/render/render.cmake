@@ -7,3 +7,7 @@ clavorune_add_gtest(test_render LABELS gl
     ${CMAKE_CURRENT_LIST_DIR}/TextureTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimeWatchDrawTest.cpp
   LIBS cl_render cl_timewatch cl_offscreen_gl)
+
+clavorune_add_benchmark(bench_render
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RenderBenchmark.cpp
+  LIBS cl_render cl_offscreen_gl)
