@@ -12,6 +12,25 @@ namespace {
 
 constexpr u32 kFrameMs = 16;
 
+// Every object is in the list of the state its time gives at the score's
+// time, each list in time order.
+void ExpectListsCurrent(BG_StaffObjectArray& score)
+{
+    for (u32 state = 0; state < kScoreStateNumber; ++state) {
+        u32 previous = 0;
+        for (const BG_StaffObject* object : score.mStateLists[state]) {
+            BG_StateLifeObject fresh;
+            fresh.mTime = object->mTime;
+            fresh.mLife = object->mLife;
+            score.UpdateState(fresh, score.mTime);
+            ASSERT_EQ(fresh.mState, state) << object->Name() << " at " << object->mTime << ", now " << score.mTime;
+            ASSERT_EQ(object->mState, state) << object->Name() << " at " << object->mTime;
+            ASSERT_GE(object->mTime, previous) << "state list " << state << " out of order";
+            previous = object->mTime;
+        }
+    }
+}
+
 // 10 ms per unit, 4 beats of a quarter: measures of 640 ms; the song ends
 // at 128 units (1280 ms).
 class SongRun : public ::testing::Test {
@@ -76,22 +95,14 @@ protected:
             EXPECT_LE(score.mTime - before, kFrameMs);
             still = score.mTime == before ? still + 1 : 0;
             times.push_back(score.mTime);
+            if (frame % 7 == 0) {
+                ExpectListsConsistent();
+            }
         }
         return times;
     }
 
-    // Every object is in the list of its state, each list in time order.
-    void ExpectListsConsistent()
-    {
-        for (u32 state = 0; state < kScoreStateNumber; ++state) {
-            u32 previous = 0;
-            for (const BG_StaffObject* object : score.mStateLists[state]) {
-                EXPECT_EQ(object->mState, state) << object->Name() << " at " << object->mTime;
-                EXPECT_GE(object->mTime, previous) << "state list " << state << " out of order";
-                previous = object->mTime;
-            }
-        }
-    }
+    void ExpectListsConsistent() { ExpectListsCurrent(score); }
 
     BG_StaffObjectArray score;
     BG_MusicNoteAccord* rightChord;
@@ -244,4 +255,48 @@ TEST_F(SongRun, JumpsAndStartInTheRange)
     ExpectListsConsistent();
     EXPECT_EQ(rightChord->LowestNote()->mState, kStateDue);
     EXPECT_EQ(rightChord->LowestNote()->mDone, 0u);
+}
+
+TEST(LongSong, ListsStayCurrentWhileObjectsComeFromFarAhead)
+{
+    // 64 measures of 640 ms: most objects start more than 6 s ahead.
+    BG_StaffObjectArray score;
+    score.SetBitDuration(16);
+    score.SetTimeCompression(10);
+    std::set<u32> dueTimes;
+    for (u32 location = 0; location < 64 * 64; location += 8) {
+        AddChord(score, location, 8, 0, {{60 + (location / 8) % 5}, {72}});
+        if (location % 16 == 0) {
+            AddChord(score, location, 16, 1, {{36 + location % 7}});
+        }
+        dueTimes.insert(location * 10);
+    }
+    score.Rebuild();
+    score.ArrangeObjects();
+    score.SetHandMode(3);
+    score.Start();
+    std::set<u32> landed = {score.mTime};
+    for (u32 frame = 0; frame < 5000 && !score.IsFinished(); ++frame) {
+        for (BG_StaffObject* object : score.mStateLists[kStateDue]) {
+            if (object->IsNote()) {
+                static_cast<BG_StaffNote*>(object)->mDone = 1;
+            }
+        }
+        score.RunInterval(kFrameMs);
+        landed.insert(score.mTime);
+        if (frame % 97 == 0) {
+            ExpectListsCurrent(score);
+        }
+        if (frame == 1500) {
+            // A jump back, then on again from there.
+            score.SetTime(4000);
+            ExpectListsCurrent(score);
+        }
+    }
+    EXPECT_TRUE(score.IsFinished());
+    EXPECT_EQ(score.mTime, 40960u);
+    ExpectListsCurrent(score);
+    for (const u32 due : dueTimes) {
+        EXPECT_TRUE(landed.count(due)) << "passed over " << due;
+    }
 }

@@ -6,3 +6,7 @@ clavorune_add_gtest(test_score LABELS unit
     ${CMAKE_CURRENT_LIST_DIR}/NotationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SongRunTest.cpp
   LIBS cl_score)
+
+clavorune_add_benchmark(bench_score
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScoreBenchmark.cpp
+  LIBS cl_score)
