@@ -68,12 +68,19 @@ void BM_RebuildAndArrange(benchmark::State& state)
 
 // One frame of play: the game marks the due notes done (a learner who
 // plays everything), then the score runs for the frame's milliseconds.
+// Play runs from the second measure to three measures before the end, where
+// the score has as many objects ahead (six seconds) and just passed as
+// anywhere in the song, so that songs of any length compare at the same
+// density.
 void BM_PlayFrame(benchmark::State& state)
 {
+    const u32 measures = static_cast<u32>(state.range(0));
     BG_StaffObjectArray score;
-    FillDenseSong(score, static_cast<u32>(state.range(0)));
+    FillDenseSong(score, measures);
     Prepare(score);
     score.SetHandMode(3);
+    score.SetStartLocation(kMeasure);
+    score.SetEndLocation((measures - 3) * kMeasure);
     score.Start();
     u64 frames = 0;
     u64 allocations = 0;
