@@ -3,4 +3,5 @@ clavorune_add_gtest(test_songfile LABELS unit
     ${CMAKE_CURRENT_LIST_DIR}/FileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LexemeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BinSongTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextSongTest.cpp
   LIBS cl_songfile)
