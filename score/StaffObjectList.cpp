@@ -114,6 +114,9 @@ BG_StaffObject* BG_StaffObjectList::RemoveCurrent()
         return nullptr;
     }
     BG_StaffObject* object = *mCursor;
+    if (mHint == mCursor) {
+        mHint = mItems.end();
+    }
     mItems.erase(mCursor);
     mCursor = mItems.end();
     return object;
@@ -123,6 +126,7 @@ void BG_StaffObjectList::RemoveAll()
 {
     mItems.clear();
     mCursor = mItems.end();
+    mHint = mItems.end();
 }
 
 void BG_StaffObjectList::Append(BG_StaffObject* object)
@@ -135,6 +139,9 @@ BG_StaffObjectList::Iterator BG_StaffObjectList::Erase(Iterator position)
     if (position == mCursor) {
         mCursor = mItems.end();
     }
+    if (position == mHint) {
+        mHint = mItems.end();
+    }
     return mItems.erase(position);
 }
 
@@ -143,6 +150,19 @@ BG_StaffObjectList::Iterator BG_StaffObjectList::SortedPosition(BG_StaffObject* 
     collides = false;
     const bool note = object->IsNote();
     const bool rest = IsRest(object);
+    // At one moment other objects come before rests and notes, so such an
+    // object goes before the first element that is later, or a rest or note
+    // of its moment. Walking there from an earlier hint gives the place the
+    // walk from the end gives.
+    if (!note && !rest && !mItems.empty() && mItems.back()->mTime > object->mTime &&
+        mHint != mItems.end() && (*mHint)->mTime <= object->mTime) {
+        auto it = mHint;
+        while (it != mItems.end() &&
+               ((*it)->mTime < object->mTime || ((*it)->mTime == object->mTime && !IsNoteOrRest(*it)))) {
+            ++it;
+        }
+        return it;
+    }
     auto it = mItems.end();
     while (it != mItems.begin()) {
         auto element = std::prev(it);
@@ -225,6 +245,8 @@ u32 BG_StaffObjectList::AddSorted(BG_StaffObject* object)
     const Iterator inserted = mItems.insert(place, object);
     if (object->IsNote()) {
         ShiftFollowingSeconds(inserted, mItems.end());
+    } else if (!IsRest(object)) {
+        mHint = inserted;
     }
     return 1;
 }
@@ -234,6 +256,9 @@ u32 BG_StaffObjectList::MoveSorted(Iterator position, BG_StaffObjectList& other)
     BG_StaffObject* object = *position;
     if (position == mCursor) {
         mCursor = mItems.end();
+    }
+    if (position == mHint) {
+        mHint = mItems.end();
     }
     bool collides = false;
     const Iterator place = other.SortedPosition(object, collides);

@@ -64,4 +64,8 @@ private:
 
     Container mItems;
     Iterator mCursor = mItems.end();
+    // The object other than a note or rest that was inserted last: objects
+    // added in time order (the measures) are placed from here onward instead
+    // of from the end, so that adding them all costs one walk.
+    Iterator mHint = mItems.end();
 };
