@@ -59,6 +59,7 @@ public:
 
 private:
     void ResetLexemes();
+    void SkipByteOrderMark();
     bool ReadNumber(bool& negative, u64& magnitude);
     // The rest of the line, blanks trimmed (titles and authors).
     std::string ReadRestOfLine();

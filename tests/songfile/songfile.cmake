@@ -8,4 +8,6 @@ clavorune_add_gtest(test_songfile LABELS unit
 clavorune_add_benchmark(bench_songfile
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SongFileBenchmark.cpp
   LIBS cl_midifile cl_songfile cl_score)
-target_include_directories(bench_songfile PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+if(TARGET bench_songfile)
+  target_include_directories(bench_songfile PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+endif()
