@@ -122,7 +122,9 @@ TEST(MIDIScore, AnIndependentReaderSeesTheNotesNameAndEnd)
                     "TRIPLET_END RIGHT\n");
     BG_MIDIFile file;
     file.WriteScore(folder.Path("s.mid"), score);
-    std::string script = std::string(getenv("CLAVORUNE_SOURCE_DIR")) + "/tests/midi/dump_midi.py";
+    const char* root = getenv("CLAVORUNE_SOURCE_DIR");
+    if (!root) GTEST_SKIP() << "CLAVORUNE_SOURCE_DIR is not set (run the tests through ctest)";
+    std::string script = std::string(root) + "/tests/midi/dump_midi.py";
     std::string dump = OutputOf("/usr/bin/python3 '" + script + "' '" + folder.Path("s.mid") + "'");
     // The triplet's 496 ms are 20.67 ms per inner unit: its notes start at
     // 992 + 0, 165 and 330; the last one lasts to the triplet's end.

@@ -295,7 +295,9 @@ TEST(TextSong, DescriptionComesFromTheHeader)
 
 TEST(BuiltInSong, ReadsAndShowsWhatTheGameCanDo)
 {
-    std::string source = std::string(getenv("CLAVORUNE_SOURCE_DIR")) + "/data/songs/French Song Demo.msc";
+    const char* root = getenv("CLAVORUNE_SOURCE_DIR");
+    if (!root) GTEST_SKIP() << "CLAVORUNE_SOURCE_DIR is not set (run the tests through ctest)";
+    std::string source = std::string(root) + "/data/songs/French Song Demo.msc";
     BG_StaffObjectArray score;
     BG_TextStaffObjectFile file;
     file.Read(source, score);
@@ -325,7 +327,9 @@ TEST(BuiltInSong, ReadsAndShowsWhatTheGameCanDo)
 
 TEST(BuiltInSong, TheBuildStagesItAsABinarySong)
 {
-    std::string staged = std::string(getenv("CLAVORUNE_STAGE_DIR")) + "/Data/French Song Demo.kvs";
+    const char* stage = getenv("CLAVORUNE_STAGE_DIR");
+    if (!stage) GTEST_SKIP() << "CLAVORUNE_STAGE_DIR is not set (run the tests through ctest)";
+    std::string staged = std::string(stage) + "/Data/French Song Demo.kvs";
     BG_BinStaffObjectFile file;
     std::string title, author;
     file.ReadDescription(staged, title, author);

@@ -23,6 +23,14 @@ std::string Quote(const std::string& text)
     return quoted + "'";
 }
 
+class SongTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!getenv("CLAVORUNE_STAGE_DIR")) GTEST_SKIP() << "CLAVORUNE_STAGE_DIR is not set (run the tests through ctest)";
+    }
+};
+
 Result RunTool(const TempFolder& folder, const std::vector<std::string>& arguments)
 {
     std::string command = Quote(std::string(getenv("CLAVORUNE_STAGE_DIR")) + "/clavorune-song");
@@ -48,7 +56,7 @@ const char* const kSong =
     "CHORD 43+50 1 32 0\n"
     "REST RIGHT 16 16\n";
 
-TEST(SongTool, ConvertWritesTheBinarySongAndTheMIDIFileBesideTheText)
+TEST_F(SongTool, ConvertWritesTheBinarySongAndTheMIDIFileBesideTheText)
 {
     TempFolder folder;
     TempFolder::WriteAll(folder.Path("my song.msc"), kSong);
@@ -68,7 +76,7 @@ TEST(SongTool, ConvertWritesTheBinarySongAndTheMIDIFileBesideTheText)
               "# 3 objects\nNOTE 67 0 16 0\nCHORD 43+50 1 32 0\nREST RIGHT 16 16\n");
 }
 
-TEST(SongTool, ASongThatDoesNotReadOrCheckLeavesEveryFileAlone)
+TEST_F(SongTool, ASongThatDoesNotReadOrCheckLeavesEveryFileAlone)
 {
     TempFolder folder;
     TempFolder::WriteAll(folder.Path("s.kvs"), "old song");
@@ -92,7 +100,7 @@ TEST(SongTool, ASongThatDoesNotReadOrCheckLeavesEveryFileAlone)
     }
 }
 
-TEST(SongTool, MidiExportsABinarySong)
+TEST_F(SongTool, MidiExportsABinarySong)
 {
     TempFolder folder;
     TempFolder::WriteAll(folder.Path("s.msc"), kSong);
@@ -103,7 +111,7 @@ TEST(SongTool, MidiExportsABinarySong)
     EXPECT_EQ(TempFolder::ReadAll(folder.Path("out.mid")), converted);
 }
 
-TEST(SongTool, BrokenInputsEndInAnErrorNeverInASignal)
+TEST_F(SongTool, BrokenInputsEndInAnErrorNeverInASignal)
 {
     TempFolder folder;
     std::string garbage;
