@@ -242,6 +242,8 @@ TEST(TextSong, ConvertsToBinaryAndPrintsBackAsTheSameSong)
     binary.Write(folder.Path("s.kvs"), score);
     BG_StaffObjectArray back;
     binary.Read(folder.Path("s.kvs"), back);
+    binary.Write(folder.Path("again.kvs"), back);
+    EXPECT_EQ(TempFolder::ReadAll(folder.Path("again.kvs")), TempFolder::ReadAll(folder.Path("s.kvs")));
     std::string printed = Printed(back);
     EXPECT_EQ(printed, Printed(score));
     // The printed form is a text song that reads as the same song.
