@@ -238,6 +238,13 @@ const char* const kHeaderWords[] = {
 
 }  // namespace
 
+bool BG_TextStaffObjectFile::IsHeaderWord(const std::string& word)
+{
+    for (const char* header : kHeaderWords)
+        if (word == header) return true;
+    return false;
+}
+
 BG_SongHeader BG_TextStaffObjectFile::ReadSongHeader()
 {
     BG_SongHeader header;

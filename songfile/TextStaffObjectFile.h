@@ -50,6 +50,7 @@ public:
 
     // The header lines, up to the first record.
     BG_SongHeader ReadSongHeader();
+    static bool IsHeaderWord(const std::string& word);
     // 1-based line of the read position, for messages.
     u32 LineNumber() const;
 
