@@ -60,6 +60,9 @@ public:
 
 class BG_MIDIMessage {
 public:
+    BG_MIDIMessage() = default;
+    BG_MIDIMessage(BG_MIDIMessage&&) = default;
+    BG_MIDIMessage& operator=(BG_MIDIMessage&&) = default;
     virtual ~BG_MIDIMessage() = default;
 
     void Set(u8 status, std::unique_ptr<BG_MIDIMessageData> data)

@@ -6,10 +6,9 @@
 
 BG_MIDIEvent& BG_MIDIEventList::AddEvent(u32 time, u8 status, std::unique_ptr<BG_MIDIMessageData> data)
 {
-    auto event = std::make_unique<BG_MIDIEvent>(time, status, std::move(data));
     auto place = mEvents.end();
-    while (place != mEvents.begin() && (*(place - 1))->mTime > time) --place;
-    return **mEvents.insert(place, std::move(event));
+    while (place != mEvents.begin() && (place - 1)->mTime > time) --place;
+    return *mEvents.emplace(place, time, status, std::move(data));
 }
 
 BG_MIDIEvent& BG_MIDIEventList::AddNoteOn(u32 time, u32 pitch, u32 velocity)
@@ -48,11 +47,10 @@ void BG_MIDIEventList::Write(BG_MIDIFile& file) const
     u32 written = 0;
     u32 previous = 0;
     try {
-        for (const auto& event : mEvents) {
-            if (!event) throw BG_Error("Zero MIDI event to write");
-            file.WriteVarLen(event->mTime - previous);
-            event->mMessage.Write(file);
-            previous = event->mTime;
+        for (const BG_MIDIEvent& event : mEvents) {
+            file.WriteVarLen(event.mTime - previous);
+            event.mMessage.Write(file);
+            previous = event.mTime;
             ++written;
         }
     } catch (const BG_Error& error) {

@@ -24,7 +24,8 @@ public:
     void Clear() { mEvents.clear(); }
 
     // Inserts after the last event whose time is not greater, so events of
-    // one time keep the order in which they were added.
+    // one time keep the order in which they were added. The reference is
+    // good until the next event is added.
     BG_MIDIEvent& AddEvent(u32 time, u8 status, std::unique_ptr<BG_MIDIMessageData> data);
     BG_MIDIEvent& AddNoteOn(u32 time, u32 pitch, u32 velocity);
     BG_MIDIEvent& AddNoteOff(u32 time, u32 pitch, u32 velocity);
@@ -39,7 +40,8 @@ public:
     void Write(BG_MIDIFile& file) const;
 
     std::size_t Size() const { return mEvents.size(); }
-    const BG_MIDIEvent& operator[](std::size_t index) const { return *mEvents[index]; }
+    const BG_MIDIEvent& operator[](std::size_t index) const { return mEvents[index]; }
 
-    std::vector<std::unique_ptr<BG_MIDIEvent>> mEvents;
+    // Held by value: a song has tens of thousands of events.
+    std::vector<BG_MIDIEvent> mEvents;
 };

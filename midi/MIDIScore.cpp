@@ -45,6 +45,9 @@ void BG_MIDIEventList::ReadScore(BG_StaffObjectArray& score)
             location = object->mLocation;
             ++converted;
         }
+        std::size_t notes = 0;
+        for (const BG_MusicNoteAccord* chord : chords) notes += chord->Notes().size();
+        mEvents.reserve(mEvents.size() + 2 * notes + 1);
         std::stable_sort(chords.begin(), chords.end(),
                          [](const BG_MusicNoteAccord* a, const BG_MusicNoteAccord* b) { return a->mTime < b->mTime; });
 
@@ -81,7 +84,7 @@ void BG_MIDIEventList::ReadScore(BG_StaffObjectArray& score)
                                  static_cast<unsigned long>(location), static_cast<unsigned long>(previousLocation),
                                  error.c_str()));
     }
-    AddEndOfTrack(mEvents.back()->mTime + 1);
+    AddEndOfTrack(mEvents.back().mTime + 1);
 }
 
 void BG_MIDIFile::WriteScore(const std::string& fileName, BG_StaffObjectArray& score)

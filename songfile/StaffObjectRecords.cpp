@@ -104,8 +104,10 @@ void BG_MusicNoteAccord::BinWrite(BG_BinRecordFile& recordFile)
     if (count > 255) throw BG_Error("BG_MusicNoteAccord::BinWrite: note number in accord exceed the limit");
     file.WriteByte(static_cast<u8>(count), "Error to write accord tag");
     for (BG_MusicNote* note : mNotes) note->BinWrite(file);
+    // Link types belong to a beam: without one the reader drops them, so
+    // they are not flagged either, and a song reads back as it was written.
     u32 flag = (mLeft ? 1u : 0u) | (mUp ? 2u : 0u) | (mInitialLink ? 4u : 0u) | (mFinalLink ? 8u : 0u) |
-               (mLinkTypesSet ? 16u : 0u);
+               (mInitialLink && mLinkTypesSet ? 16u : 0u);
     file.WriteByte(static_cast<u8>(flag), "Error to write accord flag");
     if (mInitialLink) {
         file.WriteByteField(mLinkLine, "Accord link line", "Error to write accord link line");

@@ -13,17 +13,6 @@
 
 namespace {
 
-const char* const kHeaderFields[] = {
-    "TITLE", "AUTHOR", "BEATS_PER_MEASURE", "BEAT", "TEMPO", "KEY", "CLOSE_STAFFS", "COMPACT_STEMS", "SHOWN_MEASURES",
-};
-
-bool IsHeaderField(const std::string& word)
-{
-    for (const char* field : kHeaderFields)
-        if (word == field) return true;
-    return false;
-}
-
 void ApplyHeader(const BG_SongHeader& header, BG_StaffObjectArray& score)
 {
     score.mSongEnd = 1;
@@ -107,7 +96,7 @@ void BG_TextStaffObjectFile::ReadRecords(BG_StaffObjectArray& score)
                                         : "End of right triol goes before any triol object");
                 object = EndOf(*staff.mBeginning);
                 staff.mBeginning = nullptr;
-            } else if (IsHeaderField(word)) {
+            } else if (IsHeaderWord(word)) {
                 throw BG_Error(BG_Format("Header field %s must come before the first record", word.c_str()));
             } else {
                 throw BG_Error(BG_Format("Unknown record %s", word.c_str()));

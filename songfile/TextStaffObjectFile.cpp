@@ -37,12 +37,20 @@ void BG_TextStaffObjectFile::OpenForReading(const std::string& name)
 {
     ResetLexemes();
     if (!OpenReading(name)) throw BG_Error(BG_Format("Error to open music file %s", name.c_str()));
+    SkipByteOrderMark();
 }
 
 void BG_TextStaffObjectFile::OpenForReadingText(const std::string& name, std::string text)
 {
     ResetLexemes();
     OpenReadingBytes(name, std::move(text));
+    SkipByteOrderMark();
+}
+
+void BG_TextStaffObjectFile::SkipByteOrderMark()
+{
+    // Editors on other systems may start a UTF-8 file with a byte-order mark.
+    if (mReadData.compare(0, 3, "\xEF\xBB\xBF") == 0) mReadPosition = 3;
 }
 
 void BG_TextStaffObjectFile::ResetLexemes()
@@ -229,6 +237,13 @@ const char* const kHeaderWords[] = {
 };
 
 }  // namespace
+
+bool BG_TextStaffObjectFile::IsHeaderWord(const std::string& word)
+{
+    for (const char* header : kHeaderWords)
+        if (word == header) return true;
+    return false;
+}
 
 BG_SongHeader BG_TextStaffObjectFile::ReadSongHeader()
 {

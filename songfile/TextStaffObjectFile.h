@@ -50,6 +50,7 @@ public:
 
     // The header lines, up to the first record.
     BG_SongHeader ReadSongHeader();
+    static bool IsHeaderWord(const std::string& word);
     // 1-based line of the read position, for messages.
     u32 LineNumber() const;
 
@@ -59,6 +60,7 @@ public:
 
 private:
     void ResetLexemes();
+    void SkipByteOrderMark();
     bool ReadNumber(bool& negative, u64& magnitude);
     // The rest of the line, blanks trimmed (titles and authors).
     std::string ReadRestOfLine();

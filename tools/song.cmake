@@ -7,4 +7,4 @@ add_executable(clavorune-song
   ${CMAKE_CURRENT_LIST_DIR}/song/MidiCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/song/InfoCommand.cpp)
 target_include_directories(clavorune-song PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(clavorune-song PRIVATE cl_midifile cl_songfile cl_score cl_errors)
+target_link_libraries(clavorune-song PRIVATE cl_midifile cl_songfile cl_score cl_signals cl_errors)

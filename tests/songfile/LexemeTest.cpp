@@ -135,7 +135,7 @@ TEST(Numbers, TheCharacterAfterANumberStaysInTheStream)
 TEST(SongHeader, ReadsEveryFieldInAnyOrderWithWindowsLineEnds)
 {
     Lexer lexer(
-        "# Demo\r\n"
+        "\xEF\xBB\xBF# Demo\r\n"
         "TITLE  Au clair de la lune  \r\n"
         "AUTHOR French Folklore # not a comment here\r\n"
         "TEMPO 96\r\n"

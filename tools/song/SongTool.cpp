@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/Error.h"
+#include "platform/SignalTranslator.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/BinStaffObjectFile.h"
 #include "songfile/Format.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
 {
     // Output into a closed pipe is an error to report, not a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
+    // A fault anywhere in reading a song ends in an error text, not a core dump.
+    BG_InstallSignalTranslator();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
         PrintUsage(arguments.empty() ? stderr : stdout);
