@@ -274,7 +274,7 @@ float BG_SongView::ApproachPosition(const BG_StaffObject& object) const
     }
 }
 
-void BG_SongView::StaffStates(u32& leftSwitched, u32& rightSwitched) const
+void BG_SongView::StaffStates(u32& leftSwitched, u32& rightSwitched)
 {
     int left = -1;
     int right = -1;
@@ -285,13 +285,12 @@ void BG_SongView::StaffStates(u32& leftSwitched, u32& rightSwitched) const
         if (object->mLeft && left < 0) left = int(object->mKeySwitched);
         if (!object->mLeft && right < 0) right = int(object->mKeySwitched);
     }
-    auto& score = const_cast<BG_StaffObjectArray&>(mScore);
     if (left < 0) {
-        const BG_TactObject* tact = score.FindDueTact(1);
+        const BG_TactObject* tact = mScore.FindDueTact(1);
         left = tact ? int(tact->mKeySwitched) : 0;
     }
     if (right < 0) {
-        const BG_TactObject* tact = score.FindDueTact(0);
+        const BG_TactObject* tact = mScore.FindDueTact(0);
         right = tact ? int(tact->mKeySwitched) : 0;
     }
     leftSwitched = u32(left);

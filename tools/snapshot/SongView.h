@@ -1,8 +1,9 @@
 // A still frame of a song on the staff page, drawn as the piano game draws
-// its scrolling representations: the staffs with clefs and key signature,
-// ledger lines, the pointer, and every object of the approaching, due and
-// just-passed states at the place its time gives it. Used by the snapshot
-// tool to look at the score's pictures without the game.
+// its representations: in the scrolling ones the staffs with clefs and key
+// signature, ledger lines, the pointer and every object of the approaching,
+// due and just-passed states at the place its time gives it; in page mode two
+// still pages with bars, measure numbers, the time signature and rests. Used
+// by the snapshot tool to look at the score's pictures without the game.
 #pragma once
 
 #include <string>
@@ -58,7 +59,8 @@ private:
     void DrawBar(float x, float bottom, float top);
     // The heights of the bars at a place of the current page; 0 when off it.
     u32 BarSpan(float position, float& x, float& bottom, float& top);
-    void StaffStates(u32& leftSwitched, u32& rightSwitched) const;
+    // The clef in force on each staff at the pointer.
+    void StaffStates(u32& leftSwitched, u32& rightSwitched);
     void DrawFrame(float halfHeight);
     void DrawObjects();
     void DrawObject(BG_StaffObject& object, float position);
