@@ -279,7 +279,7 @@ void BG_StaffObjectArray::AddToStateList(BG_StaffObject& object)
     if (BG_MusicNoteAccord* accord = AsAccord(&object)) {
         UpdateState(*accord, mTime);
         for (BG_MusicNote* note : accord->Notes()) {
-            if (!mStateLists[note->mState].AddSorted(note)) {
+            if (!mStateLists[std::min(note->mState, kScoreStateNumber - 1)].AddSorted(note)) {
                 throw BG_Error(ScoreText("Error to add accord note \nwith location %ul\n to state list",
                                          note->mLocation));
             }
@@ -287,7 +287,7 @@ void BG_StaffObjectArray::AddToStateList(BG_StaffObject& object)
         return;
     }
     UpdateState(object, mTime);
-    if (!mStateLists[object.mState].AddSorted(&object)) {
+    if (!mStateLists[std::min(object.mState, kScoreStateNumber - 1)].AddSorted(&object)) {
         throw BG_Error(ScoreText("Error add %s\n with location %ul to state list", object.Name(),
                                  object.mLocation));
     }
@@ -378,7 +378,7 @@ void BG_StaffObjectArray::ReplaceLimit(BG_LimitObject& limit)
         if (list.Contains(&limit)) {
             list.RemoveCurrent();
             UpdateState(limit, mTime);
-            mStateLists[limit.mState].AddSorted(&limit);
+            mStateLists[std::min(limit.mState, kScoreStateNumber - 1)].AddSorted(&limit);
             return;
         }
     }

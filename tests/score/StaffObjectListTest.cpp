@@ -148,3 +148,57 @@ TEST(StaffObjectList, MoveSortedKeepsTheObjectAndOrder)
     EXPECT_EQ(to.Count(), 4u);
     EXPECT_EQ(to.Contains(twin.get()), 1u);
 }
+
+TEST(StaffObjectList, ObjectsAddedInTimeOrderGoBeforeTheRestsAndNotesOfTheirMoment)
+{
+    // Notes and rests first, then measures and limits added in time order,
+    // as the measures of a song are: each goes after the others of its
+    // moment, before that moment's rests and notes.
+    std::vector<std::unique_ptr<BG_MusicNote>> notes;
+    std::vector<std::unique_ptr<BG_PauseObject>> rests;
+    std::vector<std::unique_ptr<BG_StaffObject>> others;
+    BG_StaffObjectList list;
+    for (u32 time = 0; time <= 100; time += 10) {
+        notes.push_back(Note(60, time));
+        list.AddSorted(notes.back().get());
+        if (time % 20 == 0) {
+            rests.push_back(std::make_unique<BG_PauseObject>());
+            rests.back()->SetTime(time);
+            rests.back()->SetLeft(1);
+            list.AddSorted(rests.back().get());
+        }
+    }
+    for (const u32 time : {0u, 0u, 15u, 20u, 20u, 40u, 95u, 100u, 100u}) {
+        others.push_back(std::make_unique<BG_TactObject>(64, 0, 0));
+        others.back()->SetTime(time);
+        EXPECT_EQ(list.AddSorted(others.back().get()), 1u);
+    }
+    std::vector<const BG_StaffObject*> expected;
+    for (u32 time = 0; time <= 100; time += 5) {
+        for (const auto& other : others) {
+            if (other->mTime == time) {
+                expected.push_back(other.get());
+            }
+        }
+        for (const auto& rest : rests) {
+            if (rest->mTime == time) {
+                expected.push_back(rest.get());
+            }
+        }
+        for (const auto& note : notes) {
+            if (note->mTime == time) {
+                expected.push_back(note.get());
+            }
+        }
+    }
+    EXPECT_EQ(Order(list), expected);
+
+    // Taking out the object placed last leaves a list that still sorts.
+    EXPECT_EQ(list.Contains(others.back().get()), 1u);
+    list.RemoveCurrent();
+    auto late = std::make_unique<BG_LimitObject>();
+    late->SetTime(30);
+    list.AddSorted(late.get());
+    EXPECT_EQ(list.Contains(late.get()), 1u);
+    EXPECT_EQ(list.Next(), notes[3].get());
+}
