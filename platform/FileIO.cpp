@@ -42,6 +42,7 @@ mode_t NewFileMode()
 
 bool BG_ReadWholeFile(const std::string& name, std::string& bytes, std::string* why)
 {
+    bytes.clear();
     // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
     int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -59,22 +60,25 @@ bool BG_ReadWholeFile(const std::string& name, std::string& bytes, std::string* 
         close(fd);
         return false;
     }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[65536];
+    // Room for the file as it is now, and one more byte to see its end (or
+    // that it has grown since).
+    std::size_t size = 0;
+    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     for (;;) {
-        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+        ssize_t got = read(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0) {
             if (errno == EINTR) continue;
             SetWhy(why, SystemReason());
             close(fd);
+            bytes.clear();
             return false;
         }
         if (got == 0) break;
-        data.append(chunk, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
     }
     close(fd);
-    bytes = std::move(data);
+    bytes.resize(size);
     return true;
 }
 

@@ -3,8 +3,9 @@
 
 #include <string>
 
-// Reads a regular file into bytes. Answers false (bytes untouched) when the
-// name is not a readable regular file; why then holds the system's reason.
+// Reads a regular file into bytes, reusing their storage. Answers false
+// (bytes then empty) when the name is not a readable regular file; why then
+// holds the system's reason.
 bool BG_ReadWholeFile(const std::string& name, std::string& bytes, std::string* why = nullptr);
 
 // Replaces a file so that readers see either the old or the new contents,

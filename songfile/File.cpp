@@ -13,9 +13,10 @@ BG_File::~BG_File()
 
 void BG_File::Close()
 {
+    // The read buffer keeps its storage for the next file: a program reads
+    // song after song with one file object.
     mReading = false;
     mReadData.clear();
-    mReadData.shrink_to_fit();
     mReadPosition = 0;
     mWriting = false;
     mWriteData.clear();
@@ -27,9 +28,7 @@ bool BG_File::OpenReading(const std::string& name)
 {
     BG_File::Close();
     mFileName = name;
-    std::string bytes;
-    if (!BG_ReadWholeFile(name, bytes)) return false;
-    mReadData = std::move(bytes);
+    if (!BG_ReadWholeFile(name, mReadData)) return false;
     mReading = true;
     return true;
 }
