@@ -89,6 +89,13 @@ bool BG_AtomicFile::Begin(const std::string& target, std::string* why)
         SetWhy(why, "No file name");
         return false;
     }
+    // A folder in the way would only show when the rename fails, after
+    // other files written together with this one were put in place.
+    struct stat existing;
+    if (stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+        SetWhy(why, "Is a directory");
+        return false;
+    }
     // A hidden name that no song-library pattern matches.
     std::string pattern = FolderOf(target) + "/." + BaseOf(target) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -114,7 +121,27 @@ bool BG_AtomicFile::Begin(const std::string& target, std::string* why)
     return true;
 }
 
-bool BG_AtomicFile::Commit(const std::string& bytes, std::string* why)
+BG_AtomicFile::BG_AtomicFile(BG_AtomicFile&& other) noexcept
+    : mDescriptor(other.mDescriptor), mTarget(std::move(other.mTarget)), mTemporaryName(std::move(other.mTemporaryName))
+{
+    other.mDescriptor = -1;
+    other.mTemporaryName.clear();
+}
+
+BG_AtomicFile& BG_AtomicFile::operator=(BG_AtomicFile&& other) noexcept
+{
+    if (this != &other) {
+        Abandon();
+        mDescriptor = other.mDescriptor;
+        mTarget = std::move(other.mTarget);
+        mTemporaryName = std::move(other.mTemporaryName);
+        other.mDescriptor = -1;
+        other.mTemporaryName.clear();
+    }
+    return *this;
+}
+
+bool BG_AtomicFile::Prepare(const std::string& bytes, std::string* why)
 {
     if (mDescriptor < 0) {
         SetWhy(why, "File is not open");
@@ -143,14 +170,21 @@ bool BG_AtomicFile::Commit(const std::string& bytes, std::string* why)
     mDescriptor = -1;
     if (close(fd) != 0) {
         SetWhy(why, SystemReason());
-        unlink(mTemporaryName.c_str());
-        mTemporaryName.clear();
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
+bool BG_AtomicFile::Publish(std::string* why)
+{
+    if (!IsPrepared()) {
+        SetWhy(why, "File is not prepared");
         return false;
     }
     if (rename(mTemporaryName.c_str(), mTarget.c_str()) != 0) {
         SetWhy(why, SystemReason());
-        unlink(mTemporaryName.c_str());
-        mTemporaryName.clear();
+        Abandon();
         return false;
     }
     mTemporaryName.clear();

@@ -81,7 +81,14 @@ void BG_File::Commit()
     if (!mWriting) throw BG_Error(BG_Format("Error to save file %s: file is not open", mFileName.c_str()));
     std::string why;
     std::string bytes = std::move(mWriteData);
-    bool saved = mTarget.Commit(bytes, &why);
+    bool saved = mDeferPublishing ? mTarget.Prepare(bytes, &why) : mTarget.Commit(bytes, &why);
+    if (saved && mDeferPublishing) mPrepared = std::move(mTarget);
     BG_File::Close();
     if (!saved) throw BG_Error(BG_Format("Error to save file %s: %s", mFileName.c_str(), why.c_str()));
+}
+
+void BG_File::Publish()
+{
+    std::string why;
+    if (!mPrepared.Publish(&why)) throw BG_Error(BG_Format("Error to save file %s: %s", mFileName.c_str(), why.c_str()));
 }
