@@ -1,0 +1,9 @@
+clavorune_add_gtest(test_midi_port LABELS unit
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/MIDIDevicesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MIDIPortTest.cpp
+  LIBS cl_midi)
+
+clavorune_add_gtest(test_musicbox LABELS unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MusicBoxTest.cpp
+  LIBS cl_musicbox)
