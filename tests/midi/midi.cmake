@@ -7,3 +7,8 @@ clavorune_add_gtest(test_midi_port LABELS unit
 clavorune_add_gtest(test_musicbox LABELS unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MusicBoxTest.cpp
   LIBS cl_musicbox)
+
+# The input thread against the frame loop; run under ThreadSanitizer in CI.
+clavorune_add_gtest(test_echo_stress LABELS "unit;threads"
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/EchoStressTest.cpp
+  LIBS cl_keyboard cl_musicbox)
