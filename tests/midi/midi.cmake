@@ -12,3 +12,8 @@ clavorune_add_gtest(test_musicbox LABELS unit
 clavorune_add_gtest(test_echo_stress LABELS "unit;threads"
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EchoStressTest.cpp
   LIBS cl_keyboard cl_musicbox)
+
+# The echo path's cost with a busy frame loop: build/bench/bench_echo.
+clavorune_add_benchmark(bench_echo
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/EchoBenchmark.cpp
+  LIBS cl_keyboard cl_musicbox cl_synth)
