@@ -10,4 +10,8 @@ public:
 
     const char* Name() const override { return "Key Switch Object"; }
     u32 Line() const override;
+    // Records of the song files (defined with the song-file code).
+    void BinRead(BG_BinRecordFile& file) override;
+    void BinWrite(BG_BinRecordFile& file) override;
+    void TextRead(BG_TextRecordFile& file) override;
 };

@@ -28,6 +28,10 @@ public:
     const char* Name() const override;
     u32 Line() const override;
     void AdjustHold(u32 beatMs) override;
+    // Records of the song files (defined with the song-file code).
+    void BinRead(BG_BinRecordFile& file) override;
+    void BinWrite(BG_BinRecordFile& file) override;
+    void TextRead(BG_TextRecordFile& file) override;
 
     void SetHold(float value) { mHoldPosition = mTie ? 1.0f : value; }
 

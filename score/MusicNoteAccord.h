@@ -29,6 +29,10 @@ public:
     void SetUp(u32 flag) override;
     void SetTime(u32 t) override;
     void SetLife(u32 life) override;
+    // Records of the song files (defined with the song-file code).
+    void BinRead(BG_BinRecordFile& file) override;
+    void BinWrite(BG_BinRecordFile& file) override;
+    void TextRead(BG_TextRecordFile& file) override;
 
     BG_MusicNote* AddNote(u32 pitch, u32 flat, u32 tie = 0, u32 tieUp = 0, u32 tieEnd = 0,
                           u32 toggleShift = 0, u32 wideAccidental = 0,

@@ -11,6 +11,10 @@ public:
     const char* Name() const override { return "Octave Object"; }
     // One of the four program-wide octave lines, by staff and direction.
     u32 Line() const override;
+    // Records of the song files (defined with the song-file code).
+    void BinRead(BG_BinRecordFile& file) override;
+    void BinWrite(BG_BinRecordFile& file) override;
+    void TextRead(BG_TextRecordFile& file) override;
 
     static void SetOctaveLines(u32 leftDown, u32 leftUp, u32 rightDown, u32 rightUp);
     static void ResetOctaveLines();

@@ -12,6 +12,10 @@ public:
     const char* Name() const override { return "Triol Object"; }
     // mDrawLine, moved by the clef and octave state as a note's line.
     u32 Line() const override { return ShiftedLine(mDrawLine); }
+    // Records of the song files (defined with the song-file code).
+    void BinRead(BG_BinRecordFile& file) override;
+    void BinWrite(BG_BinRecordFile& file) override;
+    void TextRead(BG_TextRecordFile& file) override;
 
     void SetNoteNumber(u32 count);
     void SetInnerDuration(u32 units);
