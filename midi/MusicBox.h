@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/Types.h"
+#include "score/Note.h"
 
 class BG_MusicBox {
 public:
@@ -18,6 +19,9 @@ public:
     // Answers 1 when the entry changed. A sounding note is not struck again.
     u32 SetSoundNote(u32 note, u32 velocity);
     void StopSoundNote(u32 note);
+    // The same for a staff object's MIDI note.
+    u32 SetSoundNote(const BG_Note& note, u32 velocity) { return SetSoundNote(note.mNote, velocity); }
+    void StopSoundNote(const BG_Note& note) { StopSoundNote(note.mNote); }
     void Flush();
     void Reset();
 

@@ -10,4 +10,4 @@ add_library(cl_musicbox STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MusicBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Metronome.cpp)
 target_include_directories(cl_musicbox PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(cl_musicbox PUBLIC cl_midi cl_time)
+target_link_libraries(cl_musicbox PUBLIC cl_midi cl_time cl_score)

@@ -17,3 +17,7 @@ clavorune_add_gtest(test_echo_stress LABELS "unit;threads"
 clavorune_add_benchmark(bench_echo
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EchoBenchmark.cpp
   LIBS cl_keyboard cl_musicbox cl_synth)
+
+clavorune_add_gtest(test_song_render LABELS unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SongRendererTest.cpp
+  LIBS cl_song_render)
