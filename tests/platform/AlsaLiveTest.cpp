@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <regex>
 #include <thread>
 
 #include "platform/AlsaMIDI.h"
@@ -16,6 +15,17 @@
 namespace {
 
 const char* const kPianoName = "Clavorune Test Piano";
+
+// " (20:0)" or " (4187)" at the end: an address that changes from boot to boot.
+bool EndsInAddress(const std::string& name)
+{
+    const std::size_t open = name.rfind(" (");
+    if (open == std::string::npos || name.back() != ')' || name.size() - open < 4) {
+        return false;
+    }
+    const std::string inner = name.substr(open + 2, name.size() - open - 3);
+    return inner.find_first_not_of("0123456789:") == std::string::npos;
+}
 
 class VirtualPiano {
 public:
@@ -120,7 +130,7 @@ TEST_F(AlsaLiveTest, ListsThePianoByItsClientNameAndNotItself)
         BG_MIDIDeviceCaps caps;
         if (output.Capabilities(k, caps) == 0) {
             EXPECT_LE(caps.mName.size(), 31u);
-            EXPECT_FALSE(std::regex_search(caps.mName, std::regex(" \\([0-9]+(:[0-9]+)?\\)$"))) << caps.mName;
+            EXPECT_FALSE(EndsInAddress(caps.mName)) << caps.mName;
         }
     }
 }
