@@ -95,6 +95,47 @@ TEST_F(MIDIPortTest, UnknownErrorCodesGetTheFixedTexts)
               "Check system MIDI input.\nThe Program will continue without MIDI input\n\n         Press Enter or Esc");
 }
 
+// A device whose error texts are long, or that refuses to give one.
+class TextOutput : public FakeMIDIOutput {
+public:
+    u32 ErrorText(u32, std::string& text) override
+    {
+        text = mText;
+        return mAnswer;
+    }
+    std::string mText;
+    u32 mAnswer = 0;
+};
+
+TEST(MIDIErrorTextTest, DeviceTextsAreCutAndRefusalsGetFixedTexts)
+{
+    struct Case {
+        u32 mAnswer;
+        std::string mText;
+        std::string mShown;
+    };
+    const std::string umlauts = std::string(119, 'a') + "\xC3\xBC" + "tail";  // "ü" across byte 120
+    const Case cases[] = {
+        {BG_MIDIResult::NoError, "Device unplugged.", "Device unplugged."},
+        {BG_MIDIResult::NoError, std::string(200, 'x'), std::string(120, 'x')},
+        {BG_MIDIResult::NoError, umlauts, std::string(119, 'a')},
+        {BG_MIDIResult::BadErrorNumber, "", "Strange error number returned!"},
+        {BG_MIDIResult::InvalidParameter, "", "Specified pointer is invalid!"},
+        {BG_MIDIResult::NoMemory, "", "Unable to allocate/lock memory!"},
+    };
+    for (const Case& c : cases) {
+        FakeMIDISystem system;
+        TextOutput output;
+        output.mText = c.mText;
+        output.mAnswer = c.mAnswer;
+        BG_MIDI::SetBackends(&output, &system.mInput);
+        ShowOutputError(BG_MIDIResult::Error, "Caption");
+        ASSERT_EQ(system.Boxes().size(), 1u);
+        EXPECT_EQ(system.Boxes()[0].mText, c.mShown);
+        EXPECT_EQ(system.Boxes()[0].mCaption, "Caption");
+    }
+}
+
 TEST_F(MIDIPortTest, InputWarningsAndGivingUp)
 {
     EXPECT_EQ(BG_MIDI::OpenInput(0), 0u);
