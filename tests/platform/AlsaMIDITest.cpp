@@ -11,6 +11,7 @@
 #include "platform/AlsaPortTable.h"
 #include "platform/CombinedMIDIOutput.h"
 #include "midi/FakeMIDIBackend.h"
+#include "midi/MIDIDevices.h"
 
 namespace {
 
@@ -142,6 +143,13 @@ TEST(AlsaMIDITest, WithoutSequencerThereAreNoDevices)
     system.Capabilities(0, caps);
     EXPECT_EQ(caps.mName, "Clavorune Synthesizer");
     EXPECT_EQ(BG_SystemMIDIInput().DeviceCount(), 0u);
+
+    // With the shipped settings (empty names) the game plays on the synthesizer.
+    BG_MIDIDevices devices;
+    devices.EnumerateDevices(system, BG_SystemMIDIInput());
+    EXPECT_EQ(devices.SelectOutput(""), 0u);
+    EXPECT_EQ(devices.mOutputNames, (std::vector<std::string>{"Clavorune Synthesizer"}));
+    EXPECT_EQ(devices.SelectInput(""), BG_MIDIDevices::kNone);
 }
 
 }  // namespace
