@@ -4,15 +4,17 @@
 //
 // SetKeyDown and SetKeyUp run on the MIDI input thread, everything else on
 // the frame loop. The live velocities are atomic words; the failure
-// velocities and every send go under the MIDI port's lock.
+// velocities and every send go under the MIDI port's lock. The game places
+// the keyboard under the staffs; it draws nothing itself.
 #pragma once
 
 #include <array>
 #include <atomic>
 
 #include "app/Types.h"
+#include "render/Object.h"
 
-class BG_Keyboard {
+class BG_Keyboard : public BG_Object {
 public:
     struct KeyRecord {
         u32 mDown = 0;       // velocity at the last UpdateKeys; 0 = up
