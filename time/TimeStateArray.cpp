@@ -38,7 +38,8 @@ u32 BG_TimeStateArray::StateTime(u32 state) const
 
 u32 BG_TimeStateArray::StateInterval(u32 state) const
 {
-    if (state == 0 || state + 1 >= mStateNumber) {
+    // Written as state >= mStateNumber - 1 so that state 0xFFFFFFFF cannot wrap.
+    if (state == 0 || state >= mStateNumber - 1) {
         return kUnbounded;
     }
     const std::vector<u32>& t = mStateTimes;
@@ -52,6 +53,9 @@ void BG_TimeStateArray::SetStateInterval(u32 state, u32 interval)
 {
     if (interval == 0 && state != mStayState) {
         throw BG_Error("BG_TimeStateArray::SetStateInterval: state interval must be >0");
+    }
+    if (state >= mStateNumber) {
+        return;  // no boundary of the table follows a state beyond it
     }
     const u32 delta = interval - StateInterval(state);
     if (state >= mStayState) {
@@ -110,7 +114,8 @@ u32 BG_TimeStateArray::UpdateState(BG_StateLifeObject& object, u32 now) const
 
 u32 BG_TimeStateArray::TimeOfState(const BG_StateLifeObject& object, u32 state, float position) const
 {
-    if (position > 1.0f || position < 0.0f) {
+    // Written so that NaN is refused too.
+    if (!(position >= 0.0f && position <= 1.0f)) {
         throw BG_Error("Position is out of range(0-1)");
     }
     if (state == 0) {

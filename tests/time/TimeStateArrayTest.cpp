@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "app/Error.h"
@@ -47,7 +48,19 @@ TEST(TimeStateArray, ScoreTableExample)
     EXPECT_EQ(table.StateInterval(4), 1000u);
     EXPECT_EQ(table.StateInterval(5), 0xFFFFFFFFu);
     EXPECT_EQ(table.StateInterval(9), 0xFFFFFFFFu);
+    EXPECT_EQ(table.StateInterval(0xFFFFFFFFu), 0xFFFFFFFFu);
     EXPECT_EQ(table.StateTime(9), 0xFFFFFFFFu);
+}
+
+TEST(TimeStateArray, StatesBeyondTheTableChangeNothing)
+{
+    BG_TimeStateArray table = ScoreTable();
+    const std::vector<u32> before = table.mStateTimes;
+    table.SetStateInterval(6, 70);
+    table.SetStateInterval(0xFFFFFFFFu, 70);
+    table.SetStateInterval(5, 70);  // the last state is unbounded
+    table.SetStateInterval(0, 70);
+    EXPECT_EQ(table.mStateTimes, before);
 }
 
 TEST(TimeStateArray, ZeroIntervalOnlyForTheStayState)
@@ -126,7 +139,7 @@ TEST(TimeStateArray, TimeOfStateIsTheInverseAndEndsOnTheLastMillisecond)
     EXPECT_EQ(table.TimeOfState(note, 4, 0.0f), 10501u);
     EXPECT_EQ(table.TimeOfState(note, 4, 1.0f), 11500u);
     EXPECT_EQ(table.TimeOfState(note, 4, 0.5f), 11001u);
-    for (const float bad : {1.5f, -0.1f}) {
+    for (const float bad : {1.5f, -0.1f, std::numeric_limits<float>::quiet_NaN()}) {
         try {
             table.TimeOfState(note, 2, bad);
             FAIL() << "no error for " << bad;

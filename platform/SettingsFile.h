@@ -1,0 +1,91 @@
+// A settings file: named string and 32-bit number values, one a line, in
+// the style of a registry export:
+//
+//   ; a comment
+//   [Tarnwickhold\Clavorune\2]
+//   "MIDI Out"="Clavorune Synthesizer"
+//   "Full Screen"=dword:00000000
+//
+// Strings escape \\ and \" (and \n, \r, \t, \xHH for other control bytes and
+// for bytes that are not UTF-8), so that every value fits on its line and
+// the file stays UTF-8. Comments, blank lines and section lines are kept as
+// they are when the file is written back.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Types.h"
+
+struct BG_SettingsValue {
+    enum class Type { String, Number };
+
+    static BG_SettingsValue String(std::string text) { return {Type::String, std::move(text), 0}; }
+    static BG_SettingsValue Number(u32 number) { return {Type::Number, {}, number}; }
+
+    bool operator==(const BG_SettingsValue&) const = default;
+
+    Type mType = Type::String;
+    std::string mText;
+    u32 mNumber = 0;
+};
+
+class BG_SettingsText {
+public:
+    // Parses a whole file. Answers false, with the line number and the
+    // complaint in `complaint`, when any line does not parse.
+    bool Parse(std::string_view text, std::string& complaint);
+    std::string Serialize() const;
+
+    const BG_SettingsValue* Find(std::string_view name) const;
+    // Replaces the value's line in place, or appends a line for a new value.
+    void Set(std::string_view name, BG_SettingsValue value);
+
+    // The line of one value, as Serialize writes it.
+    static std::string FormatLine(std::string_view name, const BG_SettingsValue& value);
+
+private:
+    struct Line {
+        std::string mRaw;  // the text of the line as read or formatted
+        bool mIsValue = false;
+        std::string mName;
+        BG_SettingsValue mValue;
+    };
+    std::vector<Line> mLines;
+};
+
+// What became of reading a settings file.
+struct BG_SettingsLoad {
+    enum class Result { Loaded, Missing, Failed };
+    Result mResult = Result::Missing;
+    std::string mComplaint;  // for Failed: why, naming the path
+};
+
+// Reads and parses the file at path; a missing file is not a failure.
+BG_SettingsLoad LoadSettingsFile(const std::filesystem::path& path, BG_SettingsText& settings);
+
+// Sets one value of the file at path and keeps every other value that is in
+// it at that moment, also the values another process wrote since we read
+// it: takes an exclusive lock (a ".lock" file beside it), re-reads the file,
+// writes the new text to a temporary file in the same folder, fsyncs it and
+// renames it over the old one. Creates the folder when it is missing. On
+// failure answers false with the reason in `complaint`; the old file is then
+// left as it was and no temporary file remains. A file that does not parse
+// is never overwritten. `settings` receives the file as written.
+bool UpdateSettingsFile(const std::filesystem::path& path, std::string_view name,
+                        const BG_SettingsValue& value, BG_SettingsText& settings,
+                        std::string& complaint);
+
+// Asks the system to put the file (when it exists) and its folder on disk.
+bool SyncSettingsFile(const std::filesystem::path& path, std::string& complaint);
+
+// The folder that holds the user's settings: $XDG_CONFIG_HOME when it is set
+// to an absolute path, else $HOME/.config (the password database's home
+// folder when HOME is unset). Empty when no home folder can be found.
+std::filesystem::path UserConfigFolder();
+
+// The folder of the running program (from /proc/self/exe); empty if unknown.
+std::filesystem::path ProgramFolder();

@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "app/Error.h"
+#include "app/Registry.h"
+#include "platform/TempFolder.h"
+
+namespace {
+
+// The text of the BG_Error that `action` raises ("" when it raises none).
+std::string ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const BG_Error& error) {
+        return error;
+    }
+    return "";
+}
+
+const char kOpenForReading[] =
+    "Error to Open Application Registry\nfor Reading.\nPlease check Registry access permission setting";
+const char kOpenForWriting[] =
+    "Error to Open Application Registry\nfor Writing.\nPlease check Registry access permission setting";
+const char kOpenForReadingAndWriting[] =
+    "Error to Open Application Registry\nfor Reading and Writing.\nPlease check Registry access permission setting";
+
+class RegistryTest : public ::testing::Test {
+protected:
+    BG_Registry Store() { return BG_Registry("Clavorune", mRoot, mInstallation); }
+    std::filesystem::path UserFile() const { return mRoot / "Tarnwickhold" / "Clavorune" / "2" / "settings.conf"; }
+    void Install(const std::string& text) { TempFolder::Write(mInstallation, text); }
+
+    TempFolder mFolder;
+    std::filesystem::path mRoot = mFolder.Path() / "config";
+    std::filesystem::path mInstallation = mFolder.Path() / "share" / "settings.conf";
+};
+
+TEST_F(RegistryTest, ShippedFirstValues)
+{
+    const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
+    ASSERT_NE(stage, nullptr);
+    BG_Registry store("Clavorune", mRoot, std::filesystem::path(stage) / "settings.conf");
+    store.OpenForReading();
+    for (const char* flag : {"Full Screen", "Change Resolution", "Display Mode"}) {
+        EXPECT_EQ(store.ReadNumber(flag), 0u) << flag;
+    }
+    EXPECT_EQ(store.ReadNumber("Piano Key Sound"), 1u);
+    EXPECT_EQ(store.ReadNumber("ABC"), 1u);
+    for (const char* name : {"MIDI Out", "MIDI Out Piano", "MIDI In", "Current Book", "Current Song"}) {
+        char buffer[32] = "x";
+        EXPECT_EQ(store.ReadString(name, buffer, sizeof buffer), 1u) << name;
+        EXPECT_STREQ(buffer, "") << name;
+    }
+}
+
+TEST_F(RegistryTest, ConstructedClosedInMode2)
+{
+    BG_Registry store = Store();
+    EXPECT_EQ(store.mMode, 2u);
+    EXPECT_EQ(store.mOpen, 0u);
+    EXPECT_EQ(store.mWriteDisabled, 0u);
+    EXPECT_EQ(store.mOwnerWindow, nullptr);
+    EXPECT_EQ(store.mKeyPath, "Tarnwickhold/Clavorune/2");
+    EXPECT_EQ(store.UserFile(), UserFile());
+    EXPECT_FALSE(std::filesystem::exists(mRoot));  // nothing is made before an open
+}
+
+TEST_F(RegistryTest, DefaultStoreLivesInTheConfigFolderAndBesideTheProgram)
+{
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedText = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", mRoot.c_str(), 1);
+    BG_Registry store;
+    EXPECT_EQ(store.UserFile(), UserFile());
+    EXPECT_EQ(store.InstallationFile(), ProgramFolder() / "settings.conf");
+    saved ? setenv("XDG_CONFIG_HOME", savedText.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(RegistryTest, InstallationFileBesideTheProgramElseInShare)
+{
+    const std::filesystem::path bin = mFolder.Path() / "prefix" / "bin";
+    const std::filesystem::path shared = mFolder.Path() / "prefix" / "share" / "clavorune" / "settings.conf";
+    std::filesystem::create_directories(bin);
+    EXPECT_EQ(FindInstallationSettings(bin, "Clavorune"), bin / "settings.conf");  // neither: the first
+    TempFolder::Write(shared, "");
+    EXPECT_EQ(FindInstallationSettings(bin, "Clavorune"), shared);
+    TempFolder::Write(bin / "settings.conf", "");
+    EXPECT_EQ(FindInstallationSettings(bin, "Clavorune"), bin / "settings.conf");
+}
+
+TEST_F(RegistryTest, OpenForReadingNeedsOneOfTheFiles)
+{
+    BG_Registry store = Store();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ErrorOf([&] { store.OpenForReading(); }), kOpenForReading);
+    EXPECT_EQ(ErrorOf([&] { store.OpenForReadingAndWriting(); }), kOpenForReadingAndWriting);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(UserFile().string()), std::string::npos) << said;
+    EXPECT_EQ(store.mOpen, 0u);
+    EXPECT_EQ(store.mMode, 2u);
+
+    TempFolder::Write(UserFile(), "\"ABC\"=dword:0\n");  // the user's file alone will do
+    store.OpenForReading();
+    EXPECT_EQ(store.ReadNumber("ABC"), 0u);
+}
+
+TEST_F(RegistryTest, UserValuesWinAndMissingOnesComeFromTheInstallation)
+{
+    Install("\"ABC\"=dword:00000001\n\"MIDI Out\"=\"Installed Synth\"\n");
+    TempFolder::Write(UserFile(), "\"ABC\"=dword:00000000\n");
+    BG_Registry store = Store();
+    store.OpenForReading();
+    EXPECT_EQ(store.ReadFlag("ABC"), 0u);
+    char buffer[32];
+    EXPECT_EQ(store.ReadString("MIDI Out", buffer, sizeof buffer), 16u);
+    EXPECT_STREQ(buffer, "Installed Synth");
+}
+
+TEST_F(RegistryTest, WritesGoToTheUserFileOnly)
+{
+    const std::string installed = "\"MIDI Out\"=\"\"\n\"Full Screen\"=dword:0\n";
+    Install(installed);
+    BG_Registry store = Store();
+    store.OpenForWriting();
+    store.WriteString("MIDI Out", "Clavorune Synthesizer");
+    store.WriteFlag("Full Screen", 1);
+    store.Flush();
+    store.Close();
+    EXPECT_EQ(TempFolder::Read(mInstallation), installed);
+    const std::string user = TempFolder::Read(UserFile());
+    EXPECT_NE(user.find("\"MIDI Out\"=\"Clavorune Synthesizer\"\n"), std::string::npos) << user;
+    EXPECT_NE(user.find("\"Full Screen\"=dword:00000001\n"), std::string::npos) << user;
+
+    store.OpenForReading();
+    char buffer[32];
+    store.ReadString("MIDI Out", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "Clavorune Synthesizer");
+    EXPECT_EQ(store.ReadFlag("Full Screen"), 1u);
+}
+
+TEST_F(RegistryTest, ReadErrors)
+{
+    Install("\"Display Mode\"=\"3\"\n"
+            "\"ABC\"=dword:00000002\n"
+            "\"MIDI Out\"=\"" + std::string(32, 'M') + "\"\n"
+            "\"MIDI In\"=\"" + std::string(31, 'I') + "\"\n");
+    BG_Registry store = Store();
+    store.OpenForReading();
+    char buffer[32];
+    EXPECT_EQ(ErrorOf([&] { store.ReadFlag("Full Screen"); }), "Error to Read Registery \"Full Screen\"");
+    EXPECT_EQ(ErrorOf([&] { store.ReadString("Current Song", buffer, 32); }), "Error to Read Registery \"Current Song\"");
+    EXPECT_EQ(ErrorOf([&] { store.ReadNumber("Display Mode"); }), "Wrong Type of Registry Value \"Display Mode\"");
+    EXPECT_EQ(ErrorOf([&] { store.ReadString("ABC", buffer, 32); }), "Wrong Type of Registry Value \"ABC\"");
+    EXPECT_EQ(ErrorOf([&] { store.ReadString("MIDI Out", buffer, 32); }), "Registery \"MIDI Out\" is Too Long to Read");
+    EXPECT_EQ(store.ReadFlag("ABC"), 1u);
+    EXPECT_EQ(store.ReadNumber("ABC"), 2u);
+    EXPECT_EQ(store.ReadString("MIDI In", buffer, 32), 32u);
+    EXPECT_EQ(std::string(buffer), std::string(31, 'I'));
+    char big[33];
+    EXPECT_EQ(store.ReadString("MIDI Out", big, sizeof big), 33u);
+}
+
+TEST_F(RegistryTest, ReadStringAlwaysLeavesATerminatedString)
+{
+    Install("\"MIDI Out\"=\"" + std::string(40, 'M') + "\"\n\"Empty\"=\"\"\n\"N\"=dword:1\n");
+    BG_Registry store = Store();
+    store.OpenForReading();
+    for (const char* name : {"MIDI Out", "N", "Missing"}) {
+        char buffer[32];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_NE(ErrorOf([&] { store.ReadString(name, buffer, sizeof buffer); }), "") << name;
+        EXPECT_EQ(buffer[0], '\0') << name;
+    }
+    char one[1] = {'x'};
+    EXPECT_EQ(store.ReadString("Empty", one, 1), 1u);
+    EXPECT_EQ(one[0], '\0');
+    EXPECT_EQ(ErrorOf([&] { store.ReadString("Empty", nullptr, 0); }), "Registery \"Empty\" is Too Long to Read");
+    store.Close();
+    std::memset(one, 'x', 1);
+    EXPECT_NE(ErrorOf([&] { store.ReadString("Empty", one, 1); }), "");
+    EXPECT_EQ(one[0], '\0');
+}
+
+TEST_F(RegistryTest, ModeStateMachine)
+{
+    Install("\"ABC\"=dword:1\n\"MIDI Out\"=\"x\"\n");
+    BG_Registry store = Store();
+    char buffer[32];
+    const auto read = [&] { store.ReadNumber("ABC"); };
+    const auto readString = [&] { store.ReadString("ABC", buffer, 32); };
+    const auto write = [&] { store.WriteNumber("ABC", 0); };
+    const auto writeString = [&] { store.WriteString("MIDI Out", "y"); };
+
+    // Closed as constructed (mode 2): reads and writes are allowed by mode
+    // but the store is closed.
+    EXPECT_EQ(ErrorOf(read), "Attempt to Read \"ABC\"  from Closed Registery");
+    EXPECT_EQ(ErrorOf(writeString), "Attempt to Write \"MIDI Out\"  to Closed Registery");
+
+    store.OpenForReading();
+    EXPECT_EQ(store.mMode, 0u);
+    EXPECT_EQ(store.mOpen, 1u);
+    EXPECT_EQ(ErrorOf([&] { store.OpenForReading(); }), "");
+    EXPECT_EQ(ErrorOf([&] { store.OpenForWriting(); }), "Wrong registry access for reading");
+    EXPECT_EQ(ErrorOf([&] { store.OpenForReadingAndWriting(); }), "Wrong registry access for reading and writing");
+    EXPECT_EQ(ErrorOf(write), "Wrong access for writing a number");
+    EXPECT_EQ(ErrorOf(writeString), "Wrong access for writing a string");
+    store.Flush();  // only opened for reading: nothing to do
+    store.Close();
+    EXPECT_EQ(store.mMode, 0u);
+    EXPECT_EQ(store.mOpen, 0u);
+    EXPECT_EQ(ErrorOf(read), "Attempt to Read \"ABC\"  from Closed Registery");
+    EXPECT_EQ(ErrorOf(write), "Wrong access for writing a number");  // the mode is checked first
+
+    store.OpenForWriting();  // from closed, whatever the mode was
+    EXPECT_EQ(store.mMode, 1u);
+    EXPECT_EQ(ErrorOf([&] { store.OpenForWriting(); }), "");
+    EXPECT_EQ(ErrorOf([&] { store.OpenForReading(); }), "Wrong registry access for reading");
+    EXPECT_EQ(ErrorOf(read), "Wrong access for reading a number");
+    EXPECT_EQ(ErrorOf(readString), "Wrong access for reading a string");
+    store.Close();
+    EXPECT_EQ(ErrorOf(write), "Attempt to Write \"ABC\"  to Closed Registery");
+
+    store.OpenForReadingAndWriting();
+    EXPECT_EQ(store.mMode, 2u);
+    EXPECT_EQ(ErrorOf([&] { store.OpenForReading(); }), "");
+    EXPECT_EQ(ErrorOf([&] { store.OpenForWriting(); }), "");
+    EXPECT_EQ(ErrorOf([&] { store.OpenForReadingAndWriting(); }), "");
+    EXPECT_EQ(store.mMode, 2u);
+    EXPECT_EQ(store.ReadNumber("ABC"), 1u);
+    store.WriteNumber("ABC", 0);
+    EXPECT_EQ(store.ReadNumber("ABC"), 0u);  // reads see the writes
+    store.Flush();
+    store.Close();
+    store.OpenForReading();
+    EXPECT_EQ(ErrorOf([&] { store.OpenForReadingAndWriting(); }), "Wrong registry access for reading and writing");
+}
+
+TEST_F(RegistryTest, WriteFlagStoresOnlyExactlyOneAsOne)
+{
+    BG_Registry store = Store();
+    store.OpenForWriting();
+    store.WriteFlag("ABC", 2);
+    EXPECT_NE(TempFolder::Read(UserFile()).find("\"ABC\"=dword:00000000"), std::string::npos);
+    store.WriteFlag("ABC", 1);
+    EXPECT_NE(TempFolder::Read(UserFile()).find("\"ABC\"=dword:00000001"), std::string::npos);
+    store.WriteNumber("Display Mode", 0xDEADBEEF);
+    store.WriteString("Current Song", "Ode \"to\" Joy \\ F\xC3\xBCr Elise\nsecond line");
+    store.Close();
+    store.OpenForReading();
+    EXPECT_EQ(store.ReadNumber("Display Mode"), 0xDEADBEEFu);
+    char buffer[64];
+    store.ReadString("Current Song", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "Ode \"to\" Joy \\ F\xC3\xBCr Elise\nsecond line");
+}
+
+TEST_F(RegistryTest, WriteDisabledWritesNothingAndRaisesNothing)
+{
+    Install("\"ABC\"=dword:1\n");
+    BG_Registry store = Store();
+    store.mWriteDisabled = 1;
+    EXPECT_EQ(ErrorOf([&] { store.WriteString("Current Book", "Book"); }), "");
+    EXPECT_EQ(ErrorOf([&] { store.WriteFlag("ABC", 1); }), "");
+    store.OpenForReading();  // not even the wrong access is reported
+    EXPECT_EQ(ErrorOf([&] { store.WriteNumber("ABC", 1); }), "");
+    EXPECT_FALSE(std::filesystem::exists(UserFile()));
+}
+
+TEST_F(RegistryTest, AFileThatDoesNotParseFailsEveryOpenAndIsKept)
+{
+    Install("\"ABC\"=dword:1\n");
+    const std::string broken = "\"ABC\"=dword:1\n\"MIDI Out\"=\"unterminated\n";
+    TempFolder::Write(UserFile(), broken);
+    BG_Registry store = Store();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ErrorOf([&] { store.OpenForReading(); }), kOpenForReading);
+    EXPECT_EQ(ErrorOf([&] { store.OpenForWriting(); }), kOpenForWriting);
+    EXPECT_EQ(ErrorOf([&] { store.OpenForReadingAndWriting(); }), kOpenForReadingAndWriting);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(UserFile().string() + ": line 2: a quoted text has no closing quote"), std::string::npos) << said;
+    EXPECT_EQ(store.mOpen, 0u);
+    EXPECT_EQ(TempFolder::Read(UserFile()), broken);
+
+    // A broken installation file fails reading just the same.
+    std::filesystem::remove(UserFile());
+    Install("\"ABC\"=dword:xyz\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ErrorOf([&] { store.OpenForReading(); }), kOpenForReading);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(mInstallation.string()), std::string::npos);
+}
+
+TEST_F(RegistryTest, AFileWhereAFolderShouldBeFailsOpeningAndWriting)
+{
+    Install("\"ABC\"=dword:1\n");
+    TempFolder::Write(mRoot / "Tarnwickhold", "not a folder");
+    BG_Registry store = Store();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ErrorOf([&] { store.OpenForWriting(); }), kOpenForWriting);
+    EXPECT_EQ(ErrorOf([&] { store.OpenForReadingAndWriting(); }), kOpenForReadingAndWriting);
+    testing::internal::GetCapturedStderr();
+    store.OpenForReading();  // the installation alone can be read
+    EXPECT_EQ(store.ReadNumber("ABC"), 1u);
+    store.Close();
+
+    // The folder goes away after a successful open: the write fails, the
+    // flush too, and nothing is left behind.
+    std::filesystem::remove(mRoot / "Tarnwickhold");
+    store.OpenForWriting();
+    std::filesystem::remove(UserFile().parent_path());
+    TempFolder::Write(UserFile().parent_path(), "not a folder either");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ErrorOf([&] { store.WriteNumber("ABC", 0); }), "Error to Write Registry Value \"ABC\"");
+    EXPECT_EQ(ErrorOf([&] { store.WriteString("MIDI Out", "x"); }), "Error to Write Registry Value \"MIDI Out\"");
+    EXPECT_EQ(ErrorOf([&] { store.Flush(); }),
+              "Error to Flush Application Registry\nPlease check Registry access permission setting");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(UserFile().parent_path().string()), std::string::npos);
+    EXPECT_EQ(TempFolder::Read(UserFile().parent_path()), "not a folder either");
+    EXPECT_EQ(TempFolder::Names(mRoot / "Tarnwickhold" / "Clavorune"), (std::set<std::string>{"2"}));
+}
+
+TEST_F(RegistryTest, AWriteKeepsTheOtherProgramsValues)
+{
+    Install("\"ABC\"=dword:1\n");
+    BG_Registry game = Store();
+    BG_Registry tuning = Store();
+    game.OpenForWriting();
+    tuning.OpenForReadingAndWriting();
+    game.WriteString("Current Book", "Book");
+    tuning.WriteString("MIDI Out", "Synth");
+    game.WriteString("Current Song", "Song");
+    tuning.WriteNumber("Display Mode", 4);
+    EXPECT_EQ(tuning.ReadNumber("Display Mode"), 4u);
+    char buffer[32];
+    tuning.ReadString("Current Song", buffer, sizeof buffer);  // the game's value, re-read at the write
+    EXPECT_STREQ(buffer, "Song");
+    game.Close();
+    game.OpenForReading();
+    game.ReadString("MIDI Out", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "Synth");
+    game.ReadString("Current Book", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "Book");
+    EXPECT_EQ(game.ReadNumber("Display Mode"), 4u);
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
+{
+    constexpr int kWrites = 100;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            int status = 0;
+            try {
+                BG_Registry store = Store();
+                store.OpenForWriting();
+                for (int i = 0; i < kWrites; ++i) {
+                    const std::string name = std::string(w == 0 ? "Game " : "Tuning ") + std::to_string(i);
+                    store.WriteNumber(name.c_str(), static_cast<u32>(i + 1000 * w));
+                }
+                store.Flush();
+            } catch (...) {
+                status = 1;
+            }
+            _exit(status);
+        }
+    }
+    // Meanwhile the file must parse whenever it is read.
+    int reads = 0;
+    int failures = 0;
+    int running = 2;
+    while (running > 0) {
+        BG_SettingsText settings;
+        if (LoadSettingsFile(UserFile(), settings).mResult == BG_SettingsLoad::Result::Failed) {
+            ++failures;
+        }
+        ++reads;
+        for (pid_t& writer : writers) {
+            int status = 0;
+            if (writer > 0 && waitpid(writer, &status, WNOHANG) == writer) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                writer = 0;
+                --running;
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0) << "of " << reads << " reads";
+
+    BG_Registry store = Store();
+    store.OpenForReading();
+    for (int w = 0; w < 2; ++w) {
+        for (int i = 0; i < kWrites; ++i) {
+            const std::string name = std::string(w == 0 ? "Game " : "Tuning ") + std::to_string(i);
+            EXPECT_EQ(store.ReadNumber(name.c_str()), static_cast<u32>(i + 1000 * w)) << name;
+        }
+    }
+}
+
+}  // namespace

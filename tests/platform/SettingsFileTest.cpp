@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/SettingsFile.h"
+#include "platform/TempFolder.h"
+
+namespace {
+
+using Value = BG_SettingsValue;
+
+TEST(SettingsText, ParsesStringsAndNumbers)
+{
+    BG_SettingsText settings;
+    std::string complaint;
+    ASSERT_TRUE(settings.Parse("\xEF\xBB\xBF; comment\r\n"
+                               "[Tarnwickhold\\Clavorune\\2]\r\n"
+                               "\n"
+                               "\"MIDI Out\"=\"Clavorune Synthesizer\"\r\n"
+                               "  \"Full Screen\" = dword:0000000A  \n"
+                               "\"Display Mode\"=DWORD:ffffffff\n"
+                               "# also a comment\n"
+                               "\"Empty\"=\"\"",
+                               complaint))
+        << complaint;
+    EXPECT_EQ(*settings.Find("MIDI Out"), Value::String("Clavorune Synthesizer"));
+    EXPECT_EQ(*settings.Find("Full Screen"), Value::Number(10));
+    EXPECT_EQ(*settings.Find("Display Mode"), Value::Number(0xFFFFFFFF));
+    EXPECT_EQ(*settings.Find("Empty"), Value::String(""));
+    EXPECT_EQ(settings.Find("full screen"), nullptr);
+}
+
+TEST(SettingsText, LinesThatDoNotParseAreNamedByNumber)
+{
+    struct Case {
+        std::string line;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"\"A\"=dword:123456789", "line 2: dword: needs 1 to 8 hexadecimal digits"},
+        {"\"A\"=dword:", "line 2: dword: needs 1 to 8 hexadecimal digits"},
+        {"\"A\"=dword:12g4", "line 2: dword: needs 1 to 8 hexadecimal digits"},
+        {"\"A\"=\"open", "line 2: a quoted text has no closing quote"},
+        {"\"A\"=\"x\" y", "line 2: text after the closing quote"},
+        {"\"A\"=\"x\\", "line 2: a backslash ends the line"},
+        {"\"A\"=\"\\q\"", "line 2: unknown escape \\q"},
+        {"\"A\"=\"\\x4\"", "line 2: \\x needs two hexadecimal digits"},
+        {"\"A\"=\"\\x00\"", "line 2: \\x00 (a NUL byte) cannot be stored"},
+        {"\"A\"=hex:01,02", "line 2: a value must be \"text\" or dword:hexadecimal"},
+        {"\"A\"=", "line 2: a value must be \"text\" or dword:hexadecimal"},
+        {"\"A\"", "line 2: expected = after the value name"},
+        {"A=dword:1", "line 2: expected a quoted value name"},
+        {"[Tarnwickhold", "line 2: a section line must end with ]"},
+        {"\"Z\"=dword:1", "line 2: the value \"Z\" appears twice"},
+        {std::string("\"A\"=\"a\0b\"", 9), "line 2: a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        BG_SettingsText settings;
+        std::string complaint;
+        const std::string text = "\"Z\"=dword:0\n" + c.line + "\n\"B\"=\"b\"\n";
+        EXPECT_FALSE(settings.Parse(text, complaint)) << c.line;
+        EXPECT_EQ(complaint, c.complaint) << c.line;
+    }
+}
+
+TEST(SettingsText, EscapesRoundTripAndKeepTheFileOneValueALine)
+{
+    const std::string texts[] = {
+        "back\\slash and \"quotes\"",
+        "two\nlines\r\tand a tab",
+        "F\xC3\xBCr Elise \xE2\x80\x94 \xE7\xB7\xB4\xE7\xBF\x92",  // UTF-8 stays as it is
+        "\x01\x1f\x7f",
+        "not UTF-8: \xFF \xC3 \xED\xA0\x80 \xF4\x90\x80\x80",
+        "",
+    };
+    BG_SettingsText settings;
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        settings.Set("Value " + std::to_string(i), Value::String(texts[i]));
+    }
+    settings.Set("Name with \"quote\" and \\", Value::Number(7));
+    const std::string file = settings.Serialize();
+
+    BG_SettingsText reread;
+    std::string complaint;
+    ASSERT_TRUE(reread.Parse(file, complaint)) << complaint << "\n" << file;
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        ASSERT_NE(reread.Find("Value " + std::to_string(i)), nullptr);
+        EXPECT_EQ(reread.Find("Value " + std::to_string(i))->mText, texts[i]) << i;
+    }
+    EXPECT_EQ(*reread.Find("Name with \"quote\" and \\"), Value::Number(7));
+    // One comment line, then one line for each value; no byte below 0x20
+    // but the line ends, and only the UTF-8 that was given.
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), static_cast<long>(std::size(texts) + 2));
+    EXPECT_EQ(std::count_if(file.begin(), file.end(), [](char c) { return c != '\n' && static_cast<unsigned char>(c) < 0x20; }), 0);
+    EXPECT_EQ(BG_SettingsText::FormatLine("MIDI Out", Value::String("a\"b\\c")), "\"MIDI Out\"=\"a\\\"b\\\\c\"");
+    EXPECT_EQ(BG_SettingsText::FormatLine("Full Screen", Value::Number(0)), "\"Full Screen\"=dword:00000000");
+    EXPECT_NE(file.find("\\xff \\xc3 \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80"), std::string::npos) << file;
+}
+
+TEST(SettingsText, SetKeepsCommentsAndOtherLinesAndChangesTypeInPlace)
+{
+    BG_SettingsText settings;
+    std::string complaint;
+    ASSERT_TRUE(settings.Parse("; mine\n[Section]\n\"A\"=dword:1\n\n\"B\" = \"kept as I wrote it\"\n", complaint));
+    settings.Set("A", Value::String("now a string"));
+    settings.Set("C", Value::Number(3));
+    EXPECT_EQ(settings.Serialize(),
+              "; mine\n[Section]\n\"A\"=\"now a string\"\n\n\"B\" = \"kept as I wrote it\"\n\"C\"=dword:00000003\n");
+}
+
+TEST(SettingsText, NulEndsAText)
+{
+    BG_SettingsText settings;
+    settings.Set("A", Value::String(std::string("ab\0cd", 5)));
+    BG_SettingsText reread;
+    std::string complaint;
+    ASSERT_TRUE(reread.Parse(settings.Serialize(), complaint)) << complaint;
+    EXPECT_EQ(reread.Find("A")->mText, "ab");
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    TempFolder mFolder;
+    std::filesystem::path mFile = mFolder.Path() / "a" / "b" / "settings.conf";
+};
+
+TEST_F(SettingsFileTest, MissingFileIsNotAFailureButAFolderIs)
+{
+    BG_SettingsText settings;
+    EXPECT_EQ(LoadSettingsFile(mFile, settings).mResult, BG_SettingsLoad::Result::Missing);
+    std::filesystem::create_directories(mFile);  // a folder in its place
+    const BG_SettingsLoad load = LoadSettingsFile(mFile, settings);
+    EXPECT_EQ(load.mResult, BG_SettingsLoad::Result::Failed);
+    EXPECT_NE(load.mComplaint.find(mFile.string()), std::string::npos) << load.mComplaint;
+}
+
+TEST_F(SettingsFileTest, UpdateCreatesTheFolderAndKeepsTheOtherValues)
+{
+    BG_SettingsText settings;
+    std::string complaint;
+    ASSERT_TRUE(UpdateSettingsFile(mFile, "A", Value::Number(1), settings, complaint)) << complaint;
+    // Someone else writes B meanwhile; our next write must keep it.
+    TempFolder::Write(mFile, TempFolder::Read(mFile) + "\"B\"=\"theirs\"\n");
+    ASSERT_TRUE(UpdateSettingsFile(mFile, "A", Value::Number(2), settings, complaint)) << complaint;
+    EXPECT_EQ(*settings.Find("B"), Value::String("theirs"));
+    BG_SettingsText reread;
+    ASSERT_EQ(LoadSettingsFile(mFile, reread).mResult, BG_SettingsLoad::Result::Loaded);
+    EXPECT_EQ(*reread.Find("A"), Value::Number(2));
+    EXPECT_EQ(*reread.Find("B"), Value::String("theirs"));
+    EXPECT_EQ(TempFolder::Names(mFile.parent_path()), (std::set<std::string>{"settings.conf", "settings.conf.lock"}));
+    EXPECT_TRUE(SyncSettingsFile(mFile, complaint)) << complaint;
+}
+
+TEST_F(SettingsFileTest, AFileThatDoesNotParseIsNeverOverwritten)
+{
+    const std::string broken = "\"A\"=dword:1\nthis is not a settings line\n";
+    TempFolder::Write(mFile, broken);
+    BG_SettingsText settings;
+    std::string complaint;
+    EXPECT_FALSE(UpdateSettingsFile(mFile, "A", Value::Number(2), settings, complaint));
+    EXPECT_NE(complaint.find(mFile.string() + ": line 2: expected a quoted value name"), std::string::npos) << complaint;
+    EXPECT_EQ(TempFolder::Read(mFile), broken);
+}
+
+TEST_F(SettingsFileTest, AFileWhereAFolderShouldBeFailsTheWrite)
+{
+    TempFolder::Write(mFolder.Path() / "a", "a regular file");
+    BG_SettingsText settings;
+    std::string complaint;
+    EXPECT_FALSE(UpdateSettingsFile(mFile, "A", Value::Number(1), settings, complaint));
+    EXPECT_NE(complaint.find("cannot create"), std::string::npos) << complaint;
+    EXPECT_EQ(TempFolder::Read(mFolder.Path() / "a"), "a regular file");
+}
+
+TEST_F(SettingsFileTest, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporary)
+{
+    BG_SettingsText settings;
+    std::string complaint;
+    ASSERT_TRUE(UpdateSettingsFile(mFile, "A", Value::String("old"), settings, complaint)) << complaint;
+    const std::string before = TempFolder::Read(mFile);
+
+    // A file size limit makes write() fail even for root.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct sigaction ignore {};
+    struct sigaction savedAction {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &savedAction), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = UpdateSettingsFile(mFile, "A", Value::String(std::string(1000, 'x')), settings, complaint);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &savedAction, nullptr);
+
+    EXPECT_FALSE(written);
+    EXPECT_NE(complaint.find("cannot write"), std::string::npos) << complaint;
+    EXPECT_EQ(TempFolder::Read(mFile), before);
+    EXPECT_EQ(TempFolder::Names(mFile.parent_path()), (std::set<std::string>{"settings.conf", "settings.conf.lock"}));
+    EXPECT_EQ(settings.Find("A")->mText, "old");
+}
+
+TEST_F(SettingsFileTest, KeepsTheAccessRightsOfTheFile)
+{
+    BG_SettingsText settings;
+    std::string complaint;
+    ASSERT_TRUE(UpdateSettingsFile(mFile, "A", Value::Number(1), settings, complaint));
+    std::filesystem::permissions(mFile, std::filesystem::perms(0640));
+    ASSERT_TRUE(UpdateSettingsFile(mFile, "A", Value::Number(2), settings, complaint));
+    EXPECT_EQ(std::filesystem::status(mFile).permissions(), std::filesystem::perms(0640));
+}
+
+TEST(UserConfigFolder, FollowsXdgConfigHomeThenHome)
+{
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string xdg = savedXdg ? savedXdg : "";
+    const std::string home = savedHome ? savedHome : "";
+
+    setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
+    setenv("HOME", "/home/learner", 1);
+    EXPECT_EQ(UserConfigFolder(), "/somewhere/config");
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);  // ignored: not absolute
+    EXPECT_EQ(UserConfigFolder(), "/home/learner/.config");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(UserConfigFolder(), "/home/learner/.config");
+    unsetenv("HOME");
+    EXPECT_FALSE(UserConfigFolder().empty());  // from the password database
+
+    savedXdg ? setenv("XDG_CONFIG_HOME", xdg.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+}
+
+TEST(ProgramFolder, IsTheFolderOfThisTest)
+{
+    const std::filesystem::path folder = ProgramFolder();
+    EXPECT_TRUE(std::filesystem::exists(folder / "test_settings"));
+}
+
+}  // namespace
