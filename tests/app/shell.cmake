@@ -18,11 +18,21 @@ clavorune_add_gtest(test_game_end_to_end LABELS xvfb
 target_compile_definitions(test_game_end_to_end PRIVATE
   CLAVORUNE_FAULTING_GAME="$<TARGET_FILE:clavorune_faulting>")
 add_dependencies(test_game_end_to_end clavorune clavorune_faulting)
-# One game per user at a time (the single-instance rule), and the keys go to
-# the focused window: tests that start the game run one after another.
-set(_shell_lock_file ${CMAKE_CURRENT_BINARY_DIR}/test_game_end_to_end_lock.cmake)
-file(WRITE ${_shell_lock_file}
-  "if(test_game_end_to_end_TESTS)\n"
-  "  set_tests_properties(\${test_game_end_to_end_TESTS} PROPERTIES RESOURCE_LOCK clavorune_game_window)\n"
-  "endif()\n")
-set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_shell_lock_file})
+
+# One game per user at a time (the single-instance rule), keys go to the
+# focused window, and a full-screen window covers the others: tests that
+# open game windows hold this lock and run one after another.
+function(clavorune_lock_game_window target)
+  set(lock_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_lock.cmake)
+  file(WRITE ${lock_file}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES RESOURCE_LOCK clavorune_game_window)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${lock_file})
+endfunction()
+clavorune_lock_game_window(test_game_end_to_end)
+
+clavorune_add_gtest(test_glwindow LABELS xvfb
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/GLWindowTest.cpp
+  LIBS cl_screengame)
+clavorune_lock_game_window(test_glwindow)
