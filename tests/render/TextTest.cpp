@@ -1,0 +1,266 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "app/Error.h"
+#include "render/GLTest.h"
+#include "render/OutlineFont.h"
+#include "render/StringHelp.h"
+#include "render/StringImage.h"
+
+namespace {
+
+class TextTest : public BG_GLTest {
+protected:
+    void SetUp() override
+    {
+        BG_GLTest::SetUp();
+        if (gOutlineFont.mListBase == 0) {
+            gOutlineFont.Build("Courier New");
+        }
+    }
+    // Lit columns of the whole surface after drawing.
+    bool Columns(int& left, int& right)
+    {
+        Read();
+        int bottom, top;
+        return LitBox(left, right, bottom, top);
+    }
+    static BG_StringImage Text(const char* text, float size, int align = 0)
+    {
+        BG_StringImage image;
+        image = text;
+        image.SetCharSize(size);
+        image.mAlign = align;
+        return image;
+    }
+};
+
+TEST_F(TextTest, InsideOfOStaysEmpty)
+{
+    BG_StringImage o = Text("O", 0.3f, 1);
+    o.SetCapitalHeight(0.5f);
+    o.SetPosition(0.0f, 0.0f);
+    o.Draw();
+    Read();
+    int left, right, bottom, top;
+    ASSERT_TRUE(LitBox(left, right, bottom, top));
+    const int midX = (left + right) / 2, midY = (bottom + top) / 2;
+    EXPECT_EQ(At(midX, midY), (BG_Pixel{0, 0, 0, 0})) << "the counter of O is a hole";
+    EXPECT_EQ(At(left + 2, midY).r, 255) << "the ring is filled";
+    EXPECT_EQ(At(midX, top - 2).r, 255);
+    EXPECT_NEAR(top - bottom, 0.5f * kWidth, 0.02f * kWidth) << "capital height as asked";
+}
+
+// Every glyph faces forward: text shows with back faces culled and vanishes
+// when front faces are culled instead.
+TEST_F(TextTest, GlyphsAreFrontFacing)
+{
+    BG_StringImage text = Text("Clavorune 0123 @&%", 0.05f, 1);
+    ASSERT_TRUE(glIsEnabled(GL_CULL_FACE));
+    text.Draw();
+    int left, right;
+    EXPECT_TRUE(Columns(left, right));
+    glClear(GL_COLOR_BUFFER_BIT);
+    glCullFace(GL_FRONT);
+    text.Draw();
+    glCullFace(GL_BACK);
+    EXPECT_FALSE(Columns(left, right)) << "some glyph has clockwise triangles";
+}
+
+TEST_F(TextTest, WidthIsTheAdvanceOfO)
+{
+    const float width = 0.05f;  // 12.8 pixels per character
+    int oneLeft, oneRight, fiveLeft, fiveRight;
+    BG_StringImage one = Text("o", width);
+    one.SetPosition(-0.4f, 0.0f);
+    one.Draw();
+    ASSERT_TRUE(Columns(oneLeft, oneRight));
+    glClear(GL_COLOR_BUFFER_BIT);
+    BG_StringImage five = Text("ooooo", width);
+    five.SetPosition(-0.4f, 0.0f);
+    five.Draw();
+    ASSERT_TRUE(Columns(fiveLeft, fiveRight));
+    EXPECT_EQ(fiveLeft, oneLeft);
+    EXPECT_NEAR(fiveRight - oneRight, 4 * width * kWidth, 1.0f);
+}
+
+TEST_F(TextTest, AlignmentPlacesTheAdvance)
+{
+    const float width = 0.05f;
+    int rightLeft, rightRight, leftLeft, leftRight, centreLeft, centreRight;
+    BG_StringImage text = Text("Hallo", width, 2);
+    text.SetPosition(0.5f, 0.0f);  // the right edge of the window
+    text.Draw();
+    ASSERT_TRUE(Columns(rightLeft, rightRight));
+    EXPECT_GE(rightRight, kWidth - 0.2f * width * kWidth) << "ends at the right edge";
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    text.mAlign = 0;
+    text.SetPosition(0.5f - 5 * width, 0.0f);
+    text.Draw();
+    ASSERT_TRUE(Columns(leftLeft, leftRight));
+    EXPECT_EQ(leftLeft, rightLeft);
+    EXPECT_EQ(leftRight, rightRight);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    text.mAlign = 1;
+    text.SetPosition(0.5f - 2.5f * width, 0.0f);
+    text.Draw();
+    ASSERT_TRUE(Columns(centreLeft, centreRight));
+    EXPECT_NEAR(centreLeft, rightLeft, 1);
+    EXPECT_NEAR(centreRight, rightRight, 1);
+}
+
+TEST_F(TextTest, ColourAndBaseLine)
+{
+    BG_StringImage text = Text("x", 0.1f, 1);
+    text.SetColor(0.0f, 1.0f, 0.0f);
+    text.SetAlpha(0.0f);  // text is always opaque
+    text.SetPosition(0.0f, 0.1f);
+    text.Draw();
+    Read();
+    int left, right, bottom, top;
+    ASSERT_TRUE(LitBox(left, right, bottom, top));
+    EXPECT_EQ(At((left + right) / 2, (bottom + top) / 2), (BG_Pixel{0, 255, 0, 255}));
+    // The x-height band is centred on mY.
+    EXPECT_NEAR(bottom, PixelY(0.05f), 1);
+    EXPECT_NEAR(top, PixelY(0.15f), 2);
+    GLfloat colour[4];
+    CurrentColor(colour);
+    EXPECT_EQ(colour[0] + colour[1] + colour[2] + colour[3], 4.0f) << "white again after the text";
+    EXPECT_EQ(ModelViewDepth(), 1);
+}
+
+TEST_F(TextTest, TextIsPlacedInsideTheCurrentFrame)
+{
+    BG_Object frame;
+    frame.SetPosition(-0.25f, 0.0f);
+    BG_StringImage text = Text("o", 0.05f, 1);
+    frame.TranslateView();
+    text.Draw();
+    frame.RestoreView();
+    int left, right;
+    ASSERT_TRUE(Columns(left, right));
+    EXPECT_NEAR(0.5f * (left + right), PixelX(-0.25f), 1.5f);
+}
+
+TEST_F(TextTest, EmptyOrNullTextDrawsNothing)
+{
+    BG_StringImage text = Text("", 0.05f);
+    text.SetColor(1.0f, 0.0f, 0.0f);
+    text.Draw();
+    text.Draw(nullptr);
+    GLfloat colour[4];
+    CurrentColor(colour);
+    EXPECT_EQ(colour[1], 1.0f) << "no colour was set";
+    int left, right;
+    EXPECT_FALSE(Columns(left, right));
+
+    // Drawing text of zero size is an error, not an empty drawing.
+    BG_StringImage unsized;
+    EXPECT_THROW(unsized.Draw("o"), BG_Error);
+}
+
+TEST_F(TextTest, SizeFactors)
+{
+    const float top = gOutlineFont.TopFactor();
+    const float full = gOutlineFont.HeightFactor();
+    EXPECT_GT(top, 1.2f);
+    EXPECT_LT(top, 1.6f);
+    EXPECT_GT(full, top);
+    BG_StringImage text;
+    text.SetCapitalHeight(0.04f);
+    EXPECT_FLOAT_EQ(text.CapitalHeight(), 0.04f);
+    text.SetFullSize(0.06f);
+    EXPECT_FLOAT_EQ(text.FullHeight(), 0.06f);
+    EXPECT_FLOAT_EQ(text.mWidth, text.mHeight);
+    text.SetCapitalSize(0.03f);
+    EXPECT_FLOAT_EQ(text.CapitalHeight(), 0.03f);
+
+    BG_OutlineFont unbuilt;
+    try {
+        unbuilt.TopFactor();
+        FAIL() << "no error";
+    } catch (const BG_Error& e) {
+        EXPECT_EQ(e, "BG_OutlineFont::TopFactor:\ngmfBlackBoxY == 0.");
+    }
+    try {
+        unbuilt.HeightFactor();
+        FAIL() << "no error";
+    } catch (const BG_Error& e) {
+        EXPECT_EQ(e, "BG_OutlineFont::HeightFactor:\ngmfBlackBoxY == 0.");
+    }
+    unbuilt.SetSize(0.1f, 0.1f);
+    unbuilt.DrawString("o");  // not built: nothing
+}
+
+TEST_F(TextTest, BuildingTwiceFails)
+{
+    BG_OutlineFont font;
+    font.Build("Courier New");
+    const unsigned base = font.mListBase;
+    EXPECT_NE(base, 0u);
+    EXPECT_TRUE(glIsList(base + 'o'));
+    try {
+        font.Build("Courier New");
+        FAIL() << "no error";
+    } catch (const BG_Error& e) {
+        EXPECT_EQ(e, "BG_OutlineFont::Build:\nNeed to be cleared befor build new font");
+    }
+    EXPECT_EQ(font.mListBase, base);
+    font.Clear();
+    EXPECT_FALSE(glIsList(base + 'o'));
+    font.Build("Courier New");
+    EXPECT_NE(font.mListBase, 0u);
+}
+
+TEST_F(TextTest, HelpPanelScalesToTheWindow)
+{
+    BG_StringHelp help;
+    EXPECT_FLOAT_EQ(help.mX, -0.25f);
+    EXPECT_FLOAT_EQ(help.mY, 0.15f);
+    help.SetSize(1.0f, 0.75f);
+    help.Resize(800, 600);
+    EXPECT_FLOAT_EQ(help.mScale, 1.0f);
+    help.Resize(1280, 720);
+    EXPECT_FLOAT_EQ(help.mScale, 0.75f);
+    EXPECT_FLOAT_EQ(help.mStringWidth, 0.0075f);
+}
+
+TEST_F(TextTest, HelpPanelDrawsItsRectangleAndStrings)
+{
+    BG_StringHelp help;  // x -0.25 to 0.25, y -0.15 to 0.15
+    help.mStringWidth = help.mStringHeight = 0.05f;
+    help.mStringRed = 1.0f;
+    BG_StringImage* line = help.AddString("Help", 0.25f, -0.15f);
+    EXPECT_EQ(*line, "Help");
+    EXPECT_EQ(line->mAlign, 0);
+    EXPECT_EQ(line->mRed, 1.0f);
+    EXPECT_EQ(line->mGreen, 0.0f);
+    help.AddString("%s%d", 0.25f, -0.25f);  // taken as it is, not as a format
+    EXPECT_EQ(*help.mStrings.back(), "%s%d");
+
+    help.mVisible = 0;
+    help.Draw();
+    int left, right;
+    EXPECT_FALSE(Columns(left, right)) << "hidden panel";
+
+    help.mVisible = 1;
+    help.Draw();
+    Read();
+    EXPECT_EQ(AtSpace(-0.24f, 0.14f), (BG_Pixel{255, 230, 178, 255}));
+    EXPECT_EQ(AtSpace(-0.26f, 0.0f), (BG_Pixel{0, 0, 0, 0}));
+    int l, r, b, t;
+    ASSERT_TRUE(LitBox(l, r, b, t));
+    // Some pixel of the string is red: the strings stand on the panel.
+    bool red = false;
+    for (int x = PixelX(0.0f); x < PixelX(0.25f) && !red; ++x) {
+        for (int y = PixelY(-0.05f); y < PixelY(0.05f) && !red; ++y) {
+            red = At(x, y) == BG_Pixel{255, 0, 0, 255};
+        }
+    }
+    EXPECT_TRUE(red);
+    EXPECT_EQ(ModelViewDepth(), 1);
+}
+
+}  // namespace
