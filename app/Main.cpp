@@ -27,7 +27,7 @@ int main()
     auto makeGame = [](BG_GLWindow* gameWindow) -> BG_ScreenGame* {
         return new (std::nothrow) BG_ClearScreenGame(gameWindow);
     };
-    BG_EntryParts parts{window, registry, queue, &instance, makeGame, "Data/clavorune.png"};
+    BG_EntryParts parts{window, registry, queue, &instance, makeGame, "icons/clavorune-48.png"};
     u32 exitCode = BG_RunEntry(parts);
 
     gRegistry = nullptr;

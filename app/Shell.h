@@ -48,5 +48,8 @@ struct BG_EntryParts {
 // loop's, or 1 when an error was shown.
 u32 BG_RunEntry(BG_EntryParts& parts);
 
-// The splash texts: drawn into the game window before the game loads.
+// The splash ("CLAVORUNE" "2", "Velmora", "2.16.7"), drawn into the game
+// window and shown while the game loads.
 void BG_ShowSplash(BG_GLWindow& window);
+// Draws it into the current context's back buffer of that pixel size.
+void BG_DrawSplash(u32 width, u32 height);

@@ -15,7 +15,7 @@ add_library(cl_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Shell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Splash.cpp)
 target_include_directories(cl_shell PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(cl_shell PUBLIC cl_window cl_screengame cl_registry cl_signals cl_sdl cl_messagebox)
+target_link_libraries(cl_shell PUBLIC cl_window cl_screengame cl_registry cl_signals cl_sdl cl_messagebox cl_render)
 
 # The game program.
 add_executable(clavorune ${CMAKE_CURRENT_LIST_DIR}/Main.cpp)

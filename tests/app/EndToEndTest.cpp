@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -80,6 +81,27 @@ void CloseWindow(const std::string& id)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
     XCloseDisplay(display);
+}
+
+// The pixel at the middle of a window, 0xRRGGBB; -1 when it cannot be read.
+long CentrePixel(const std::string& id)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return -1;
+    }
+    long pixel = -1;
+    Window window = std::stoul(id);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable) {
+        if (XImage* image = XGetImage(display, window, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes,
+                                      ZPixmap)) {
+            pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return pixel;
 }
 
 class Game {
@@ -193,6 +215,19 @@ protected:
         }
         return {};
     }
+    // The splash is drawn over the middle of the window; the frame loop's
+    // first frame clears it to white, after the game was activated.
+    bool WaitForFirstFrame(const std::string& window, Game& game, std::chrono::milliseconds limit = 20s)
+    {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end && game.Running()) {
+            if (CentrePixel(window) == 0xFFFFFF) {
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
     // Types into a window; the window first takes the keyboard focus.
     void Keys(const std::string& window, const std::string& keys)
     {
@@ -210,7 +245,8 @@ TEST_F(EndToEnd, OpensItsWindowAndCtrlXEndsItAndWritesTheSettingsBack)
     auto game = Start(Install(ShippedGame(), ShippedSettings()));
     std::string window = WaitForWindow(kCaption, *game);
     ASSERT_FALSE(window.empty()) << game->Log();
-    EXPECT_FALSE(fs::exists(mUserFile)) << "nothing is written while the game starts";
+    ASSERT_TRUE(WaitForFirstFrame(window, *game)) << game->Log();
+    EXPECT_FALSE(fs::exists(mUserFile)) << "nothing is written while the game runs";
 
     // The installation's "ABC" is 1; I switches to Italian names, which the
     // game stores when it ends.

@@ -36,3 +36,7 @@ clavorune_add_gtest(test_glwindow LABELS xvfb
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/GLWindowTest.cpp
   LIBS cl_screengame)
 clavorune_lock_game_window(test_glwindow)
+
+clavorune_add_gtest(test_splash LABELS gl
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplashTest.cpp
+  LIBS cl_shell cl_offscreen_gl)
