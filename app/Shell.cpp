@@ -1,5 +1,6 @@
 #include "app/Shell.h"
 
+#include <SDL.h>
 #include <GL/gl.h>
 
 #include <exception>
@@ -10,6 +11,7 @@
 #include "app/Registry.h"
 #include "game/ScreenGame.h"
 #include "platform/MessageBox.h"
+#include "platform/SdlMessageQueue.h"
 #include "platform/SignalTranslator.h"
 #include "platform/SingleInstance.h"
 
@@ -186,4 +188,24 @@ u32 BG_RunEntry(BG_EntryParts& parts)
         exitCode = kExitAfterError;
     }
     return exitCode;
+}
+
+int BG_GameMain(std::function<BG_ScreenGame*(BG_GLWindow*)> makeGame, std::string iconFile)
+{
+    // A second start only brings the running game to the front, before it
+    // touches the settings or the display.
+    BG_SingleInstance instance;
+    if (!instance.Acquire()) {
+        return 0;
+    }
+    BG_Registry registry;
+    BG_GLWindow window;
+    BG_SdlMessageQueue queue;
+    gRegistry = &registry;
+    BG_EntryParts parts{window, registry, queue, &instance, std::move(makeGame), std::move(iconFile)};
+    u32 exitCode = BG_RunEntry(parts);
+    gRegistry = nullptr;
+    window.Destroy();
+    SDL_Quit();
+    return static_cast<int>(exitCode);
 }

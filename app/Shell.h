@@ -48,6 +48,11 @@ struct BG_EntryParts {
 // loop's, or 1 when an error was shown.
 u32 BG_RunEntry(BG_EntryParts& parts);
 
+// The whole game program around one game: the single-instance check, then
+// the entry routine on the process's window, settings store and SDL queue.
+// Answers the process's exit code.
+int BG_GameMain(std::function<BG_ScreenGame*(BG_GLWindow*)> makeGame, std::string iconFile);
+
 // The splash ("CLAVORUNE" "2", "Velmora", "2.16.7"), drawn into the game
 // window and shown while the game loads.
 void BG_ShowSplash(BG_GLWindow& window);

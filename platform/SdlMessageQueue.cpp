@@ -75,15 +75,20 @@ std::deque<BG_WindowMessage> BG_SdlMessageQueue::Translate(const SDL_Event& even
 
 bool BG_SdlMessageQueue::TakeMessage(BG_WindowMessage& message)
 {
+    // Events that mean nothing to the window procedure (mouse motion, text
+    // input, ...) are passed over: SDL does not coalesce them the way the
+    // desktop coalesces pointer moves, and at one message per frame a moving
+    // mouse would otherwise delay every key press behind a growing backlog.
+    SDL_Event event;
+    while (mPending.empty() && SDL_PollEvent(&event) != 0) {
+        for (const BG_WindowMessage& translated : Translate(event)) {
+            if (translated.mType != BG_MessageType::Other) {
+                mPending.push_back(translated);
+            }
+        }
+    }
     if (mPending.empty()) {
-        SDL_Event event;
-        if (SDL_PollEvent(&event) == 0) {
-            return false;
-        }
-        mPending = Translate(event);
-        if (mPending.empty()) {
-            mPending.push_back(BG_WindowMessage{});
-        }
+        return false;
     }
     message = mPending.front();
     mPending.pop_front();

@@ -1,5 +1,5 @@
-// The game window's messages from SDL's event queue: one SDL event per call,
-// translated into the messages the window procedure knows.
+// The game window's messages from SDL's event queue: SDL events translated
+// into the messages the window procedure knows, one message per call.
 #pragma once
 
 #include <deque>

@@ -1,16 +1,10 @@
 // The game program with one difference, for the end-to-end tests only: its
 // game divides an integer by zero in its third frame, on the entry thread.
 // Never part of the shipped program.
-#include <SDL.h>
-
 #include <new>
 
-#include "app/GLWindow.h"
-#include "app/Registry.h"
 #include "app/Shell.h"
 #include "game/ClearScreenGame.h"
-#include "platform/SdlMessageQueue.h"
-#include "platform/SingleInstance.h"
 
 namespace {
 
@@ -35,21 +29,6 @@ private:
 
 int main()
 {
-    BG_SingleInstance instance;
-    if (!instance.Acquire()) {
-        return 0;
-    }
-    BG_Registry registry;
-    BG_GLWindow window;
-    BG_SdlMessageQueue queue;
-    gRegistry = &registry;
-    auto makeGame = [](BG_GLWindow* gameWindow) -> BG_ScreenGame* {
-        return new (std::nothrow) BG_DividingGame(gameWindow);
-    };
-    BG_EntryParts parts{window, registry, queue, &instance, makeGame, ""};
-    u32 exitCode = BG_RunEntry(parts);
-    gRegistry = nullptr;
-    window.Destroy();
-    SDL_Quit();
-    return static_cast<int>(exitCode);
+    return BG_GameMain(
+        [](BG_GLWindow* window) -> BG_ScreenGame* { return new (std::nothrow) BG_DividingGame(window); }, "");
 }

@@ -124,12 +124,19 @@ TEST_F(SdlEvents, PostedResumeAndQuitComeBackThroughTheQueueInOrder)
     EXPECT_FALSE(queue.TakeMessage(message));
 }
 
-TEST_F(SdlEvents, FocusEventIsTakenAsTwoMessagesOnePerCall)
+TEST_F(SdlEvents, FocusIsTwoMessagesOnePerCallAndMeaninglessEventsArePassedOver)
 {
     BG_SdlMessageQueue queue;
     SDL_Event focus = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    SDL_Event altKey = KeyEvent(SDL_KEYDOWN, SDLK_TAB, KMOD_LALT);
     SDL_Event key = KeyEvent(SDL_KEYDOWN, SDLK_a);
     ASSERT_EQ(SDL_PushEvent(&focus), 1);
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    }
+    ASSERT_EQ(SDL_PushEvent(&altKey), 1);
     ASSERT_EQ(SDL_PushEvent(&key), 1);
     BG_WindowMessage message;
     std::vector<BG_MessageType> types;
