@@ -1,8 +1,7 @@
 # The picture generator: draws every bitmap pair the game loads into
 # stage/Data, the program icons into stage/icons and a contact sheet of the
 # whole set into the build folder. It runs on every clean build.
-add_executable(clavorune-pictures
-  pictures/main.cpp
+add_library(clavorune-picture-drawing STATIC
   pictures/Picture.cpp
   pictures/Raster.cpp
   pictures/MusicFont.cpp
@@ -13,15 +12,18 @@ add_executable(clavorune-pictures
   pictures/Critters.cpp
   pictures/Icons.cpp
   pictures/ContactSheet.cpp)
-target_include_directories(clavorune-pictures PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(clavorune-pictures PRIVATE PkgConfig::CAIRO PkgConfig::FREETYPE)
+target_include_directories(clavorune-picture-drawing PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(clavorune-picture-drawing PUBLIC PkgConfig::CAIRO PkgConfig::FREETYPE)
+
+add_executable(clavorune-pictures pictures/main.cpp)
+target_link_libraries(clavorune-pictures PRIVATE clavorune-picture-drawing PkgConfig::FONTCONFIG)
 # A build tool, not part of the ready-to-run folder.
 set_target_properties(clavorune-pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # The music symbols come from the Emmentaler font of Debian's lilypond-fonts,
 # whose folder carries LilyPond's version.
 file(GLOB CLAVORUNE_MUSIC_FONTS /usr/share/lilypond/*/fonts/otf/emmentaler-20.otf)
-list(SORT CLAVORUNE_MUSIC_FONTS)
+list(SORT CLAVORUNE_MUSIC_FONTS COMPARE NATURAL)
 list(POP_BACK CLAVORUNE_MUSIC_FONTS CLAVORUNE_MUSIC_FONT)
 if(NOT CLAVORUNE_MUSIC_FONT)
   message(FATAL_ERROR "The Emmentaler music font is missing: install the Debian package lilypond-fonts")

@@ -43,13 +43,13 @@ void Spider(cairo_t* cr, unsigned frame, const BG_DrawKit&)
     // legs: four a side, alternate legs swing against each other
     for (int side = -1; side <= 1; side += 2) {
         for (int i = 0; i < 4; ++i) {
-            const double swing = 0.16 * std::sin(phase + i * kPi / 2 + (side > 0 ? kPi : 0));
+            const double swing = 0.26 * std::sin(phase + i * kPi / 2 + (side > 0 ? kPi : 0));
             const double base = (-0.62 + i * 0.42) + swing;  // angle from horizontal
             const double hipX = cx + side * 0.16, hipY = cy + 0.02 * (i - 1.5);
-            const double kneeX = hipX + side * 0.2 * std::cos(base);
-            const double kneeY = hipY + 0.2 * std::sin(base) - 0.1;
-            const double footX = kneeX + side * 0.14 * std::cos(base + 0.9 * (i < 2 ? -0.3 : 0.3));
-            const double footY = kneeY + 0.2 + 0.04 * std::sin(base);
+            const double kneeX = hipX + side * 0.18 * std::cos(base);
+            const double kneeY = hipY + 0.18 * std::sin(base) - 0.09;
+            const double footX = kneeX + side * 0.12 * std::cos(base + 0.9 * (i < 2 ? -0.3 : 0.3));
+            const double footY = kneeY + 0.18 + 0.04 * std::sin(base);
             cairo_move_to(cr, hipX, hipY);
             cairo_curve_to(cr, hipX + side * 0.05, hipY - 0.08, kneeX - side * 0.05, kneeY,
                            kneeX, kneeY);

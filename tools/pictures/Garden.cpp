@@ -189,7 +189,7 @@ void NoteName(cairo_t* cr, const char* text, double size)
 {
     style::CentredTextPath(cr, text, 1.0, 1.0, 1.9, 1.9, size);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 0.26);
+    cairo_set_line_width(cr, 0.22);
     style::Set(cr, {0.12, 0.1, 0.14, 1});
     cairo_stroke_preserve(cr);
     style::Set(cr, style::kWhite);
@@ -241,7 +241,7 @@ double NameSize(std::initializer_list<const char*> names)
     cairo_t* cr = cairo_create(s);
     double size = 1e9;
     for (const char* n : names)
-        size = std::min(size, style::CentredTextPath(cr, n, 1, 1, 1.6, 1.3));
+        size = std::min(size, style::CentredTextPath(cr, n, 1, 1, 1.76, 1.5));
     cairo_destroy(cr);
     cairo_surface_destroy(s);
     return size;
@@ -258,6 +258,7 @@ void AddGardenPictures(std::vector<BG_PictureDef>& out)
     BG_PictureDef light = Own("bud_light", 1, 64, 64, 2, 2, BudLight);
     light.tinted = true;  // shown over the bright bud in the picture's white
     light.tint = {1, 1, 1, 1};
+    light.ground = {1.0, 0.1, 0.1, 1};
     out.push_back(light);
     BG_PictureDef dark = Own("bud_dark", 1, 64, 64, 2, 2, BudDark);
     dark.tinted = true;
@@ -268,7 +269,7 @@ void AddGardenPictures(std::vector<BG_PictureDef>& out)
     limit.tinted = true;  // red on the staff, its own colours in the browser
     limit.tint = {0.8, 0, 0, 1};
     out.push_back(limit);
-    out.push_back(Own("result", 2, 128, 128, 2, 2, Badge));
+    out.push_back(Own("result", 2, 64, 64, 2, 2, Badge));
 
     const double italian = NameSize({"do", "re", "mi", "fa", "sol", "la", "ti"});
     const double letters = NameSize({"C", "D", "E", "F", "G", "A", "B"});

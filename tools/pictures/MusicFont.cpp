@@ -2,8 +2,10 @@
 
 #include <glob.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <vector>
+#include <algorithm>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -140,6 +142,9 @@ std::string BG_MusicFont::FindInstalled()
             found.emplace_back(matches.gl_pathv[i]);
     }
     globfree(&matches);
-    // glob sorts by name; the last folder is the newest version.
+    // the folders are named by LilyPond's version: take the newest
+    std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
+        return strverscmp(a.c_str(), b.c_str()) < 0;
+    });
     return found.empty() ? std::string() : found.back();
 }

@@ -173,21 +173,19 @@ void StrokeBand(cairo_t* cr, double centre, double v0, double v1)
     cairo_close_path(cr);
 }
 
-void RestHead(cairo_t* cr, unsigned, const BG_DrawKit& kit)
+void RestHead(cairo_t* cr, unsigned, const BG_DrawKit&)
 {
     style::Set(cr, style::kWhite);
     StrokeBand(cr, kStroke, 0, 1);
     cairo_fill(cr);
-    // the ball at the upper left and its hook curling up to the stroke
-    const BG_GlyphBox dot = kit.music.Bounds("dots.dot");
-    const double r = 0.38;
-    const double s = 2 * r / dot.Width();
-    FillGlyph(cr, kit, "dots.dot", 0.62 - r - dot.left * s, 0.62, s, s);
-    const double topX = 2 * (kStroke + kSlope * 0.45);
-    cairo_move_to(cr, 0.45, 0.86);
-    cairo_curve_to(cr, 0.9, 1.15, topX - 0.3, 0.55, topX + 0.08, 0.12);
-    cairo_line_to(cr, topX + 0.2, 0.2);
-    cairo_curve_to(cr, topX - 0.2, 0.85, 0.9, 1.05, 0.42, 0.66);
+    // the ball at the upper left
+    cairo_arc(cr, 0.6, 0.56, 0.36, 0, 2 * kPi);
+    cairo_fill(cr);
+    // its hook: from under the ball, a dip, then up into the stroke's top
+    cairo_move_to(cr, 0.55, 0.92);
+    cairo_curve_to(cr, 1.0, 1.08, 1.45, 0.72, 1.86, 0.06);
+    cairo_line_to(cr, 1.7, 0.1);
+    cairo_curve_to(cr, 1.35, 0.55, 1.05, 0.78, 0.8, 0.66);
     cairo_close_path(cr);
     cairo_fill(cr);
 }

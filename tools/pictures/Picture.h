@@ -44,6 +44,8 @@ struct BG_PictureDef {
     // The colour the game multiplies the picture by (for the contact sheet).
     bool tinted = false;
     BG_Colour tint;
+    // What the game draws under it, for the contact sheet's tinted view.
+    BG_Colour ground;
     std::function<void(cairo_t* cr, unsigned frame, const BG_DrawKit& kit)> draw;
     // The plain block is the one pair whose files are not named after a stem.
     std::string maskFile, imageFile;

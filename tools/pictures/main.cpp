@@ -5,6 +5,7 @@
 //   clavorune-pictures --data DIR --icons DIR --sheet FILE [--font FILE]
 //
 // Without --font the Emmentaler font of the installed LilyPond fonts is used.
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -83,5 +84,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "clavorune-pictures: %s\n", e.what());
         return 1;
     }
+    // Cairo's and fontconfig's caches live to the end of the process; free
+    // them so that leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }
