@@ -167,6 +167,9 @@ u32 BG_RunEntry(BG_EntryParts& parts)
 
     registry.mOwnerWindow = nullptr;
     window.Destroy();
+    // A start that failed while reading leaves the store open for reading,
+    // which would refuse the opening for writing and lose the settings.
+    registry.Close();
     try {
         registry.OpenForWriting();
     } catch (...) {

@@ -173,7 +173,9 @@ protected:
         char pattern[] = "/tmp/clavorune-e2e-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         mRoot = pattern;
-        mStage = std::getenv("CLAVORUNE_STAGE_DIR");
+        const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
+        ASSERT_NE(stage, nullptr) << "CTest sets CLAVORUNE_STAGE_DIR";
+        mStage = stage;
         mConfig = mRoot / "config";
         mUserFile = mConfig / "Tarnwickhold/Clavorune/2/settings.conf";
         fs::create_directories(mRoot / "bin");
@@ -245,7 +247,8 @@ TEST_F(EndToEnd, OpensItsWindowAndCtrlXEndsItAndWritesTheSettingsBack)
     auto game = Start(Install(ShippedGame(), ShippedSettings()));
     std::string window = WaitForWindow(kCaption, *game);
     ASSERT_FALSE(window.empty()) << game->Log();
-    ASSERT_TRUE(WaitForFirstFrame(window, *game)) << game->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *game)) << "centre pixel " << std::hex << CentrePixel(window) << "\n"
+                                                   << game->Log();
     EXPECT_FALSE(fs::exists(mUserFile)) << "nothing is written while the game runs";
 
     // The installation's "ABC" is 1; I switches to Italian names, which the

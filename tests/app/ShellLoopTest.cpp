@@ -1,32 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "app/Error.h"
 #include "app/GLWindow.h"
 #include "app/Shell.h"
+#include "app/FakeQueue.h"
 #include "game/FakeGame.h"
 #include "platform/KeyCodes.h"
 
 namespace {
-
-class BG_FakeQueue : public BG_MessageQueue {
-public:
-    bool TakeMessage(BG_WindowMessage& message) override
-    {
-        ++mTakes;
-        if (mMessages.empty()) {
-            return false;
-        }
-        message = mMessages.front();
-        mMessages.pop_front();
-        return true;
-    }
-    void PostMessage(const BG_WindowMessage& message) override { mMessages.push_back(message); }
-
-    std::deque<BG_WindowMessage> mMessages;
-    int mTakes = 0;
-};
 
 // Counts the frames and ends the loop after a given number.
 class BG_CountingGame : public BG_FakeGame {

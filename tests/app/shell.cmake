@@ -40,3 +40,8 @@ clavorune_lock_game_window(test_glwindow)
 clavorune_add_gtest(test_splash LABELS gl
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplashTest.cpp
   LIBS cl_shell cl_offscreen_gl)
+
+clavorune_add_gtest(test_entry LABELS xvfb
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/EntryTest.cpp
+  LIBS cl_shell)
+clavorune_lock_game_window(test_entry)
