@@ -2,13 +2,12 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <utility>
 
 namespace {
 
 // Keys outside the letter, digit and function-key runs.
-constexpr std::array<std::pair<SDL_Keycode, u32>, 50> kSingleKeys = {{
+constexpr std::pair<SDL_Keycode, u32> kSingleKeys[] = {
     {SDLK_BACKSPACE, BG_VK::Back},  {SDLK_TAB, BG_VK::Tab},       {SDLK_RETURN, BG_VK::Return},
     {SDLK_KP_ENTER, BG_VK::Return}, {SDLK_LSHIFT, BG_VK::Shift},  {SDLK_RSHIFT, BG_VK::Shift},
     {SDLK_LCTRL, BG_VK::Control},   {SDLK_RCTRL, BG_VK::Control}, {SDLK_LALT, BG_VK::Menu},
@@ -26,7 +25,7 @@ constexpr std::array<std::pair<SDL_Keycode, u32>, 50> kSingleKeys = {{
     {SDLK_COMMA, 0xBC},             {SDLK_MINUS, 0xBD},           {SDLK_PERIOD, 0xBE},
     {SDLK_SLASH, 0xBF},             {SDLK_BACKQUOTE, 0xC0},       {SDLK_LEFTBRACKET, 0xDB},
     {SDLK_BACKSLASH, 0xDC},         {SDLK_RIGHTBRACKET, 0xDD},
-}};
+};
 
 }  // namespace
 
