@@ -27,6 +27,15 @@ void BG_DisplayInfoList::BuildDisplayInfoList(BG_DisplayModeSource& source, u32 
     }
 }
 
+void BG_DisplayInfoList::BuildDesktopDisplayInfoList(BG_DisplayModeSource& source)
+{
+    ClearDisplayInfoList();
+    BG_DisplayMode desktop;
+    if (source.DesktopMode(desktop)) {
+        BuildDisplayInfoList(source, desktop.mBitsPerPixel);
+    }
+}
+
 void BG_DisplayInfoList::Insert(BG_DisplayInfo info)
 {
     // Before the first entry that sorts after the new one, so that equal

@@ -42,6 +42,11 @@ public:
 class BG_DisplayInfoList {
 public:
     void BuildDisplayInfoList(BG_DisplayModeSource& source, u32 wantedBitsPerPixel);
+    // The list the game window chooses from: the modes of the desktop's own
+    // depth (X11 and Wayland cannot switch colour depth). The settings
+    // program shows this one, so that a stored position means the same mode.
+    // Empty when the desktop cannot be asked.
+    void BuildDesktopDisplayInfoList(BG_DisplayModeSource& source);
     void ClearDisplayInfoList();
 
     // Raises "Empty display info list" on an empty list; a position out of

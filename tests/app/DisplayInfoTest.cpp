@@ -50,6 +50,9 @@ TEST(DisplayInfoList, KeepsTheWantedDepthSortedBySizeInTheSystemsOrder)
 
     list.BuildDisplayInfoList(modes, 32);  // rebuilding starts afresh
     EXPECT_EQ(Descriptions(list), (std::vector<std::string>{"640 x 480, 60 Hz #6", "1024 x 768, 60 Hz #0"}));
+    modes.mDesktop.mBitsPerPixel = 16;
+    list.BuildDesktopDisplayInfoList(modes);  // the settings program's list
+    EXPECT_EQ(list.Count(), 6u);
 }
 
 TEST(DisplayInfoList, PositionsAndLookUps)
