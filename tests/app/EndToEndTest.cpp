@@ -152,6 +152,7 @@ public:
         return !mEnded;
     }
     std::string Log() const { return ReadFile(mLog); }
+    void Signal(int signal) { kill(mPid, signal); }
 
 private:
     pid_t mPid = -1;
@@ -267,6 +268,17 @@ TEST_F(EndToEnd, ClosingTheWindowEndsWithCodeZeroAndSavesTheSettings)
     std::string window = WaitForWindow(kCaption, *game);
     ASSERT_FALSE(window.empty()) << game->Log();
     CloseWindow(window);
+    EXPECT_EQ(game->WaitForExit(), 0) << game->Log();
+    EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000001"), std::string::npos) << ReadFile(mUserFile);
+}
+
+TEST_F(EndToEnd, TerminateEndsItAsClosingDoes)
+{
+    auto game = Start(Install(ShippedGame(), ShippedSettings()));
+    std::string window = WaitForWindow(kCaption, *game);
+    ASSERT_FALSE(window.empty()) << game->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *game)) << game->Log();
+    game->Signal(SIGTERM);  // the session ending
     EXPECT_EQ(game->WaitForExit(), 0) << game->Log();
     EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000001"), std::string::npos) << ReadFile(mUserFile);
 }
