@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -29,7 +30,11 @@ std::unique_ptr<BG_BitmapFile> BG_LoadBitmapFile(const std::string& fileName)
     file->sizeX = static_cast<u32>(rgb->w);
     file->sizeY = static_cast<u32>(rgb->h);
     const size_t rowBytes = static_cast<size_t>(rgb->w) * 3;
-    file->pixels.resize(rowBytes * rgb->h);
+    try {
+        file->pixels.resize(rowBytes * rgb->h);
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // too big to hold: as undecodable
+    }
 
     if (SDL_LockSurface(rgb.get()) != 0) {
         return nullptr;

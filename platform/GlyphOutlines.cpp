@@ -17,6 +17,9 @@
 struct BG_GlyphOutlines::Library {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    // A configuration of our own, released with the outlines, so that
+    // fontconfig keeps nothing of ours for the rest of the run.
+    FcConfig* config = nullptr;
 };
 
 namespace {
@@ -34,7 +37,7 @@ struct FaceMatch {
     bool monospacedOutline = false;
 };
 
-bool MatchFace(const std::string& faceName, bool bold, FaceMatch& match)
+bool MatchFace(FcConfig* config, const std::string& faceName, bool bold, FaceMatch& match)
 {
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) return false;
@@ -42,10 +45,10 @@ bool MatchFace(const std::string& faceName, bool bold, FaceMatch& match)
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* found = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (found == nullptr) return false;
 
@@ -227,6 +230,7 @@ BG_GlyphOutlines::~BG_GlyphOutlines()
 {
     if (mLibrary->face != nullptr) FT_Done_Face(mLibrary->face);
     if (mLibrary->library != nullptr) FT_Done_FreeType(mLibrary->library);
+    if (mLibrary->config != nullptr) FcConfigDestroy(mLibrary->config);
     delete mLibrary;
 }
 
@@ -238,14 +242,18 @@ int BG_GlyphOutlines::Open(const std::string& faceName, bool bold)
             return error;
         }
     }
+    if (mLibrary->config == nullptr) {
+        mLibrary->config = FcInitLoadConfigAndFonts();
+        if (mLibrary->config == nullptr) return FT_Err_Cannot_Open_Resource;
+    }
     FaceMatch match;
-    bool found = MatchFace(faceName, bold, match);
+    bool found = MatchFace(mLibrary->config, faceName, bold, match);
     const bool sameFamily = found && strcasecmp(match.family.c_str(), faceName.c_str()) == 0;
     if (!found || (!sameFamily && !match.monospacedOutline)) {
         const char* fallback = "DejaVu Sans Mono";
         std::fprintf(stderr, "Clavorune: no monospaced outline face for \"%s\"%s; using %s%s\n", faceName.c_str(),
                      bold ? " bold" : "", fallback, bold ? " Bold" : "");
-        found = MatchFace(fallback, bold, match);
+        found = MatchFace(mLibrary->config, fallback, bold, match);
     }
     if (!found) return FT_Err_Cannot_Open_Resource;
 

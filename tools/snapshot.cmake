@@ -1,6 +1,7 @@
 # clavorune-snapshot: draws a drawing offscreen (EGL surfaceless) into a PNG.
 # It lives in stage/ so that Data/ is beside it.
 add_executable(clavorune-snapshot
+  ${CMAKE_CURRENT_LIST_DIR}/snapshot/Drawings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snapshot/Main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snapshot/PngFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snapshot/TestCard.cpp)

@@ -114,6 +114,22 @@ TEST_F(GlyphOutlinesTest, UpperCodesFollowWindows1252)
     EXPECT_FALSE(Shape(0xE9).triangles.empty()) << "e acute has a glyph";
 }
 
+// A name fontconfig knows no monospaced face for falls back to DejaVu Sans
+// Mono, and says so.
+TEST(GlyphOutlines, UnknownFaceFallsBackToDejaVuSansMono)
+{
+    BG_GlyphOutlines outlines;
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(outlines.Open("No Such Face Clavorune", true), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outlines.FamilyName(), "DejaVu Sans Mono");
+    EXPECT_NE(said.find("\"No Such Face Clavorune\""), std::string::npos) << said;
+    EXPECT_NE(said.find("DejaVu Sans Mono Bold"), std::string::npos) << said;
+    BG_GlyphShape shape;
+    EXPECT_EQ(outlines.Shape('o', shape), 0);
+    EXPECT_FALSE(shape.triangles.empty());
+}
+
 TEST(GlyphOutlines, ShapeBeforeOpenFails)
 {
     BG_GlyphOutlines outlines;

@@ -12,8 +12,14 @@ struct BG_SnapshotDrawing {
     std::function<void(int pixelWidth, int pixelHeight)> draw;
 };
 
-// Name to drawing; later drawings register themselves here.
+// Name to drawing.
 std::map<std::string, BG_SnapshotDrawing>& BG_SnapshotDrawings();
+
+// Other areas add a drawing from a source file of their own, added to the
+// tool with target_sources(clavorune-snapshot PRIVATE ...):
+//   const bool gRegistered = BG_RegisterSnapshotDrawing("name", "what it shows", DrawIt);
+bool BG_RegisterSnapshotDrawing(const std::string& name, const std::string& summary,
+                                std::function<void(int pixelWidth, int pixelHeight)> draw);
 
 // Text in the font at several sizes and alignments, the seconds watch, and a
 // few pictures of Data/ turned and mirrored.

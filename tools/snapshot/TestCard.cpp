@@ -133,13 +133,8 @@ void Tinted(float y)
 
 }  // namespace
 
-std::map<std::string, BG_SnapshotDrawing>& BG_SnapshotDrawings()
-{
-    static std::map<std::string, BG_SnapshotDrawing> drawings = {
-        {"testcard", {"text at several sizes, the seconds watch, pictures turned and mirrored", BG_DrawTestCard}},
-    };
-    return drawings;
-}
+const bool gTestCardRegistered = BG_RegisterSnapshotDrawing(
+    "testcard", "text at several sizes, the seconds watch, pictures turned and mirrored", BG_DrawTestCard);
 
 void BG_DrawTestCard(int pixelWidth, int pixelHeight)
 {
