@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <png.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
