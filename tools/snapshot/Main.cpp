@@ -19,6 +19,7 @@
 #include "render/OutlineFont.h"
 #include "tools/snapshot/Drawings.h"
 #include "tools/snapshot/PngFile.h"
+#include "tools/snapshot/SongSnapshot.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ std::filesystem::path ProgramFolder()
 
 int main(int argc, char** argv)
 {
+    if (BG_IsSongSnapshot(argc, argv)) {
+        return BG_SongSnapshotMain(argc, argv);
+    }
     int width = 1024;
     int height = 768;
     std::filesystem::path stage = ProgramFolder();

@@ -1,0 +1,59 @@
+#include "midi/MIDIEventList.h"
+
+#include "app/Error.h"
+#include "midi/MIDIFile.h"
+#include "songfile/Format.h"
+
+BG_MIDIEvent& BG_MIDIEventList::AddEvent(u32 time, u8 status, std::unique_ptr<BG_MIDIMessageData> data)
+{
+    auto place = mEvents.end();
+    while (place != mEvents.begin() && (place - 1)->mTime > time) --place;
+    return *mEvents.emplace(place, time, status, std::move(data));
+}
+
+BG_MIDIEvent& BG_MIDIEventList::AddNoteOn(u32 time, u32 pitch, u32 velocity)
+{
+    return AddEvent(time, kNoteOn, std::make_unique<BG_MIDIMessageDataNote>(1, pitch, velocity));
+}
+
+BG_MIDIEvent& BG_MIDIEventList::AddNoteOff(u32 time, u32 pitch, u32 velocity)
+{
+    return AddEvent(time, kNoteOff, std::make_unique<BG_MIDIMessageDataNote>(0, pitch, velocity));
+}
+
+BG_MIDIEvent& BG_MIDIEventList::AddProgramChange(u32 time, u32 program)
+{
+    return AddEvent(time, kProgramChange, std::make_unique<BG_MIDIMessageData>(static_cast<u8>(program)));
+}
+
+BG_MIDIEvent& BG_MIDIEventList::AddNotice(u32 time, const std::string& text)
+{
+    return AddEvent(time, kMeta, std::make_unique<BG_MIDIMessageDataMeta>(kMetaNotice, text));
+}
+
+BG_MIDIEvent& BG_MIDIEventList::AddTrackName(u32 time, const std::string& text)
+{
+    return AddEvent(time, kMeta, std::make_unique<BG_MIDIMessageDataMeta>(kMetaTrackName, text));
+}
+
+BG_MIDIEvent& BG_MIDIEventList::AddEndOfTrack(u32 time)
+{
+    return AddEvent(time, kMeta, std::make_unique<BG_MIDIMessageDataMeta>(kMetaEndOfTrack));
+}
+
+void BG_MIDIEventList::Write(BG_MIDIFile& file) const
+{
+    if (mEvents.empty()) throw BG_Error("No MIDI events to write");
+    u32 written = 0;
+    u32 previous = 0;
+    try {
+        for (const BG_MIDIEvent& event : mEvents) {
+            file.WriteVarLen(event.mTime - previous);
+            event.mMessage.Write(file);
+            previous = event.mTime;
+            ++written;
+        }
+    } catch (const BG_Error& error) {
+        throw BG_Error(BG_Format("Error write MIDI file after event %u :\n %s", written, error.c_str()));
+    }
+}

@@ -1,0 +1,95 @@
+// The events of a timed score, and its export as a MIDI file.
+#include <algorithm>
+#include <vector>
+
+#include "app/Error.h"
+#include "midi/MIDIEventList.h"
+#include "midi/MIDIFile.h"
+#include "score/MusicNoteAccord.h"
+#include "score/StaffObjectArray.h"
+#include "songfile/Format.h"
+
+namespace {
+
+// Event times are u32 ticks; the end of track comes one tick after the last.
+constexpr u64 kLastEventTime = 0xFFFFFFFEull;
+
+u32 CheckedTime(u64 time, u32 pitch)
+{
+    if (time > kLastEventTime)
+        throw BG_Error(BG_Format("Time %llu of note %u is out of the MIDI file's range",
+                                 static_cast<unsigned long long>(time), pitch));
+    return static_cast<u32>(time);
+}
+
+}  // namespace
+
+void BG_MIDIEventList::ReadScore(BG_StaffObjectArray& score)
+{
+    if (score.IsEmpty()) throw BG_Error("Empty staff object list to read MIDI events");
+    Clear();
+    AddNotice(0, score.mAuthor);
+    AddTrackName(0, score.mAuthor + ", " + score.mTitle);
+    AddProgramChange(0, 0);
+
+    // Chords in time order, so that ties are followed from note to note.
+    std::vector<BG_MusicNoteAccord*> chords;
+    u32 converted = 0;
+    u32 location = 0;
+    u32 previousLocation = 0;
+    try {
+        for (BG_StaffObject* object : static_cast<const BG_StaffObjectList&>(score)) {
+            if (!object) throw BG_Error("Zero MIDI event in staff object list to read");
+            if (object->mType == kAccordType) chords.push_back(static_cast<BG_MusicNoteAccord*>(object));
+            previousLocation = location;
+            location = object->mLocation;
+            ++converted;
+        }
+        std::size_t notes = 0;
+        for (const BG_MusicNoteAccord* chord : chords) notes += chord->Notes().size();
+        mEvents.reserve(mEvents.size() + 2 * notes + 1);
+        std::stable_sort(chords.begin(), chords.end(),
+                         [](const BG_MusicNoteAccord* a, const BG_MusicNoteAccord* b) { return a->mTime < b->mTime; });
+
+        // A tied note's sound goes on into the next note of its pitch; the
+        // note-off waits until the tie ends.
+        bool sounding[128] = {};
+        u32 soundEnd[128] = {};
+        for (BG_MusicNoteAccord* chord : chords) {
+            for (BG_MusicNote* notePointer : chord->Notes()) {
+                const BG_MusicNote& note = *notePointer;
+                u32 pitch = note.mNote & 127u;
+                u32 start = note.mTime;
+                u32 length = note.mLife > 1 ? note.mLife - 1 : note.mLife;
+                u32 end = CheckedTime(u64(start) + length, pitch);
+                bool continuesTie = note.mTieEnd && sounding[pitch];
+                if (!continuesTie) {
+                    // A tie that never reached this note ends where its last note ends.
+                    if (sounding[pitch]) AddNoteOff(soundEnd[pitch], pitch, kVelocity);
+                    AddNoteOn(CheckedTime(start, pitch), pitch, kVelocity);
+                }
+                if (note.mTie) {
+                    sounding[pitch] = true;
+                    soundEnd[pitch] = end;
+                } else {
+                    sounding[pitch] = false;
+                    AddNoteOff(end, pitch, kVelocity);
+                }
+            }
+        }
+        for (u32 pitch = 0; pitch < 128; ++pitch)
+            if (sounding[pitch]) AddNoteOff(soundEnd[pitch], pitch, kVelocity);
+    } catch (const BG_Error& error) {
+        throw BG_Error(BG_Format("Error write bin after %u object and time %lu-%lu:\n %s", converted,
+                                 static_cast<unsigned long>(location), static_cast<unsigned long>(previousLocation),
+                                 error.c_str()));
+    }
+    AddEndOfTrack(mEvents.back().mTime + 1);
+}
+
+void BG_MIDIFile::WriteScore(const std::string& fileName, BG_StaffObjectArray& score)
+{
+    BG_MIDIEventList events;
+    events.ReadScore(score);
+    WriteEvents(fileName, events);
+}

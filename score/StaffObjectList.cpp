@@ -1,0 +1,270 @@
+#include "score/StaffObjectList.h"
+
+#include "score/MusicNote.h"
+
+namespace {
+
+bool IsRest(const BG_StaffObject* object)
+{
+    return object->mType == kPauseType;
+}
+
+bool IsNoteOrRest(const BG_StaffObject* object)
+{
+    return object->IsNote() || IsRest(object);
+}
+
+BG_StaffNote* AsNote(BG_StaffObject* object)
+{
+    return object->IsNote() ? dynamic_cast<BG_StaffNote*>(object) : nullptr;
+}
+
+}  // namespace
+
+BG_StaffObject* BG_StaffObjectList::First()
+{
+    mCursor = mItems.begin();
+    return Current();
+}
+
+BG_StaffObject* BG_StaffObjectList::Next()
+{
+    if (mCursor != mItems.end()) {
+        ++mCursor;
+    }
+    return Current();
+}
+
+BG_StaffObject* BG_StaffObjectList::Prev()
+{
+    if (mCursor == mItems.begin()) {
+        mCursor = mItems.end();
+    } else if (mCursor != mItems.end()) {
+        --mCursor;
+    }
+    return Current();
+}
+
+BG_StaffObject* BG_StaffObjectList::Last()
+{
+    mCursor = mItems.empty() ? mItems.end() : std::prev(mItems.end());
+    return Current();
+}
+
+BG_StaffObject* BG_StaffObjectList::FirstNote()
+{
+    BG_StaffObject* object = First();
+    while (object && !object->IsNote()) {
+        object = Next();
+    }
+    return object;
+}
+
+BG_StaffObject* BG_StaffObjectList::NextNote()
+{
+    BG_StaffObject* object = Next();
+    while (object && !object->IsNote()) {
+        object = Next();
+    }
+    return object;
+}
+
+BG_StaffObject* BG_StaffObjectList::LastNote()
+{
+    BG_StaffObject* object = Last();
+    while (object && !object->IsNote()) {
+        object = Prev();
+    }
+    return object;
+}
+
+BG_StaffObject* BG_StaffObjectList::PrevNote()
+{
+    BG_StaffObject* object = Prev();
+    while (object && !object->IsNote()) {
+        object = Prev();
+    }
+    return object;
+}
+
+BG_StaffObject* BG_StaffObjectList::FirstUndoneNote()
+{
+    for (mCursor = mItems.begin(); mCursor != mItems.end(); ++mCursor) {
+        const BG_StaffNote* note = AsNote(*mCursor);
+        if (note && note->mDone == 0) {
+            return *mCursor;
+        }
+    }
+    return nullptr;
+}
+
+u32 BG_StaffObjectList::Contains(const BG_StaffObject* object)
+{
+    for (mCursor = mItems.begin(); mCursor != mItems.end(); ++mCursor) {
+        if (*mCursor == object) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+BG_StaffObject* BG_StaffObjectList::RemoveCurrent()
+{
+    if (mCursor == mItems.end()) {
+        return nullptr;
+    }
+    BG_StaffObject* object = *mCursor;
+    if (mHint == mCursor) {
+        mHint = mItems.end();
+    }
+    mItems.erase(mCursor);
+    mCursor = mItems.end();
+    return object;
+}
+
+void BG_StaffObjectList::RemoveAll()
+{
+    mItems.clear();
+    mCursor = mItems.end();
+    mHint = mItems.end();
+}
+
+void BG_StaffObjectList::Append(BG_StaffObject* object)
+{
+    mItems.push_back(object);
+}
+
+BG_StaffObjectList::Iterator BG_StaffObjectList::Erase(Iterator position)
+{
+    if (position == mCursor) {
+        mCursor = mItems.end();
+    }
+    if (position == mHint) {
+        mHint = mItems.end();
+    }
+    return mItems.erase(position);
+}
+
+BG_StaffObjectList::Iterator BG_StaffObjectList::SortedPosition(BG_StaffObject* object, bool& collides)
+{
+    collides = false;
+    const bool note = object->IsNote();
+    const bool rest = IsRest(object);
+    // At one moment other objects come before rests and notes, so such an
+    // object goes before the first element that is later, or a rest or note
+    // of its moment. Walking there from an earlier hint gives the place the
+    // walk from the end gives.
+    if (!note && !rest && !mItems.empty() && mItems.back()->mTime > object->mTime &&
+        mHint != mItems.end() && (*mHint)->mTime <= object->mTime) {
+        auto it = mHint;
+        while (it != mItems.end() &&
+               ((*it)->mTime < object->mTime || ((*it)->mTime == object->mTime && !IsNoteOrRest(*it)))) {
+            ++it;
+        }
+        return it;
+    }
+    auto it = mItems.end();
+    while (it != mItems.begin()) {
+        auto element = std::prev(it);
+        const BG_StaffObject* other = *element;
+        if (other->mTime < object->mTime) {
+            return it;
+        }
+        if (other->mTime > object->mTime) {
+            it = element;
+            continue;
+        }
+        if (!IsNoteOrRest(other)) {
+            return it;
+        }
+        if (note) {
+            if (IsRest(other)) {
+                return it;
+            }
+            if (other->mLeft == object->mLeft) {
+                const u32 line = object->Line();
+                const u32 otherLine = other->Line();
+                if (line == otherLine) {
+                    collides = true;
+                    return it;
+                }
+                if (line > otherLine) {
+                    if (line == otherLine + 1) {
+                        BG_StaffNote* self = AsNote(object);
+                        const BG_StaffNote* below = AsNote(*element);
+                        if (self && below) {
+                            self->mShifted = below->mShifted ? 0 : 1;
+                        }
+                    }
+                    return it;
+                }
+            }
+        } else if (rest && IsRest(other)) {
+            if (other->mLeft == object->mLeft) {
+                collides = true;
+            }
+            return it;
+        }
+        it = element;
+    }
+    return it;
+}
+
+void BG_StaffObjectList::ShiftFollowingSeconds(Iterator inserted, Iterator end)
+{
+    BG_StaffNote* previous = AsNote(*inserted);
+    if (!previous) {
+        return;
+    }
+    const u32 time = previous->mTime;
+    const u32 left = previous->mLeft;
+    for (auto it = std::next(inserted); it != end; ++it) {
+        BG_StaffObject* other = *it;
+        if (other->mTime != time) {
+            return;
+        }
+        BG_StaffNote* note = AsNote(other);
+        if (!note || note->mLeft != left) {
+            continue;
+        }
+        if (note->Line() > previous->Line() + 1) {
+            return;
+        }
+        note->mShifted = previous->mShifted ? 0 : 1;
+        previous = note;
+    }
+}
+
+u32 BG_StaffObjectList::AddSorted(BG_StaffObject* object)
+{
+    bool collides = false;
+    const Iterator place = SortedPosition(object, collides);
+    if (collides) {
+        return 0;
+    }
+    const Iterator inserted = mItems.insert(place, object);
+    if (object->IsNote()) {
+        ShiftFollowingSeconds(inserted, mItems.end());
+    } else if (!IsRest(object)) {
+        mHint = inserted;
+    }
+    return 1;
+}
+
+u32 BG_StaffObjectList::MoveSorted(Iterator position, BG_StaffObjectList& other)
+{
+    BG_StaffObject* object = *position;
+    if (position == mCursor) {
+        mCursor = mItems.end();
+    }
+    if (position == mHint) {
+        mHint = mItems.end();
+    }
+    bool collides = false;
+    const Iterator place = other.SortedPosition(object, collides);
+    other.mItems.splice(place, mItems, position);
+    if (object->IsNote()) {
+        ShiftFollowingSeconds(position, other.mItems.end());
+    }
+    return collides ? 0 : 1;
+}

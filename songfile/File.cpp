@@ -1,0 +1,88 @@
+#include "songfile/File.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/Error.h"
+#include "songfile/Format.h"
+
+BG_File::~BG_File()
+{
+    BG_File::Close();
+}
+
+void BG_File::Close()
+{
+    mReading = false;
+    mReadData.clear();
+    mReadData.shrink_to_fit();
+    mReadPosition = 0;
+    mWriting = false;
+    mWriteData.clear();
+    mWritePosition = 0;
+    mTarget.Abandon();
+}
+
+bool BG_File::OpenReading(const std::string& name)
+{
+    BG_File::Close();
+    mFileName = name;
+    std::string bytes;
+    if (!BG_ReadWholeFile(name, bytes)) return false;
+    mReadData = std::move(bytes);
+    mReading = true;
+    return true;
+}
+
+void BG_File::OpenReadingBytes(const std::string& name, std::string bytes)
+{
+    BG_File::Close();
+    mFileName = name;
+    mReadData = std::move(bytes);
+    mReading = true;
+}
+
+bool BG_File::Get(void* out, std::size_t count)
+{
+    if (!mReading || mReadData.size() - mReadPosition < count) return false;
+    std::memcpy(out, mReadData.data() + mReadPosition, count);
+    mReadPosition += count;
+    return true;
+}
+
+bool BG_File::OpenWriting(const std::string& name)
+{
+    BG_File::Close();
+    mFileName = name;
+    if (!mTarget.Begin(name)) return false;
+    mWriting = true;
+    return true;
+}
+
+bool BG_File::Put(const void* bytes, std::size_t count)
+{
+    if (!mWriting) return false;
+    const char* from = static_cast<const char*>(bytes);
+    std::size_t overwrite = std::min(count, mWriteData.size() - mWritePosition);
+    mWriteData.replace(mWritePosition, overwrite, from, overwrite);
+    mWriteData.append(from + overwrite, count - overwrite);
+    mWritePosition += count;
+    return true;
+}
+
+bool BG_File::SeekWrite(std::size_t position)
+{
+    if (!mWriting || position > mWriteData.size()) return false;
+    mWritePosition = position;
+    return true;
+}
+
+void BG_File::Commit()
+{
+    if (!mWriting) throw BG_Error(BG_Format("Error to save file %s: file is not open", mFileName.c_str()));
+    std::string why;
+    std::string bytes = std::move(mWriteData);
+    bool saved = mTarget.Commit(bytes, &why);
+    BG_File::Close();
+    if (!saved) throw BG_Error(BG_Format("Error to save file %s: %s", mFileName.c_str(), why.c_str()));
+}

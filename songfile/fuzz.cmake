@@ -1,0 +1,15 @@
+# libFuzzer targets for the song readers (clang, -DCLAVORUNE_FUZZ=ON; see
+# scripts/ci.d/30-fuzz.sh).
+if(CLAVORUNE_FUZZ)
+  foreach(fuzzer binsong textsong)
+    if(fuzzer STREQUAL "binsong")
+      set(source ${CMAKE_CURRENT_LIST_DIR}/fuzz/BinSongFuzz.cpp)
+    else()
+      set(source ${CMAKE_CURRENT_LIST_DIR}/fuzz/TextSongFuzz.cpp)
+    endif()
+    add_executable(fuzz_${fuzzer} ${source})
+    set_target_properties(fuzz_${fuzzer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    target_link_libraries(fuzz_${fuzzer} PRIVATE cl_midifile cl_songfile cl_score)
+    target_link_options(fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+endif()

@@ -1,0 +1,33 @@
+// convert SONG.msc: the text song as SONG.kvs and SONG.mid beside it.
+#include "app/Error.h"
+#include "midi/MIDIEventList.h"
+#include "midi/MIDIFile.h"
+#include "score/StaffObjectArray.h"
+#include "songfile/BinStaffObjectFile.h"
+#include "songfile/Format.h"
+#include "tools/song/SongTool.h"
+
+namespace {
+
+int Convert(const std::vector<std::string>& arguments)
+{
+    const std::string& source = arguments[0];
+    if (!BG_HasExtension(source, "msc"))
+        throw BG_Error(BG_Format("convert needs a text song ending in .msc, not %s", source.c_str()));
+    BG_StaffObjectArray score;
+    BG_LoadSong(source, score);
+    // Everything that can be wrong with the song shows before a file is touched.
+    BG_PrepareSong(score);
+    BG_MIDIEventList events;
+    events.ReadScore(score);
+
+    BG_BinStaffObjectFile song;
+    song.Write(BG_WithExtension(source, "kvs"), score);
+    BG_MIDIFile midi;
+    midi.WriteEvents(BG_WithExtension(source, "mid"), events);
+    return 0;
+}
+
+BG_SongCommandEntry entry({"convert", "SONG.msc", "writes SONG.kvs and SONG.mid beside the text song", Convert, 1});
+
+}  // namespace

@@ -1,0 +1,20 @@
+// midi SONG.kvs OUT.mid: a song as a Standard MIDI File.
+#include "midi/MIDIFile.h"
+#include "score/StaffObjectArray.h"
+#include "tools/song/SongTool.h"
+
+namespace {
+
+int Midi(const std::vector<std::string>& arguments)
+{
+    BG_StaffObjectArray score;
+    BG_LoadSong(arguments[0], score);
+    BG_PrepareSong(score);
+    BG_MIDIFile midi;
+    midi.WriteScore(arguments[1], score);
+    return 0;
+}
+
+BG_SongCommandEntry entry({"midi", "SONG.kvs|SONG.msc OUT.mid", "exports a song as a Standard MIDI File", Midi, 2});
+
+}  // namespace

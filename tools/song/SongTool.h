@@ -1,0 +1,32 @@
+// clavorune-song: converts, exports and lists songs. Each subcommand lives
+// in a file of its own and enters itself into the command table with a
+// static BG_SongCommandEntry.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class BG_StaffObjectArray;
+
+struct BG_SongCommand {
+    const char* mName;
+    const char* mArguments;  // for the usage text, e.g. "SONG.kvs OUT.mid"
+    const char* mSummary;
+    // Answers the exit status; failures are thrown as BG_Error.
+    int (*mRun)(const std::vector<std::string>& arguments);
+    std::size_t mArgumentCount;
+};
+
+std::vector<BG_SongCommand>& BG_SongCommands();
+
+struct BG_SongCommandEntry {
+    explicit BG_SongCommandEntry(const BG_SongCommand& command) { BG_SongCommands().push_back(command); }
+};
+
+// Reads a .kvs or .msc song (chosen by the name's extension) into a cleared score.
+void BG_LoadSong(const std::string& fileName, BG_StaffObjectArray& score);
+// Rebuild and ArrangeObjects, as the game does after loading a song.
+void BG_PrepareSong(BG_StaffObjectArray& score);
+bool BG_HasExtension(const std::string& fileName, const char* extension);
+// The name with its extension replaced (extension without the dot).
+std::string BG_WithExtension(const std::string& fileName, const char* extension);
