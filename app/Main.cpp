@@ -1,8 +1,12 @@
-// Placeholder entry until the window and frame loop exist.
-#include <cstdio>
+// The game program.
+#include <new>
+
+#include "app/Shell.h"
+#include "game/ClearScreenGame.h"
 
 int main()
 {
-    std::puts("Clavorune 2.16.7");
-    return 0;
+    return BG_GameMain(
+        [](BG_GLWindow* window) -> BG_ScreenGame* { return new (std::nothrow) BG_ClearScreenGame(window); },
+        "icons/clavorune-48.png");
 }

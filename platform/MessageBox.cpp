@@ -1,6 +1,9 @@
 #include "platform/MessageBox.h"
 
 #include <SDL.h>
+#include <gtk/gtk.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <mutex>
@@ -20,6 +23,45 @@ Uint32 SdlFlags(BG_BoxIcon icon)
     return SDL_MESSAGEBOX_INFORMATION;
 }
 
+GtkMessageType GtkType(BG_BoxIcon icon)
+{
+    switch (icon) {
+    case BG_BoxIcon::Exclamation: return GTK_MESSAGE_WARNING;
+    case BG_BoxIcon::Stop: return GTK_MESSAGE_ERROR;
+    case BG_BoxIcon::Information: break;
+    }
+    return GTK_MESSAGE_INFO;
+}
+
+bool OnMainThread()
+{
+    return syscall(SYS_gettid) == getpid();
+}
+
+// GTK draws the boxes where it can: SDL's own box needs zenity or X core
+// fonts that a fresh desktop may lack. GTK belongs to the main thread, and
+// it must not change the program's locale (numbers in files are read in "C").
+bool ShowGtkBox(const std::string& caption, const std::string& text, BG_BoxIcon icon)
+{
+    static bool ready = [] {
+        gtk_disable_setlocale();
+        return gtk_init_check(nullptr, nullptr) != FALSE;
+    }();
+    if (!ready) {
+        return false;
+    }
+    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GtkType(icon), GTK_BUTTONS_OK, "%s",
+                                            text.c_str());
+    gtk_window_set_title(GTK_WINDOW(box), caption.c_str());
+    gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+    gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    while (gtk_events_pending()) {
+        gtk_main_iteration();
+    }
+    return true;
+}
+
 }  // namespace
 
 void BG_SetMessageBoxSink(BG_MessageBoxSink sink)
@@ -37,7 +79,14 @@ void BG_MessageBox(const std::string& caption, const std::string& text, BG_BoxIc
             return;
         }
     }
-    if (SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), nullptr) != 0) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    // Standard error keeps a record of every box (the desktop's journal);
+    // it is also the only trace where no box can be shown.
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+    static std::mutex boxLock;  // one box at a time
+    std::lock_guard<std::mutex> guard(boxLock);
+    if (OnMainThread() && ShowGtkBox(caption, text, icon)) {
+        return;
     }
+    SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), nullptr);
 }

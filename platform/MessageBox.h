@@ -10,8 +10,8 @@ enum class BG_BoxIcon {
     Information,
 };
 
-// Shows the box and returns when it is dismissed. Where no box can be shown
-// (no display), the caption and text go to standard error.
+// Shows the box and returns when it is dismissed. The caption and text also
+// go to standard error, which is all there is where no box can be shown.
 void BG_MessageBox(const std::string& caption, const std::string& text, BG_BoxIcon icon);
 
 // Tests replace the boxes with a sink of their own; an empty function

@@ -1,0 +1,214 @@
+#include "app/Shell.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <exception>
+#include <new>
+
+#include "app/Error.h"
+#include "app/GLWindow.h"
+#include "app/Registry.h"
+#include "game/ScreenGame.h"
+#include "platform/MessageBox.h"
+#include "platform/SdlMessageQueue.h"
+#include "platform/SignalTranslator.h"
+#include "platform/SingleInstance.h"
+
+BG_Shell::BG_Shell(BG_GLWindow& window, BG_MessageQueue& queue, BG_SingleInstance* instance)
+    : mWindow(window), mQueue(queue), mInstance(instance)
+{
+}
+
+u32 BG_Shell::PumpMessage(BG_WindowMessage& message)
+{
+    if (mInstance != nullptr && mInstance->TakeRaiseRequest()) {
+        mWindow.Raise();
+    }
+    if (!mQueue.TakeMessage(message)) {
+        return 1;
+    }
+    if (message.mType == BG_MessageType::Quit) {
+        return 0;
+    }
+    WindowProc(message);
+    return 1;
+}
+
+void BG_Shell::WindowProc(const BG_WindowMessage& message)
+{
+    BG_ScreenGame* game = gCurrentGame.load();
+    switch (message.mType) {
+    case BG_MessageType::Size:
+        mWindow.mWidth = message.mWidth;
+        mWindow.mHeight = message.mHeight;
+        if (game != nullptr) {
+            game->Resize(message.mWidth, message.mHeight);
+        }
+        break;
+    case BG_MessageType::Activate:
+        if (mWindow.mFullScreen != 0) {
+            mWindow.ShowCursor(message.mWParam == 0);
+        }
+        // The screen saver stays off while the game has the focus.
+        mWindow.HoldScreenSaver(message.mWParam != 0);
+        break;
+    case BG_MessageType::Close:
+        mQueue.PostMessage({BG_MessageType::Quit, 0, 0, 0});
+        break;
+    case BG_MessageType::ActivateApp:
+        if (message.mWParam != 0) {
+            // Resumed only after the activation messages have been handled.
+            mQueue.PostMessage({BG_MessageType::Resume, 0, 0, 0});
+        } else if (game != nullptr) {
+            game->SetActive(0);
+        }
+        break;
+    case BG_MessageType::Resume:
+        if (game != nullptr) {
+            game->SetActive(1);
+        }
+        break;
+    case BG_MessageType::KeyDown:
+        if (game != nullptr) {
+            game->KeyDown(message.mWParam);
+        }
+        break;
+    case BG_MessageType::KeyUp:
+        if (game != nullptr) {
+            game->KeyUp(message.mWParam);
+        }
+        break;
+    case BG_MessageType::Quit:
+    case BG_MessageType::Other:
+        break;
+    }
+}
+
+u32 BG_Shell::RunLoop()
+{
+    u32 running = 1;
+    BG_WindowMessage message;
+    while (running != 0) {
+        if (PumpMessage(message) == 0) {
+            return message.mWParam;
+        }
+        BG_ScreenGame* game = gCurrentGame.load();
+        if (game == nullptr) {
+            throw BG_Error("No game to run");
+        }
+        running = game->Frame();
+    }
+    return 0;
+}
+
+namespace {
+
+// One box for whatever escaped; `closing` picks the captions of the shut-down.
+void ShowEscapedError(std::exception_ptr error, bool closing)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const BG_Error& failure) {
+        BG_MessageBox(closing ? "ERROR AT CLOSING" : "ERROR", failure, BG_BoxIcon::Exclamation);
+    } catch (const BG_SEException& fault) {
+        BG_MessageBox(closing ? "C Exception at Closing" : "C Exception", StatusText(fault.Code()),
+                      BG_BoxIcon::Exclamation);
+    } catch (const std::exception& exception) {
+        BG_MessageBox(closing ? "MFC Exception at Closing" : "MFC Exception", ExceptionText(exception),
+                      BG_BoxIcon::Exclamation);
+    } catch (...) {
+        BG_MessageBox(closing ? "ERROR AT CLOSING" : "ERROR", "Unknown exception", BG_BoxIcon::Exclamation);
+    }
+}
+
+constexpr u32 kExitAfterError = 1;
+
+}  // namespace
+
+u32 BG_RunEntry(BG_EntryParts& parts)
+{
+    BG_GLWindow& window = parts.mWindow;
+    BG_Registry& registry = parts.mRegistry;
+    u32 exitCode = 0;
+
+    try {
+        BG_InstallSignalTranslator();
+        registry.OpenForReading();
+        u32 fullScreen = registry.ReadFlag("Full Screen");
+        window.SetTitle("Clavorune - Velmora");
+        if (registry.ReadFlag("Change Resolution") != 0) {
+            i32 mode = static_cast<i32>(registry.ReadNumber("Display Mode"));
+            window.Create(fullScreen, 1, mode);
+        } else {
+            window.Create(fullScreen, 0, -1);
+        }
+        if (!parts.mIconFile.empty()) {
+            window.LoadIcon(parts.mIconFile.c_str());
+        }
+        registry.mOwnerWindow = &window;
+        BG_ShowSplash(window);
+
+        BG_ScreenGame* game = parts.mMakeGame(&window);
+        if (game == nullptr) {
+            throw BG_Error("No memory to allocate");
+        }
+        gCurrentGame.store(game);
+        game->Initialize();
+        registry.Close();
+        game->Activate();
+
+        BG_Shell shell(window, parts.mQueue, parts.mInstance);
+        exitCode = shell.RunLoop();
+    } catch (...) {
+        ShowEscapedError(std::current_exception(), false);
+        exitCode = kExitAfterError;
+    }
+
+    registry.mOwnerWindow = nullptr;
+    window.Destroy();
+    // A start that failed while reading leaves the store open for reading,
+    // which would refuse the opening for writing and lose the settings.
+    registry.Close();
+    try {
+        registry.OpenForWriting();
+    } catch (...) {
+        registry.mWriteDisabled = 1;
+    }
+    try {
+        BG_ScreenGame* game = gCurrentGame.load();
+        if (game != nullptr) {
+            // The pointer goes only after the game (and its MIDI input) is gone.
+            struct ClearCurrentGame {
+                ~ClearCurrentGame() { gCurrentGame.store(nullptr); }
+            } clear;
+            BG_DeleteGame(game);
+        }
+        registry.Flush();
+        registry.Close();
+    } catch (...) {
+        ShowEscapedError(std::current_exception(), true);
+        exitCode = kExitAfterError;
+    }
+    return exitCode;
+}
+
+int BG_GameMain(std::function<BG_ScreenGame*(BG_GLWindow*)> makeGame, std::string iconFile)
+{
+    // A second start only brings the running game to the front, before it
+    // touches the settings or the display.
+    BG_SingleInstance instance;
+    if (!instance.Acquire()) {
+        return 0;
+    }
+    BG_Registry registry;
+    BG_GLWindow window;
+    BG_SdlMessageQueue queue;
+    gRegistry = &registry;
+    BG_EntryParts parts{window, registry, queue, &instance, std::move(makeGame), std::move(iconFile)};
+    u32 exitCode = BG_RunEntry(parts);
+    gRegistry = nullptr;
+    window.Destroy();
+    SDL_Quit();
+    return static_cast<int>(exitCode);
+}

@@ -1,0 +1,225 @@
+#include "game/ScreenGame.h"
+
+#include <GL/gl.h>
+
+#include "app/GLWindow.h"
+#include "app/Registry.h"
+#include "platform/AsyncKeyState.h"
+#include "platform/KeyCodes.h"
+
+std::atomic<BG_ScreenGame*> gCurrentGame{nullptr};
+BG_Registry* gRegistry = nullptr;
+
+namespace {
+
+constexpr u32 kKeyI = 0x49;
+constexpr u32 kKeyA = 0x41;
+constexpr u32 kKeyX = 0x58;
+
+}  // namespace
+
+BG_ScreenGame::BG_ScreenGame(BG_GLWindow* window)
+    : mWindow(window), mFrameCounter(window), mAsyncKeys(&BG_SystemAsyncKeyState())
+{
+}
+
+BG_ScreenGame::~BG_ScreenGame()
+{
+    if (gRegistry == nullptr || !mLetterNoteNamesLoaded) {
+        return;
+    }
+    try {
+        gRegistry->OpenForWriting();
+    } catch (...) {
+        gRegistry->mWriteDisabled = 1;
+    }
+    try {
+        gRegistry->WriteFlag("ABC", mLetterNoteNames);
+    } catch (...) {
+        BG_RecordClosingError(std::current_exception());
+    }
+}
+
+namespace {
+std::exception_ptr gClosingError;
+}
+
+void BG_RecordClosingError(std::exception_ptr error)
+{
+    if (!gClosingError) {
+        gClosingError = error;
+    }
+}
+
+void BG_DeleteGame(BG_ScreenGame* game)
+{
+    delete game;
+    std::exception_ptr error = gClosingError;
+    gClosingError = nullptr;
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+void BG_ScreenGame::LoadResources()
+{
+    if (gRegistry != nullptr) {
+        mLetterNoteNames = gRegistry->ReadFlag("ABC");
+        mLetterNoteNamesLoaded = true;
+    }
+    if (mLetterNoteNames == 1) {
+        SelectLetterNoteNames();
+    } else {
+        SelectItalianNoteNames();
+    }
+}
+
+void BG_ScreenGame::InitGL()
+{
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glShadeModel(GL_FLAT);
+}
+
+void BG_ScreenGame::ProcessKeys()
+{
+    if (AsyncKeyPressedOnce(kKeyI) != 0) {
+        SelectItalianNoteNames();
+    }
+    if (AsyncKeyPressedOnce(kKeyA) != 0) {
+        SelectLetterNoteNames();
+    }
+}
+
+void BG_ScreenGame::SelectLetterNoteNames()
+{
+    mLetterNoteNames = 1;
+}
+
+void BG_ScreenGame::SelectItalianNoteNames()
+{
+    mLetterNoteNames = 0;
+}
+
+void BG_ScreenGame::KeyDown(u32 virtualKey)
+{
+    if (virtualKey < mKeyDown.size()) {
+        mKeyDown[virtualKey] = 1;
+    }
+}
+
+void BG_ScreenGame::KeyUp(u32 virtualKey)
+{
+    if (virtualKey < mKeyDown.size()) {
+        mKeyDown[virtualKey] = 0;
+    }
+}
+
+void BG_ScreenGame::Activate()
+{
+    // Presses made while the game was away are not commands.
+    for (u32 key : {kKeyI, kKeyA, BG_VK::F1, BG_VK::Escape, BG_VK::Return}) {
+        mAsyncKeys->ReadKey(key);
+    }
+}
+
+void BG_ScreenGame::Initialize()
+{
+    InitGL();
+    LoadResources();
+    LoadGameResources();
+    StartGame();
+    InitObjects();
+    InitHelp();
+    Resize(mWindow->mWidth, mWindow->mHeight);
+}
+
+void BG_ScreenGame::SetActive(u32 flag)
+{
+    if (flag == 1) {
+        Activate();
+        mActive = 1;
+    } else {
+        Deactivate();
+        mActive = 0;
+    }
+}
+
+u32 BG_ScreenGame::Frame()
+{
+    if (mActive == 0) {
+        return 1;
+    }
+    if (mKeyDown[BG_VK::Control] == 1 && mKeyDown[kKeyX] == 1) {
+        return 0;
+    }
+    if (AsyncKeyPressedOnce(BG_VK::F1) != 0) {
+        ShowHelp();
+    }
+    ProcessKeys();
+    u32 elapsed = mClock.Elapsed();
+    if (Update(elapsed) == 0) {
+        return 0;
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    Draw();
+    DrawHelp();
+    mWindow->SwapBuffers();
+    return 1;
+}
+
+void BG_ScreenGame::Resize(u32 width, u32 height)
+{
+    if (width == 0) {
+        width = 1;
+    }
+    if (height == 0) {
+        height = 1;
+    }
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    float aspect = static_cast<float>(height) / static_cast<float>(width);
+    mViewLeft = -0.5f;
+    mViewRight = 0.5f;
+    mViewBottom = -0.5f * aspect;
+    mViewTop = 0.5f * aspect;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(mViewLeft, mViewRight, mViewBottom, mViewTop, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    ResizeObjects(width, height);
+}
+
+u32 BG_ScreenGame::KeyPressedOnce(u32 virtualKey)
+{
+    if (virtualKey >= mKeyDown.size()) {
+        return 0;
+    }
+    if (mKeyDown[virtualKey] == 1) {
+        if (mKeyLatch[virtualKey] == 0) {
+            mKeyLatch[virtualKey] = 1;
+            return 1;
+        }
+        return 0;
+    }
+    mKeyLatch[virtualKey] = 0;
+    return 0;
+}
+
+u32 BG_ScreenGame::AsyncKeyPressedOnce(u32 virtualKey)
+{
+    if (virtualKey >= mKeyLatch.size()) {
+        return 0;
+    }
+    if (mAsyncKeys->ReadKey(virtualKey)) {
+        if (mKeyLatch[virtualKey] == 0) {
+            mKeyLatch[virtualKey] = 1;
+            return 1;
+        }
+        return 0;
+    }
+    mKeyLatch[virtualKey] = 0;
+    return 0;
+}

@@ -1,0 +1,99 @@
+// The root of the game class chain: the contract between the frame loop and
+// the concrete game (initialisation order, one Frame per pass, resize,
+// activation) and the computer keyboard with its edge detection.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <exception>
+
+#include "app/Types.h"
+#include "time/Clock.h"
+#include "time/FrameFriquencyCounter.h"
+
+class BG_GLWindow;
+class BG_Registry;
+class BG_AsyncKeyState;
+
+class BG_ScreenGame {
+public:
+    explicit BG_ScreenGame(BG_GLWindow* window);
+    // Writes "ABC" back; a refused write is kept for BG_DeleteGame.
+    virtual ~BG_ScreenGame();
+    BG_ScreenGame(const BG_ScreenGame&) = delete;
+    BG_ScreenGame& operator=(const BG_ScreenGame&) = delete;
+
+    // The hooks, in slot order.
+    virtual void LoadResources();
+    virtual void LoadGameResources() {}
+    virtual void InitGL();
+    virtual void StartGame() {}
+    virtual void InitObjects() {}
+    virtual void InitHelp() {}
+    virtual void ResizeObjects(u32 /*width*/, u32 /*height*/) {}
+    virtual void ProcessKeys();
+    virtual u32 Update(u32 elapsedMs) = 0;
+    virtual void Draw() = 0;
+    virtual void DrawHelp() {}
+    virtual void DrawHelpLabel() {}
+    virtual void ShowHelp() {}
+    // From the MIDI input thread.
+    virtual void NoteOn(u32 /*note*/, u32 /*velocity*/) {}
+    virtual void NoteOff(u32 /*note*/) {}
+    virtual void KeyDown(u32 virtualKey);
+    virtual void KeyUp(u32 virtualKey);
+    virtual void Activate();
+    virtual void Deactivate() {}
+
+    // InitGL, LoadResources, LoadGameResources, StartGame, InitObjects,
+    // InitHelp, then Resize to the window's size.
+    void Initialize();
+    void SetActive(u32 flag);
+    // One pass of the game; 0 ends the program.
+    u32 Frame();
+    void Resize(u32 width, u32 height);
+    // 1 exactly once per press of a key held according to the key messages.
+    u32 KeyPressedOnce(u32 virtualKey);
+    // 1 exactly once per press according to the asynchronous key state, so a
+    // tap between two frames counts too.
+    u32 AsyncKeyPressedOnce(u32 virtualKey);
+
+    void SelectLetterNoteNames();
+    void SelectItalianNoteNames();
+
+    // Tests hand in a keyboard of their own.
+    void SetAsyncKeyState(BG_AsyncKeyState* keys) { mAsyncKeys = keys; }
+
+    BG_GLWindow* mWindow;
+    BG_Clock mClock;
+    std::array<u32, 256> mKeyDown{};
+    std::array<u32, 256> mKeyLatch{};
+    u32 mActive = 1;
+    BG_FrameFriquencyCounter mFrameCounter;
+    float mViewLeft = -0.5f;
+    float mViewBottom = -0.5f;
+    float mViewRight = 0.5f;
+    float mViewTop = 0.5f;
+    // 1: letter note names, 0: Italian ones; stored as "ABC".
+    u32 mLetterNoteNames = 0;
+
+private:
+    BG_AsyncKeyState* mAsyncKeys;
+    // "ABC" was read at start, so writing it back cannot clobber the stored
+    // choice with a value the learner never saw.
+    bool mLetterNoteNamesLoaded = false;
+};
+
+// The one game, null before it exists and after it is deleted. The MIDI
+// input thread reads it, so it is atomic.
+extern std::atomic<BG_ScreenGame*> gCurrentGame;
+
+// Destructors must not throw, so a game's destructors record a refused
+// settings write here and BG_DeleteGame raises it once the game is gone
+// (the entry routine shows it as an error at closing). The first one counts.
+void BG_RecordClosingError(std::exception_ptr error);
+void BG_DeleteGame(BG_ScreenGame* game);
+
+// The process's settings store, set by the entry routine before the game is
+// made; the game reads its settings from it and writes some back when it ends.
+extern BG_Registry* gRegistry;

@@ -1,0 +1,47 @@
+#include "midi/Metronome.h"
+
+#include "app/Error.h"
+#include "midi/MIDI.h"
+
+BG_Metronome::BG_Metronome(u32 beatInterval) : mBeatInterval(beatInterval)
+{
+    if (beatInterval == 0) {
+        throw BG_Error("BG_Metronome::BG_Metronome: beat interval must not be 0");
+    }
+    BG_MIDILock lock;
+    BG_MIDI::SetChannel(kChannel);
+    BG_MIDI::SetProgram(kProgram);
+}
+
+BG_Metronome::~BG_Metronome()
+{
+    try {
+        BG_MIDILock lock;
+        BG_MIDI::SetChannel(kChannel);
+        BG_MIDI::StopPlayNote(mNote, 64);
+    } catch (const BG_Error&) {
+        // A note out of range was never struck; nothing to release.
+    }
+}
+
+void BG_Metronome::Start()
+{
+    mBeats = 0;
+    BG_TimeRunObject::Start();
+}
+
+u32 BG_Metronome::Update()
+{
+    if (mTime == 0) {
+        return 1;
+    }
+    const u32 beat = mTime / mBeatInterval + 1;
+    if (beat > mBeats) {
+        mBeats = beat;
+        BG_MIDILock lock;
+        BG_MIDI::SetChannel(kChannel);
+        BG_MIDI::StopPlayNote(mNote, 64);
+        BG_MIDI::PlayNote(mNote, 64);
+    }
+    return 1;
+}

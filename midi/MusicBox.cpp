@@ -1,0 +1,83 @@
+#include "midi/MusicBox.h"
+
+#include "app/Error.h"
+#include "midi/MIDI.h"
+
+u32 BG_MusicBox::SetSoundNote(u32 note, u32 velocity)
+{
+    if (note > 127) {
+        throw BG_Error("BG_MusicBox::SetSoundNote:/n Note is out of range");
+    }
+    NoteEntry& entry = mNotes[note];
+    if (entry.mVelocity != 0) {
+        if (velocity != 0) {
+            return 0;
+        }
+        entry.mChanged = 1;
+        entry.mVelocity = 0;
+        entry.mRestrike = 1;
+        return 1;
+    }
+    if (velocity == 0) {
+        return 0;
+    }
+    entry.mChanged = 1;
+    entry.mVelocity = velocity;
+    return 1;
+}
+
+void BG_MusicBox::StopSoundNote(u32 note)
+{
+    if (note > 127) {
+        throw BG_Error("BG_MusicBox::StopSoundNote:/n Note is out of range");
+    }
+    NoteEntry& entry = mNotes[note];
+    if (entry.mVelocity != 0) {
+        entry.mChanged = 1;
+        entry.mVelocity = 0;
+        entry.mRestrike = 1;
+    }
+}
+
+void BG_MusicBox::Flush()
+{
+    BG_MIDILock lock;
+    BG_MIDI::SetChannel(mChannel);
+    for (u32 k = 0; k < 128; ++k) {
+        NoteEntry& entry = mNotes[k];
+        if (entry.mChanged == 0) {
+            continue;
+        }
+        entry.mChanged = 0;
+        if (entry.mRestrike) {
+            entry.mRestrike = 0;
+            BG_MIDI::StopPlayNote(k, 64);
+            if (entry.mVelocity != 0) {
+                BG_MIDI::PlayNote(k, entry.mVelocity);
+            }
+        } else if (entry.mVelocity != 0) {
+            BG_MIDI::PlayNote(k, entry.mVelocity);
+        } else {
+            BG_MIDI::StopPlayNote(k, 64);
+        }
+    }
+}
+
+void BG_MusicBox::Reset()
+{
+    BG_MIDILock lock;
+    BG_MIDI::SetChannel(mChannel);
+    BG_MIDI::SetProgram(mProgram);
+    for (u32 k = 0; k < 128; ++k) {
+        NoteEntry& entry = mNotes[k];
+        // A note waiting for its restrike is still sounding: stop it too,
+        // or it would hang until the next song.
+        const bool sounding = (entry.mChanged == 0 && entry.mVelocity != 0) || entry.mRestrike != 0;
+        if (sounding) {
+            BG_MIDI::StopPlayNote(k, 64);
+        }
+        entry.mRestrike = 0;
+        entry.mChanged = 0;
+        entry.mVelocity = 0;
+    }
+}

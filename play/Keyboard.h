@@ -1,0 +1,72 @@
+// The learner's piano: which keys are held and how hard, the judging's view
+// of each key in the current frame, and the echo of the keys to the MIDI
+// output (keys as played on one channel, keys judged wrong on another).
+//
+// SetKeyDown and SetKeyUp run on the MIDI input thread, everything else on
+// the frame loop. The live velocities are atomic words; the failure
+// velocities and every send go under the MIDI port's lock. The game places
+// the keyboard under the staffs; it draws nothing itself.
+#pragma once
+
+#include <array>
+#include <atomic>
+
+#include "app/Types.h"
+#include "render/Object.h"
+
+class BG_Keyboard : public BG_Object {
+public:
+    struct KeyRecord {
+        u32 mDown = 0;       // velocity at the last UpdateKeys; 0 = up
+        u32 mTaken = 0;      // matched to an expected note in this frame
+        u32 mChanged = 0;    // went down or up between the last two UpdateKeys
+        u32 mWrongMark = 0;  // marked late, which counts as wrong
+        u32 mLate = 0;
+        u32 mLeft = 0;       // belongs to the left hand (bass staff)
+        u32 mFlat = 0;       // spelled as a flat
+    };
+
+    BG_Keyboard();
+
+    void SetKeyDown(u32 note, u32 velocity);
+    void SetKeyUp(u32 note);
+    void SetFailureKey(u32 note);
+    void ResetKeys();
+    void ClearKeys();
+
+    void UpdateKeys();
+    u32 PlayDownKey(u32 note);
+    u32 SetLateDownKey(u32 note, u32 left);
+    u32 KeyPressed(u32 note) const;
+    u32 WrongKeyDown(u32 note) const;
+    u32 LateKeyDown(u32 note) const;
+    u32 AnyWrongKeyDown() const;
+    u32 AnyKeyDown() const { return mAnyKeyDown; }
+    u32 KeyLeft(u32 note) const;
+    void SetKeyLeft(u32 note, u32 value);
+    u32 KeyFlat(u32 note) const;
+    void SetKeyFlat(u32 note, u32 value);
+    // The span of white-key lines (0 to 74) the keyboard covers.
+    void SetLines(u32 count, u32 firstLine);
+
+    u32 LiveVelocity(u32 note) const { return mLiveVelocity.at(note).load(std::memory_order_relaxed); }
+    u32 FailureVelocity(u32 note) const;
+    const KeyRecord& Record(u32 note) const { return mKeys.at(note); }
+
+    u32 mAnyKeyDown = 0;
+    u32 mLineCount = 1;
+    u32 mFirstLine = 35;
+    std::atomic<u32> mKeySound{1};  // read on the input thread
+
+    static constexpr u32 kKeyChannel = 1;
+    static constexpr u32 kKeyProgram = 1;       // bright acoustic piano
+    static constexpr u32 kFailureChannel = 5;
+    static constexpr u32 kFailureProgram = 8;   // celesta
+
+private:
+    void ReleaseKey(u32 note);
+
+    std::array<std::atomic<u32>, 128> mLiveVelocity;
+    std::array<u32, 128> mFailureVelocity{};  // under the MIDI port's lock
+    std::array<KeyRecord, 128> mKeys{};
+};

@@ -1,0 +1,338 @@
+// The game program as a learner meets it, on the test's X server: started as
+// a process of its own with a settings folder of the test's, driven with
+// xdotool.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* kCaption = "Clavorune - Velmora";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Shell(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            output += buffer;
+        }
+        pclose(pipe);
+    }
+    return output;
+}
+
+// The X windows whose name is exactly `name`.
+std::vector<std::string> Windows(const std::string& name)
+{
+    std::vector<std::string> ids;
+    std::istringstream lines(Shell("xdotool search --name '^" + name + "$' 2>/dev/null"));
+    for (std::string id; std::getline(lines, id);) {
+        if (!id.empty()) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+// Asks a window to close the way a window manager's close button does.
+void CloseWindow(const std::string& id)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(id);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+}
+
+// The pixel at the middle of a window, 0xRRGGBB; -1 when it cannot be read.
+long CentrePixel(const std::string& id)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return -1;
+    }
+    long pixel = -1;
+    Window window = std::stoul(id);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable) {
+        if (XImage* image = XGetImage(display, window, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes,
+                                      ZPixmap)) {
+            pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return pixel;
+}
+
+class Game {
+public:
+    Game(const fs::path& program, const fs::path& workFolder, const fs::path& configHome, const fs::path& log)
+        : mLog(log)
+    {
+        mPid = fork();
+        if (mPid == 0) {
+            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 2);
+            if (chdir(workFolder.c_str()) != 0) {
+                _exit(126);
+            }
+            setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Game()
+    {
+        if (mPid > 0 && !mEnded) {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+
+    // The exit code, or -1 when the program is still running after `limit`.
+    int WaitForExit(std::chrono::milliseconds limit = 20s)
+    {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(mPid, &status, WNOHANG) == mPid) {
+                mEnded = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+    bool Running()
+    {
+        int status = 0;
+        if (!mEnded && waitpid(mPid, &status, WNOHANG) == mPid) {
+            mEnded = true;
+        }
+        return !mEnded;
+    }
+    std::string Log() const { return ReadFile(mLog); }
+    void Signal(int signal) { kill(mPid, signal); }
+
+private:
+    pid_t mPid = -1;
+    bool mEnded = false;
+    fs::path mLog;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "needs an X display (scripts/test runs the tests under xvfb-run)";
+        }
+        if (Shell("command -v xdotool").empty()) {
+            GTEST_SKIP() << "needs xdotool";
+        }
+        ASSERT_TRUE(Windows(kCaption).empty()) << "another game window is open on this display";
+        char pattern[] = "/tmp/clavorune-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mRoot = pattern;
+        const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
+        ASSERT_NE(stage, nullptr) << "CTest sets CLAVORUNE_STAGE_DIR";
+        mStage = stage;
+        mConfig = mRoot / "config";
+        mUserFile = mConfig / "Tarnwickhold/Clavorune/2/settings.conf";
+        fs::create_directories(mRoot / "bin");
+    }
+    void TearDown() override
+    {
+        if (!mRoot.empty()) {
+            fs::remove_all(mRoot);
+        }
+    }
+
+    // A copy of a program with an installation settings file of the test's
+    // beside it (the installation file is looked for beside the program).
+    fs::path Install(const fs::path& program, const std::string& installationSettings)
+    {
+        fs::path copy = mRoot / "bin" / program.filename();
+        fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+        WriteFile(mRoot / "bin/settings.conf", installationSettings);
+        return copy;
+    }
+    std::string ShippedSettings() { return ReadFile(mStage / "settings.conf"); }
+    fs::path ShippedGame() { return mStage / "clavorune"; }
+
+    std::unique_ptr<Game> Start(const fs::path& program, const std::string& log = "game.log")
+    {
+        return std::make_unique<Game>(program, mStage, mConfig, mRoot / log);
+    }
+
+    // The id of the window named `name`, once it exists.
+    std::string WaitForWindow(const std::string& name, Game& game, std::chrono::milliseconds limit = 20s)
+    {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end && game.Running()) {
+            std::vector<std::string> ids = Windows(name);
+            if (!ids.empty()) {
+                return ids.front();
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return {};
+    }
+    // The splash is drawn over the middle of the window; the frame loop's
+    // first frame clears it to white, after the game was activated.
+    bool WaitForFirstFrame(const std::string& window, Game& game, std::chrono::milliseconds limit = 20s)
+    {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end && game.Running()) {
+            if (CentrePixel(window) == 0xFFFFFF) {
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    // Types into a window; the window first takes the keyboard focus.
+    void Keys(const std::string& window, const std::string& keys)
+    {
+        Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
+        std::this_thread::sleep_for(200ms);
+        Shell("xdotool " + keys);
+    }
+    void QuitWithCtrlX(const std::string& window) { Keys(window, "keydown ctrl sleep 0.3 key x sleep 0.3 keyup ctrl"); }
+
+    fs::path mRoot, mStage, mConfig, mUserFile;
+};
+
+TEST_F(EndToEnd, OpensItsWindowAndCtrlXEndsItAndWritesTheSettingsBack)
+{
+    auto game = Start(Install(ShippedGame(), ShippedSettings()));
+    std::string window = WaitForWindow(kCaption, *game);
+    ASSERT_FALSE(window.empty()) << game->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *game)) << "centre pixel " << std::hex << CentrePixel(window) << "\n"
+                                                   << game->Log();
+    EXPECT_FALSE(fs::exists(mUserFile)) << "nothing is written while the game runs";
+
+    // The installation's "ABC" is 1; I switches to Italian names, which the
+    // game stores when it ends.
+    Keys(window, "key i");
+    std::this_thread::sleep_for(300ms);
+    QuitWithCtrlX(window);
+    EXPECT_EQ(game->WaitForExit(), 0) << game->Log();
+    EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000000"), std::string::npos) << ReadFile(mUserFile);
+    EXPECT_TRUE(Windows(kCaption).empty());
+}
+
+TEST_F(EndToEnd, ClosingTheWindowEndsWithCodeZeroAndSavesTheSettings)
+{
+    auto game = Start(Install(ShippedGame(), ShippedSettings()));
+    std::string window = WaitForWindow(kCaption, *game);
+    ASSERT_FALSE(window.empty()) << game->Log();
+    CloseWindow(window);
+    EXPECT_EQ(game->WaitForExit(), 0) << game->Log();
+    EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000001"), std::string::npos) << ReadFile(mUserFile);
+}
+
+TEST_F(EndToEnd, TerminateEndsItAsClosingDoes)
+{
+    auto game = Start(Install(ShippedGame(), ShippedSettings()));
+    std::string window = WaitForWindow(kCaption, *game);
+    ASSERT_FALSE(window.empty()) << game->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *game)) << game->Log();
+    game->Signal(SIGTERM);  // the session ending
+    EXPECT_EQ(game->WaitForExit(), 0) << game->Log();
+    EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000001"), std::string::npos) << ReadFile(mUserFile);
+}
+
+TEST_F(EndToEnd, ASecondStartExitsAtOnceAndLeavesTheSettingsAlone)
+{
+    fs::path program = Install(ShippedGame(), ShippedSettings());
+    auto first = Start(program, "first.log");
+    std::string window = WaitForWindow(kCaption, *first);
+    ASSERT_FALSE(window.empty()) << first->Log();
+
+    fs::create_directories(mUserFile.parent_path());
+    const std::string userSettings = "[Tarnwickhold\\Clavorune\\2]\n\"ABC\"=dword:00000001\n";
+    WriteFile(mUserFile, userSettings);
+    fs::file_time_type written = fs::last_write_time(mUserFile);
+
+    auto second = Start(program, "second.log");
+    EXPECT_EQ(second->WaitForExit(5s), 0) << second->Log();
+    EXPECT_EQ(Windows(kCaption).size(), 1u) << "the second start opened no window";
+    EXPECT_EQ(ReadFile(mUserFile), userSettings);
+    EXPECT_EQ(fs::last_write_time(mUserFile), written);
+    EXPECT_TRUE(first->Running());
+
+    QuitWithCtrlX(window);
+    EXPECT_EQ(first->WaitForExit(), 0) << first->Log();
+}
+
+TEST_F(EndToEnd, AMissingFullScreenValueStopsTheStartBeforeAnyWindow)
+{
+    std::string settings = ShippedSettings();
+    size_t line = settings.find("\"Full Screen\"");
+    ASSERT_NE(line, std::string::npos);
+    settings.erase(line, settings.find('\n', line) + 1 - line);
+    auto game = Start(Install(ShippedGame(), settings));
+
+    std::string box = WaitForWindow("ERROR", *game);
+    ASSERT_FALSE(box.empty()) << game->Log();
+    EXPECT_TRUE(Windows(kCaption).empty()) << "the game window was opened";
+    EXPECT_NE(game->Log().find("ERROR: Error to Read Registery \"Full Screen\""), std::string::npos) << game->Log();
+    Keys(box, "key Return");
+    EXPECT_EQ(game->WaitForExit(), 1) << "an error ends the program with a failure code";
+    EXPECT_TRUE(Windows(kCaption).empty());
+}
+
+TEST_F(EndToEnd, DivisionByZeroOnTheEntryThreadIsShownAndTheSettingsAreStillSaved)
+{
+    fs::path faulting = fs::path(CLAVORUNE_FAULTING_GAME);
+    auto game = Start(Install(faulting, ShippedSettings()));
+    std::string box = WaitForWindow("C Exception", *game);
+    ASSERT_FALSE(box.empty()) << game->Log();
+    EXPECT_NE(game->Log().find("C Exception: Status: INTEGER DIVIDE BY ZERO"), std::string::npos) << game->Log();
+    Keys(box, "key Return");
+    EXPECT_EQ(game->WaitForExit(), 1) << game->Log();
+    EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000001"), std::string::npos) << ReadFile(mUserFile);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The entry routine in this process, on a real window: the order of the
+// start-up and shut-down, the two guarded blocks and what they show.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Error.h"
+#include "app/FakeQueue.h"
+#include "app/GLWindow.h"
+#include "app/Registry.h"
+#include "app/Shell.h"
+#include "game/ClearScreenGame.h"
+#include "platform/MessageBox.h"
+#include "platform/TempFolder.h"
+
+namespace {
+
+enum class Fault { None, InLoadGameResources, InUpdate, UnknownInUpdate, AtClosing };
+
+class BG_FaultyGame : public BG_ClearScreenGame {
+public:
+    BG_FaultyGame(BG_GLWindow* window, Fault fault) : BG_ClearScreenGame(window), mFault(fault) {}
+    ~BG_FaultyGame() override
+    {
+        if (mFault == Fault::AtClosing) {
+            BG_RecordClosingError(std::make_exception_ptr(BG_Error("Error to Write Registry Value \"X\"")));
+        }
+    }
+    void LoadGameResources() override
+    {
+        if (mFault == Fault::InLoadGameResources) {
+            throw std::bad_alloc();
+        }
+    }
+    u32 Update(u32 elapsedMs) override
+    {
+        if (mFault == Fault::InUpdate) {
+            throw BG_Error("BG_FaultyGame::Update: broken");
+        }
+        if (mFault == Fault::UnknownInUpdate) {
+            throw 42;
+        }
+        return BG_ClearScreenGame::Update(elapsedMs);
+    }
+
+private:
+    Fault mFault;
+};
+
+class Entry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "needs an X display (scripts/test runs the tests under xvfb-run)";
+        }
+        BG_SetMessageBoxSink([this](const std::string& caption, const std::string& text, BG_BoxIcon icon) {
+            mBoxes.push_back(caption + ": " + text);
+            EXPECT_EQ(icon, BG_BoxIcon::Exclamation);
+        });
+        const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
+        ASSERT_NE(stage, nullptr) << "CTest sets CLAVORUNE_STAGE_DIR";
+        mInstallation = std::filesystem::path(stage) / "settings.conf";
+    }
+    void TearDown() override
+    {
+        BG_SetMessageBoxSink(nullptr);
+        gRegistry = nullptr;
+    }
+
+    u32 Run(Fault fault, std::function<BG_ScreenGame*(BG_GLWindow*)> makeGame = nullptr)
+    {
+        if (!makeGame) {
+            makeGame = [fault](BG_GLWindow* window) { return new BG_FaultyGame(window, fault); };
+        }
+        BG_Registry registry("Clavorune", mFolder.Path(), mInstallation);
+        gRegistry = &registry;
+        BG_GLWindow window;
+        BG_EntryParts parts{window, registry, mQueue, nullptr, makeGame, ""};
+        u32 exitCode = BG_RunEntry(parts);
+        mWriteDisabled = registry.mWriteDisabled;
+        EXPECT_EQ(window.mWnd, nullptr) << "the window is gone after the shut-down";
+        EXPECT_EQ(gCurrentGame.load(), nullptr);
+        EXPECT_EQ(registry.mOwnerWindow, nullptr);
+        return exitCode;
+    }
+    std::string UserSettings() { return TempFolder::Read(mFolder.Path() / "Tarnwickhold/Clavorune/2/settings.conf"); }
+
+    TempFolder mFolder;
+    std::filesystem::path mInstallation;
+    BG_FakeQueue mQueue;
+    std::vector<std::string> mBoxes;
+    u32 mWriteDisabled = 0;
+};
+
+TEST_F(Entry, QuitCodeIsTheExitCodeAndTheSettingsAreWrittenBack)
+{
+    mQueue.PostMessage({BG_MessageType::Quit, 5, 0, 0});
+    EXPECT_EQ(Run(Fault::None), 5u);
+    EXPECT_TRUE(mBoxes.empty()) << mBoxes.front();
+    EXPECT_NE(UserSettings().find("\"ABC\"=dword:00000001"), std::string::npos);
+}
+
+struct FaultCase {
+    Fault fault;
+    const char* box;
+    bool settingsSaved;  // "ABC" was read before the fault, so it goes back
+};
+
+TEST_F(Entry, AnErrorIsShownOnceAndTheShutDownStillRuns)
+{
+    const FaultCase cases[] = {
+        {Fault::InLoadGameResources, "MFC Exception: Out-of-memory exception", true},
+        {Fault::InUpdate, "ERROR: BG_FaultyGame::Update: broken", true},
+        {Fault::UnknownInUpdate, "ERROR: Unknown exception", true},
+    };
+    for (const FaultCase& c : cases) {
+        mBoxes.clear();
+        std::filesystem::remove_all(mFolder.Path() / "Tarnwickhold");
+        EXPECT_EQ(Run(c.fault), 1u) << c.box;
+        EXPECT_EQ(mBoxes, std::vector<std::string>{c.box});
+        EXPECT_EQ(UserSettings().find("\"ABC\"=dword:00000001") != std::string::npos, c.settingsSaved) << c.box;
+    }
+}
+
+TEST_F(Entry, NoGameObjectStopsTheStart)
+{
+    EXPECT_EQ(Run(Fault::None, [](BG_GLWindow*) -> BG_ScreenGame* { return nullptr; }), 1u);
+    EXPECT_EQ(mBoxes, std::vector<std::string>{"ERROR: No memory to allocate"});
+}
+
+TEST_F(Entry, AFailedWriteOfADestructorIsShownAsAnErrorAtClosing)
+{
+    mQueue.PostMessage({BG_MessageType::Quit, 0, 0, 0});
+    EXPECT_EQ(Run(Fault::AtClosing), 1u);
+    EXPECT_EQ(mBoxes, std::vector<std::string>{"ERROR AT CLOSING: Error to Write Registry Value \"X\""});
+}
+
+TEST_F(Entry, AStoreThatCannotBeOpenedForWritingOnlyDisablesTheWrites)
+{
+    // A file where the user's settings folder should be.
+    TempFolder::Write(mFolder.Path() / "Tarnwickhold", "not a folder");
+    mQueue.PostMessage({BG_MessageType::Quit, 0, 0, 0});
+    EXPECT_EQ(Run(Fault::None), 0u);
+    EXPECT_TRUE(mBoxes.empty()) << mBoxes.front();
+    EXPECT_EQ(mWriteDisabled, 1u);
+}
+
+}  // namespace

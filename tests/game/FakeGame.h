@@ -1,0 +1,57 @@
+// A screen game that records what the frame loop and the window procedure
+// do to it, with a keyboard the test controls.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/ScreenGame.h"
+#include "platform/AsyncKeyState.h"
+
+// Keys the test holds or taps; a tap is seen by the next reading only.
+class BG_FakeAsyncKeys : public BG_AsyncKeyState {
+public:
+    bool ReadKey(u32 virtualKey) override
+    {
+        bool tapped = mTapped.erase(virtualKey) != 0;
+        return tapped || mHeld.count(virtualKey) != 0;
+    }
+    std::set<u32> mHeld;
+    std::set<u32> mTapped;
+};
+
+class BG_FakeGame : public BG_ScreenGame {
+public:
+    explicit BG_FakeGame(BG_GLWindow* window) : BG_ScreenGame(window) { SetAsyncKeyState(&mKeys); }
+
+    void LoadResources() override { Record("LoadResources"); BG_ScreenGame::LoadResources(); }
+    void LoadGameResources() override { Record("LoadGameResources"); }
+    void InitGL() override { Record("InitGL"); }
+    void StartGame() override { Record("StartGame"); }
+    void InitObjects() override { Record("InitObjects"); }
+    void InitHelp() override { Record("InitHelp"); }
+    void ResizeObjects(u32 width, u32 height) override
+    {
+        Record("ResizeObjects " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    u32 Update(u32 /*elapsedMs*/) override
+    {
+        ++mUpdates;
+        return mUpdateAnswer;
+    }
+    void Draw() override { ++mDraws; }
+    void ShowHelp() override { ++mHelpShown; }
+    void Activate() override { Record("Activate"); BG_ScreenGame::Activate(); }
+    void Deactivate() override { Record("Deactivate"); }
+    void KeyDown(u32 virtualKey) override { Record("KeyDown " + std::to_string(virtualKey)); BG_ScreenGame::KeyDown(virtualKey); }
+
+    void Record(const std::string& call) { mCalls.push_back(call); }
+
+    BG_FakeAsyncKeys mKeys;
+    std::vector<std::string> mCalls;
+    u32 mUpdateAnswer = 1;
+    int mUpdates = 0;
+    int mDraws = 0;
+    int mHelpShown = 0;
+};

@@ -1,0 +1,141 @@
+// The echo path of a piano key: input callback, keyboard model, output send,
+// while another thread runs a busy frame loop (judging and the music box).
+// Reports the median and the 99.9th percentile of one message's cost.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "midi/MIDI.h"
+#include "midi/MusicBox.h"
+#include "platform/Synthesizer.h"
+#include "play/Keyboard.h"
+
+namespace {
+
+// Takes every message and forgets it: the cost of our own code.
+class NullOutput : public BG_MIDIOutputBackend {
+public:
+    u32 DeviceCount() override { return 1; }
+    u32 Capabilities(u32, BG_MIDIDeviceCaps& caps) override
+    {
+        caps.mName = "Null";
+        return 0;
+    }
+    u32 Open(u32) override { return 0; }
+    u32 Send(u32 message) override
+    {
+        mLast.store(message, std::memory_order_relaxed);
+        return 0;
+    }
+    u32 Close() override { return 0; }
+    u32 ErrorText(u32 code, std::string& text) override { return BG_MIDIResultText(code, text); }
+
+private:
+    std::atomic<u32> mLast{0};
+};
+
+// The built-in synthesizer without an audio driver; the frame loop thread
+// renders from it as the audio thread would.
+class SynthOutput : public NullOutput {
+public:
+    SynthOutput()
+    {
+        std::string failure;
+        mSynth.LoadSoundfont(failure);
+    }
+    u32 Send(u32 message) override
+    {
+        mSynth.Send(message);
+        return 0;
+    }
+    BG_Synthesizer mSynth;
+};
+
+class NoInput : public BG_MIDIInputBackend {
+public:
+    u32 DeviceCount() override { return 0; }
+    u32 Capabilities(u32, BG_MIDIDeviceCaps&) override { return BG_MIDIResult::BadDeviceId; }
+    u32 Open(u32, BG_MIDIInputCallback, std::uintptr_t) override { return BG_MIDIResult::BadDeviceId; }
+    u32 Start() override { return 0; }
+    u32 Stop() override { return 0; }
+    u32 Close() override { return 0; }
+    u32 ErrorText(u32 code, std::string& text) override { return BG_MIDIResultText(code, text); }
+};
+
+struct KeyboardGame : BG_MIDINoteReceiver {
+    void NoteOn(u32 note, u32 velocity) override { mKeyboard.SetKeyDown(note, velocity); }
+    void NoteOff(u32 note) override { mKeyboard.SetKeyUp(note); }
+    BG_Keyboard mKeyboard;
+};
+
+template <class Output>
+void EchoPath(benchmark::State& state)
+{
+    Output output;
+    NoInput input;
+    BG_MIDI::ResetState();
+    BG_MIDI::SetBackends(&output, &input);
+    BG_MIDI::OpenOutput(0);
+    KeyboardGame game;
+    BG_SetMIDINoteReceiver(&game);
+    BG_MusicBox box;
+
+    std::atomic<bool> stop{false};
+    std::thread frameLoop([&] {
+        std::vector<i16> audio(2 * 128);
+        for (u32 frame = 0; !stop.load(std::memory_order_relaxed); ++frame) {
+            game.mKeyboard.UpdateKeys();
+            for (u32 note = 0; note < 128; ++note) {
+                if (game.mKeyboard.WrongKeyDown(note) && game.mKeyboard.KeyPressed(note)) {
+                    game.mKeyboard.SetFailureKey(note);
+                }
+            }
+            box.StopSoundNote(40 + (frame + 7) % 8);
+            box.SetSoundNote(40 + frame % 8, 80);
+            box.Flush();
+            if constexpr (std::is_same_v<Output, SynthOutput>) {
+                output.mSynth.Render(audio.data(), 128);
+            }
+        }
+    });
+
+    std::vector<double> samples;
+    samples.reserve(static_cast<std::size_t>(state.max_iterations));
+    u32 round = 0;
+    for (auto _ : state) {
+        const u32 note = 60 + round % 24;
+        const u32 message = (round & 1) ? BG_PackShortMessage(0x90, note, 0) : BG_PackShortMessage(0x90, note, 90);
+        if (round & 1) {
+            ++round;  // the next press is another key
+        }
+        ++round;
+        const auto start = std::chrono::steady_clock::now();
+        BG_MIDIInputProc(BG_MIDIInputNotice::Data, 0, message, 0);
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e6);
+    }
+    stop = true;
+    frameLoop.join();
+    BG_SetMIDINoteReceiver(nullptr);
+    BG_MIDI::ResetState();
+    BG_MIDI::SetBackends(nullptr, nullptr);
+
+    std::sort(samples.begin(), samples.end());
+    auto at = [&](double q) { return samples[std::min(samples.size() - 1, std::size_t(q * samples.size()))]; };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
+    state.counters["max_us"] = samples.back();
+    state.counters["buffer_ms"] = BG_SynthMIDIOutput::BufferMilliseconds();
+}
+
+BENCHMARK_TEMPLATE(EchoPath, NullOutput)->UseManualTime()->Iterations(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(EchoPath, SynthOutput)->UseManualTime()->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
