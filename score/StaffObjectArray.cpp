@@ -5,6 +5,7 @@
 
 #include "app/Error.h"
 #include "score/ScoreText.h"
+#include "score/StaffObjectCast.h"
 
 namespace {
 
@@ -14,16 +15,6 @@ constexpr u64 kLastMillisecond = 0xFFFFFFFF;
 u32 Saturate(u64 value)
 {
     return value > kLastMillisecond ? kUnbounded : static_cast<u32>(value);
-}
-
-BG_StaffNote* AsNote(BG_StaffObject* object)
-{
-    return object->IsNote() ? dynamic_cast<BG_StaffNote*>(object) : nullptr;
-}
-
-BG_MusicNoteAccord* AsAccord(BG_StaffObject* object)
-{
-    return object->mType == kAccordType ? dynamic_cast<BG_MusicNoteAccord*>(object) : nullptr;
 }
 
 // The whole part of units × msPerUnit, for a time inside a triplet.
@@ -392,7 +383,7 @@ void BG_StaffObjectArray::SetHandMode(u32 mode)
     mHandMode = mode;
     for (BG_StaffObjectList& list : mStateLists) {
         for (BG_StaffObject* object : list) {
-            BG_StaffNote* note = AsNote(object);
+            BG_StaffNote* note = AsStaffNote(object);
             if (!note) {
                 continue;
             }
@@ -411,7 +402,7 @@ void BG_StaffObjectArray::HideNotes()
 {
     for (u32 state = kStateFar; state <= kStateDue; ++state) {
         for (BG_StaffObject* object : mStateLists[state]) {
-            BG_StaffNote* note = AsNote(object);
+            BG_StaffNote* note = AsStaffNote(object);
             if (!note) {
                 continue;
             }
@@ -425,7 +416,7 @@ void BG_StaffObjectArray::ShowAllNotes()
 {
     for (u32 state = kStateFar; state <= kStateDue; ++state) {
         for (BG_StaffObject* object : mStateLists[state]) {
-            if (BG_StaffNote* note = AsNote(object)) {
+            if (BG_StaffNote* note = AsStaffNote(object)) {
                 note->SetVisible(1);
             }
         }
@@ -442,7 +433,7 @@ void BG_StaffObjectArray::CountPlayableNotes()
     u32 count = 0;
     SetTime(EndTime());
     for (BG_StaffObject* object : mStateLists[kStateDue]) {
-        const BG_StaffNote* note = AsNote(object);
+        const BG_StaffNote* note = AsStaffNote(object);
         if (note && note->mDone && !note->mAutomatic) {
             ++count;
         }
@@ -454,7 +445,7 @@ void BG_StaffObjectArray::CountPlayableNotes()
             if (object->mTime > end) {
                 break;
             }
-            const BG_StaffNote* note = AsNote(object);
+            const BG_StaffNote* note = AsStaffNote(object);
             if (note && !note->mDone && !note->mAutomatic &&
                 static_cast<u64>(note->mTime) + note->mLife < end) {
                 ++count;
@@ -529,7 +520,7 @@ void BG_StaffObjectArray::SetNoteFlagsAfterJump()
 {
     for (u32 state = 0; state < kScoreStateNumber; ++state) {
         for (BG_StaffObject* object : mStateLists[state]) {
-            BG_StaffNote* note = AsNote(object);
+            BG_StaffNote* note = AsStaffNote(object);
             if (!note) {
                 continue;
             }
@@ -577,7 +568,7 @@ u32 BG_StaffObjectArray::RunInterval(u32 dt)
     }
     // A due note that is not done may not leave the due state.
     for (BG_StaffObject* object : mStateLists[kStateDue]) {
-        const BG_StaffNote* note = AsNote(object);
+        const BG_StaffNote* note = AsStaffNote(object);
         if (!note) {
             continue;
         }

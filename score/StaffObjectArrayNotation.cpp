@@ -6,6 +6,7 @@
 #include "score/KeySwitchObject.h"
 #include "score/ScoreText.h"
 #include "score/StaffObjectArray.h"
+#include "score/StaffObjectCast.h"
 
 namespace {
 
@@ -169,8 +170,8 @@ void BG_StaffObjectArray::ArrangeObjects()
                 break;
             }
             case kStaffNoteType: {
-                auto* note = dynamic_cast<BG_StaffNote*>(object);
-                auto* music = dynamic_cast<BG_MusicNote*>(object);
+                auto* note = AsStaffNote(object);
+                auto* music = AsMusicNote(object);
                 if (music && music->mToggleShift && note) {
                     note->mShifted ^= 1;
                 }
@@ -247,7 +248,7 @@ void BG_StaffObjectArray::LineRangeStep(BG_StaffObject& object)
         writtenHigh = line;
     }
 
-    const auto* note = object.IsNote() ? dynamic_cast<const BG_MusicNote*>(&object) : nullptr;
+    const auto* note = AsMusicNote(&object);
     if (!note || note->mStemLength == 0 || note->mDuration > 48) {
         return;
     }

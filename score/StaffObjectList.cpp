@@ -1,6 +1,6 @@
 #include "score/StaffObjectList.h"
 
-#include "score/MusicNote.h"
+#include "score/StaffObjectCast.h"
 
 namespace {
 
@@ -12,11 +12,6 @@ bool IsRest(const BG_StaffObject* object)
 bool IsNoteOrRest(const BG_StaffObject* object)
 {
     return object->IsNote() || IsRest(object);
-}
-
-BG_StaffNote* AsNote(BG_StaffObject* object)
-{
-    return object->IsNote() ? dynamic_cast<BG_StaffNote*>(object) : nullptr;
 }
 
 }  // namespace
@@ -90,7 +85,7 @@ BG_StaffObject* BG_StaffObjectList::PrevNote()
 BG_StaffObject* BG_StaffObjectList::FirstUndoneNote()
 {
     for (mCursor = mItems.begin(); mCursor != mItems.end(); ++mCursor) {
-        const BG_StaffNote* note = AsNote(*mCursor);
+        const BG_StaffNote* note = AsStaffNote(*mCursor);
         if (note && note->mDone == 0) {
             return *mCursor;
         }
@@ -190,8 +185,8 @@ BG_StaffObjectList::Iterator BG_StaffObjectList::SortedPosition(BG_StaffObject* 
                 }
                 if (line > otherLine) {
                     if (line == otherLine + 1) {
-                        BG_StaffNote* self = AsNote(object);
-                        const BG_StaffNote* below = AsNote(*element);
+                        BG_StaffNote* self = AsStaffNote(object);
+                        const BG_StaffNote* below = AsStaffNote(*element);
                         if (self && below) {
                             self->mShifted = below->mShifted ? 0 : 1;
                         }
@@ -212,7 +207,7 @@ BG_StaffObjectList::Iterator BG_StaffObjectList::SortedPosition(BG_StaffObject* 
 
 void BG_StaffObjectList::ShiftFollowingSeconds(Iterator inserted, Iterator end)
 {
-    BG_StaffNote* previous = AsNote(*inserted);
+    BG_StaffNote* previous = AsStaffNote(*inserted);
     if (!previous) {
         return;
     }
@@ -223,7 +218,7 @@ void BG_StaffObjectList::ShiftFollowingSeconds(Iterator inserted, Iterator end)
         if (other->mTime != time) {
             return;
         }
-        BG_StaffNote* note = AsNote(other);
+        BG_StaffNote* note = AsStaffNote(other);
         if (!note || note->mLeft != left) {
             continue;
         }
