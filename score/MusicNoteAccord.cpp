@@ -133,58 +133,84 @@ void BG_MusicNoteAccord::SetLife(u32 life)
     }
 }
 
+BG_MusicNote& BG_MusicNoteAccord::CreateNote()
+{
+    const std::size_t index = mNotes.size();
+    if (index < kInlineNotes) {
+        return mInlineNotes[index].emplace();
+    }
+    mExtraNotes.push_back(std::make_unique<BG_MusicNote>());
+    return *mExtraNotes.back();
+}
+
+void BG_MusicNoteAccord::DestroyNewestNote()
+{
+    const std::size_t index = mNotes.size();
+    if (index < kInlineNotes) {
+        mInlineNotes[index].reset();
+    } else {
+        mExtraNotes.pop_back();
+    }
+}
+
 BG_MusicNote* BG_MusicNoteAccord::AddNote(u32 pitch, u32 flat, u32 tie, u32 tieUp, u32 tieEnd,
                                           u32 toggleShift, u32 wideAccidental,
                                           u32 changeLinkLength, u32 alwaysAccidental)
 {
-    std::unique_ptr<BG_MusicNote> note;
+    BG_MusicNote* note = nullptr;
     try {
-        note = std::make_unique<BG_MusicNote>();
+        if (mNotes.capacity() == 0) {
+            mNotes.reserve(kInlineNotes);
+        }
+        note = &CreateNote();
     } catch (const std::bad_alloc&) {
         throw BG_Error("BG_MusicNoteAccord::AddNote: Fail to allocate memory for music note");
     }
-    note->SetNote(pitch, flat);
-    note->SetLeft(mLeft);
-    note->SetUp(mUp);
-    note->SetLocation(mLocation);
-    note->SetDuration(mDuration);
-    note->mKeySwitched = mKeySwitched;
-    note->mInOctave = mInOctave;
-    note->mOctaveUp = mOctaveUp;
-    note->mTie = tie;
-    note->mTieUp = tieUp;
-    note->mTieEnd = tieEnd;
-    note->mToggleShift = toggleShift;
-    note->mWideAccidental = wideAccidental;
-    note->mChangeLinkLength = changeLinkLength;
-    note->mAlwaysAccidental = alwaysAccidental;
+    try {
+        note->SetNote(pitch, flat);
+        note->SetLeft(mLeft);
+        note->SetUp(mUp);
+        note->SetLocation(mLocation);
+        note->SetDuration(mDuration);
+        note->mKeySwitched = mKeySwitched;
+        note->mInOctave = mInOctave;
+        note->mOctaveUp = mOctaveUp;
+        note->mTie = tie;
+        note->mTieUp = tieUp;
+        note->mTieEnd = tieEnd;
+        note->mToggleShift = toggleShift;
+        note->mWideAccidental = wideAccidental;
+        note->mChangeLinkLength = changeLinkLength;
+        note->mAlwaysAccidental = alwaysAccidental;
 
-    const u32 line = note->Line();
-    bool second = false;
-    auto place = mNotes.begin();
-    for (; place != mNotes.end(); ++place) {
-        const u32 other = (*place)->Line();
-        if (other == line) {
-            throw BG_Error("BG_MusicNoteAccord::AddNote: note with the same line already exists");
+        const u32 line = note->Line();
+        bool second = false;
+        auto place = mNotes.begin();
+        for (; place != mNotes.end(); ++place) {
+            const u32 other = (*place)->Line();
+            if (other == line) {
+                throw BG_Error("BG_MusicNoteAccord::AddNote: note with the same line already exists");
+            }
+            if (LineDistance(other, line) < 2) {
+                second = true;
+            }
+            if (other > line) {
+                break;
+            }
         }
-        if (LineDistance(other, line) < 2) {
-            second = true;
+        try {
+            mNotes.insert(place, note);
+        } catch (const std::bad_alloc&) {
+            throw BG_Error("BG_MusicNoteAccord::AddNote: Fail to allocate memory for music note");
         }
-        if (other > line) {
-            break;
+        if (second) {
+            SetSecond(1);
         }
+    } catch (...) {
+        DestroyNewestNote();
+        throw;
     }
-    BG_MusicNote* added = note.get();
-    try {
-        mNotes.insert(place, added);
-    } catch (const std::bad_alloc&) {
-        throw BG_Error("BG_MusicNoteAccord::AddNote: Fail to allocate memory for music note");
-    }
-    note.release();
-    if (second) {
-        SetSecond(1);
-    }
-    return added;
+    return note;
 }
 
 BG_MusicNote* BG_MusicNoteAccord::AddNoteCopy(const BG_MusicNote& note)
@@ -196,10 +222,11 @@ BG_MusicNote* BG_MusicNoteAccord::AddNoteCopy(const BG_MusicNote& note)
 
 void BG_MusicNoteAccord::Clear()
 {
-    for (BG_MusicNote* note : mNotes) {
-        delete note;
-    }
     mNotes.clear();
+    for (std::optional<BG_MusicNote>& note : mInlineNotes) {
+        note.reset();
+    }
+    mExtraNotes.clear();
     mLinkLine = 0xFFFFFFFF;
     mInitialLink = 0;
     mFinalLink = 0;

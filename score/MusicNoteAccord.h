@@ -2,13 +2,16 @@
 // line, lowest first, never two on one line.
 #pragma once
 
-#include <list>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "score/MusicNote.h"
 
 class BG_MusicNoteAccord : public BG_StaffObject {
 public:
-    using NoteList = std::list<BG_MusicNote*>;
+    using NoteList = std::vector<BG_MusicNote*>;
 
     BG_MusicNoteAccord() : BG_StaffObject(kAccordType) {}
     BG_MusicNoteAccord(const BG_MusicNoteAccord&) = delete;
@@ -68,5 +71,18 @@ public:
     u32 mFinalLinkType = 0;
 
 private:
+    // Chords of up to this many notes keep them inside the chord, so that
+    // reading a song does not allocate once per note.
+    static constexpr std::size_t kInlineNotes = 4;
+
+    // A new default note in the next free place; its address stays valid
+    // until the chord is cleared.
+    BG_MusicNote& CreateNote();
+    // Destroys the note CreateNote made last, before it joined mNotes.
+    void DestroyNewestNote();
+
+    std::array<std::optional<BG_MusicNote>, kInlineNotes> mInlineNotes;
+    std::vector<std::unique_ptr<BG_MusicNote>> mExtraNotes;
+    // The notes by line, lowest first.
     NoteList mNotes;
 };

@@ -213,6 +213,45 @@ TEST(MusicNoteAccord, NotesKeepLineOrderAndSameLineIsRefused)
     EXPECT_EQ((*std::next(chord.Notes().begin()))->mTie, 1u);
 }
 
+// The first notes live inside the chord and later ones on the heap: the
+// notes handed out keep their addresses while more are added around them,
+// a refused note leaves no trace in either place, and a cleared chord
+// fills again.
+TEST(MusicNoteAccord, LargeChordsKeepTheirNotesInPlace)
+{
+    BG_MusicNoteAccord chord;
+    std::vector<std::pair<const BG_MusicNote*, u32>> added;
+    for (const u32 pitch : {72u, 60u, 84u, 65u, 79u, 55u, 91u}) {
+        added.emplace_back(chord.AddNote(pitch, 0), pitch);
+        if (pitch == 60u) {
+            EXPECT_EQ(ErrorOf([&] { chord.AddNote(60, 0); }),
+                      "BG_MusicNoteAccord::AddNote: note with the same line already exists");
+        }
+    }
+    EXPECT_EQ(ErrorOf([&] { chord.AddNote(84, 0); }),
+              "BG_MusicNoteAccord::AddNote: note with the same line already exists");
+    for (const auto& [note, pitch] : added) {
+        EXPECT_EQ(note->mNote, pitch);
+    }
+    std::vector<u32> pitches;
+    for (const BG_MusicNote* note : chord.Notes()) {
+        pitches.push_back(note->mNote);
+    }
+    EXPECT_EQ(pitches, (std::vector<u32>{55, 60, 65, 72, 79, 84, 91}));
+
+    chord.Clear();
+    EXPECT_FALSE(chord.HasNotes());
+    for (const u32 pitch : {64u, 62u, 67u, 69u, 71u}) {
+        chord.AddNote(pitch, 0);
+    }
+    pitches.clear();
+    for (const BG_MusicNote* note : chord.Notes()) {
+        pitches.push_back(note->mNote);
+    }
+    EXPECT_EQ(pitches, (std::vector<u32>{62, 64, 67, 69, 71}));
+    EXPECT_EQ(chord.mSecond, 1u);
+}
+
 TEST(MusicNoteAccord, DurationsOfTheNoteValuesOnly)
 {
     BG_MusicNoteAccord chord;
