@@ -1,7 +1,5 @@
 #include "score/StaffObject.h"
 
-#include <algorithm>
-
 #include "app/Error.h"
 #include "score/ScoreText.h"
 
@@ -39,18 +37,4 @@ void BG_StaffObject::FailNoRecord(const char* operation, const BG_StaffObjectFil
 {
     throw BG_Error(ScoreText("Staff object of type %d is not implements %s for file %s",
                              static_cast<int>(mType), operation, file.FileName().c_str()));
-}
-
-u32 BG_StaffObject::ShiftedLine(u32 line) const
-{
-    // Signed: a low note moved down by a clef or octave mark must stop at
-    // line 0 instead of wrapping to a huge line count.
-    i64 shifted = line;
-    if (mKeySwitched) {
-        shifted += mLeft ? -12 : 12;
-    }
-    if (!gIgnoreOctaveMarks && mInOctave) {
-        shifted += mOctaveUp ? -7 : 7;
-    }
-    return static_cast<u32>(std::clamp<i64>(shifted, 0, 0xFFFFFFFF));
 }

@@ -65,8 +65,19 @@ public:
 
 protected:
     // A line moved by the clef and octave state, as notes and triplet marks
-    // are; never below 0.
-    u32 ShiftedLine(u32 line) const;
+    // are; never below 0. Signed, so that a low note moved down by a clef or
+    // octave mark stops at line 0 instead of wrapping to a huge line count.
+    u32 ShiftedLine(u32 line) const
+    {
+        i64 shifted = line;
+        if (mKeySwitched) {
+            shifted += mLeft ? -12 : 12;
+        }
+        if (!gIgnoreOctaveMarks && mInOctave) {
+            shifted += mOctaveUp ? -7 : 7;
+        }
+        return shifted < 0 ? 0 : shifted > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<u32>(shifted);
+    }
 
 private:
     [[noreturn]] void FailNoRecord(const char* operation, const BG_StaffObjectFile& file) const;

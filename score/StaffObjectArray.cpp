@@ -28,6 +28,11 @@ u64 InnerTime(u64 units, float msPerUnit)
 
 BG_StaffObjectArray::BG_StaffObjectArray() : BG_TimeStateArray(kScoreStateNumber, kStateDue)
 {
+    // Objects move among the state lists, so their nodes come back to one
+    // store whichever list they end in.
+    for (BG_StaffObjectList& list : mStateLists) {
+        list.ShareSpareNodes(mStateLists[0]);
+    }
     BG_TimeStateArray::SetStateInterval(kStateApproaching, 1000);
     BG_TimeStateArray::SetStateInterval(kStateClose, 5000);
     BG_TimeStateArray::SetStateInterval(kStateDue, 1);
@@ -147,12 +152,18 @@ void BG_StaffObjectArray::RecomputePageSpan()
 
 // ---------------------------------------------------------------- building
 
-void BG_StaffObjectArray::Clear()
+void BG_StaffObjectArray::EmptyStateLists()
 {
     for (BG_StaffObjectList& list : mStateLists) {
         list.RemoveAll();
     }
     mListsCurrent = false;
+    mTactsListed = false;
+}
+
+void BG_StaffObjectArray::Clear()
+{
+    EmptyStateLists();
     mTacts.clear();
     DestroySongObjects();
     mTitle.clear();
@@ -286,18 +297,20 @@ void BG_StaffObjectArray::AddToStateList(BG_StaffObject& object)
 
 void BG_StaffObjectArray::Rebuild()
 {
-    for (BG_StaffObjectList& list : mStateLists) {
-        list.RemoveAll();
-    }
-    mListsCurrent = false;
+    EmptyStateLists();
     SetAllObjectTime();
+    bool octaves = false;
     for (BG_StaffObject* object : static_cast<BG_StaffObjectList&>(*this)) {
         AddToStateList(*object);
+        octaves = octaves || object->mType == kOctaveType;
     }
     AddToStateList(mFinish);
     AddToStateList(mStartLimit);
     AddToStateList(mEndLimit);
-    PairOctaves();
+    // Pairing walks every list; a song without octave marks has nothing to pair.
+    if (octaves) {
+        PairOctaves();
+    }
     RecomputePageSpan();
     SetTime(0);
 }

@@ -137,6 +137,7 @@ public:
 
 private:
     void DestroySongObjects();
+    void EmptyStateLists();
     void RemoveTactsFromStateLists();
     void ResetLineRanges();
     void RecomputePageSpan();
@@ -154,4 +155,7 @@ private:
     // backward (or any change of the objects) walks every list.
     u32 mUpdatedTime = 0;
     bool mListsCurrent = false;
+    // Whether measures may stand in the state lists: only OrganizeTacts puts
+    // them there, and emptying the lists takes them out.
+    bool mTactsListed = false;
 };

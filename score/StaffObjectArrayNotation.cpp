@@ -58,6 +58,9 @@ struct StaffWalk {
 
 void BG_StaffObjectArray::RemoveTactsFromStateLists()
 {
+    if (!mTactsListed) {
+        return;
+    }
     for (BG_StaffObjectList& list : mStateLists) {
         for (auto it = list.begin(); it != list.end();) {
             it = (*it)->mType == kTactType ? list.Erase(it) : std::next(it);
@@ -86,6 +89,7 @@ void BG_StaffObjectArray::OrganizeTacts()
     }
     mTactCount = static_cast<u32>(count);
     const u32 length = static_cast<u32>(tactLength);
+    mTactsListed = true;
     for (u32 i = 0; i < mTactCount; ++i) {
         const bool last = i + 1 == mTactCount;
         for (const u32 left : {1u, 0u}) {

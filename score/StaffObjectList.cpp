@@ -112,21 +112,21 @@ BG_StaffObject* BG_StaffObjectList::RemoveCurrent()
     if (mHint == mCursor) {
         mHint = mItems.end();
     }
-    mItems.erase(mCursor);
+    Release(mCursor);
     mCursor = mItems.end();
     return object;
 }
 
 void BG_StaffObjectList::RemoveAll()
 {
-    mItems.clear();
+    mSpareNodes->splice(mSpareNodes->end(), mItems);
     mCursor = mItems.end();
     mHint = mItems.end();
 }
 
 void BG_StaffObjectList::Append(BG_StaffObject* object)
 {
-    mItems.push_back(object);
+    Insert(mItems.end(), object);
 }
 
 BG_StaffObjectList::Iterator BG_StaffObjectList::Erase(Iterator position)
@@ -137,7 +137,25 @@ BG_StaffObjectList::Iterator BG_StaffObjectList::Erase(Iterator position)
     if (position == mHint) {
         mHint = mItems.end();
     }
-    return mItems.erase(position);
+    const Iterator next = std::next(position);
+    Release(position);
+    return next;
+}
+
+BG_StaffObjectList::Iterator BG_StaffObjectList::Insert(Iterator place, BG_StaffObject* object)
+{
+    if (mSpareNodes->empty()) {
+        return mItems.insert(place, object);
+    }
+    const Iterator node = mSpareNodes->begin();
+    *node = object;
+    mItems.splice(place, *mSpareNodes, node);
+    return node;
+}
+
+void BG_StaffObjectList::Release(Iterator position)
+{
+    mSpareNodes->splice(mSpareNodes->end(), mItems, position);
 }
 
 BG_StaffObjectList::Iterator BG_StaffObjectList::SortedPosition(BG_StaffObject* object, bool& collides)
@@ -237,7 +255,7 @@ u32 BG_StaffObjectList::AddSorted(BG_StaffObject* object)
     if (collides) {
         return 0;
     }
-    const Iterator inserted = mItems.insert(place, object);
+    const Iterator inserted = Insert(place, object);
     if (object->IsNote()) {
         ShiftFollowingSeconds(inserted, mItems.end());
     } else if (!IsRest(object)) {

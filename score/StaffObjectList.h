@@ -46,6 +46,10 @@ public:
     u32 MoveSorted(Iterator position, BG_StaffObjectList& other);
     // Takes the element out; answers the position after it.
     Iterator Erase(Iterator position);
+    // Lists whose elements move among each other (the score's state lists)
+    // keep one store of spare nodes: this list then takes its nodes from,
+    // and returns them to, the store of owner, which must outlive it.
+    void ShareSpareNodes(BG_StaffObjectList& owner) { mSpareNodes = owner.mSpareNodes; }
 
     std::size_t Count() const { return mItems.size(); }
     bool IsEmpty() const { return mItems.empty(); }
@@ -62,7 +66,17 @@ private:
     // inserted note at the same moment.
     static void ShiftFollowingSeconds(Iterator inserted, Iterator end);
 
+    // Inserts object before place, in a spare node when there is one.
+    Iterator Insert(Iterator place, BG_StaffObject* object);
+    // Takes the element out and keeps its node for later insertions.
+    void Release(Iterator position);
+
     Container mItems;
+    // Nodes of removed elements: a list that is emptied and filled again
+    // (the song list at each load, the state lists at each Rebuild) takes
+    // them instead of allocating.
+    Container mOwnSpareNodes;
+    Container* mSpareNodes = &mOwnSpareNodes;
     Iterator mCursor = mItems.end();
     // The object other than a note or rest that was inserted last: objects
     // added in time order (the measures) are placed from here onward instead

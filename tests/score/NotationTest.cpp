@@ -57,17 +57,27 @@ TEST_F(NotationTest, MeasureCount)
     tiny.SetTaktBitNumber(1);
     EXPECT_EQ(ErrorOf([&] { tiny.OrganizeTacts(); }), "BG_StaffObjectArray::OrganizeTacts:/Tact duration less than 2");
 
-    // Measures are replaced, never added twice.
-    score.Rebuild();
-    score.ArrangeObjects();
-    score.ArrangeObjects();
-    u32 measures = 0;
-    for (const BG_StaffObjectList& list : score.mStateLists) {
-        for (const BG_StaffObject* object : list) {
-            measures += object->mType == kTactType ? 1 : 0;
+    // Measures are replaced, never added twice, whether the score was
+    // rebuilt in between or not.
+    const auto listedMeasures = [&] {
+        u32 measures = 0;
+        for (const BG_StaffObjectList& list : score.mStateLists) {
+            for (const BG_StaffObject* object : list) {
+                measures += object->mType == kTactType ? 1 : 0;
+            }
         }
-    }
-    EXPECT_EQ(measures, 2u);
+        return measures;
+    };
+    score.Rebuild();
+    EXPECT_EQ(listedMeasures(), 0u);
+    score.ArrangeObjects();
+    score.ArrangeObjects();
+    EXPECT_EQ(listedMeasures(), 2u);
+    score.Rebuild();
+    EXPECT_EQ(listedMeasures(), 0u) << "Rebuild lists the song's own objects only";
+    score.ArrangeObjects();
+    EXPECT_EQ(listedMeasures(), 2u);
+    EXPECT_EQ(score.mTacts.size(), 2u);
 }
 
 TEST_F(NotationTest, AccidentalsLastToTheEndOfTheMeasure)
