@@ -18,11 +18,9 @@ void BG_BinStaffObjectFile::OpenForWriting(const std::string& name)
     if (!OpenWriting(name)) throw BG_Error(BG_Format("Error to open binary music file %s for writing ", name.c_str()));
 }
 
-u8 BG_BinStaffObjectFile::ReadByte(const char* text)
+void BG_BinStaffObjectFile::FailRead(const char* text)
 {
-    u8 value;
-    if (!Get(&value, 1)) throw BG_Error(text);
-    return value;
+    throw BG_Error(text);
 }
 
 void BG_BinStaffObjectFile::WriteByte(u8 value, const char* text)

@@ -34,7 +34,12 @@ public:
     void Save() { Commit(); }
 
     // One byte, failing with text.
-    u8 ReadByte(const char* text);
+    u8 ReadByte(const char* text)
+    {
+        u8 value;
+        if (!Get(&value, 1)) FailRead(text);
+        return value;
+    }
     void WriteByte(u8 value, const char* text);
     // A byte field whose value is held in 32 bits: more than 255 is refused
     // with "<what> <value> is more than 255" instead of being cut.
@@ -81,6 +86,7 @@ private:
     bool mLeftTriolOpen = false;
     bool mRightTriolOpen = false;
 
+    [[noreturn]] static void FailRead(const char* text);
     void ReadHeaderInto(BG_StaffObjectArray& score);
     void ResetBookkeeping();
     // Tracks the triplet nesting of each staff while reading or writing.

@@ -41,14 +41,6 @@ void BG_File::OpenReadingBytes(const std::string& name, std::string bytes)
     mReading = true;
 }
 
-bool BG_File::Get(void* out, std::size_t count)
-{
-    if (!mReading || mReadData.size() - mReadPosition < count) return false;
-    std::memcpy(out, mReadData.data() + mReadPosition, count);
-    mReadPosition += count;
-    return true;
-}
-
 bool BG_File::OpenWriting(const std::string& name)
 {
     BG_File::Close();

@@ -4,6 +4,7 @@
 // failed or abandoned write never leaves a partial file behind.
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "app/Types.h"
@@ -39,7 +40,14 @@ protected:
     // Reads bytes handed over by the caller, as if they were a file's.
     void OpenReadingBytes(const std::string& name, std::string bytes);
     // Copies count bytes to out; false (nothing consumed) at the end.
-    bool Get(void* out, std::size_t count);
+    // Inline: readers take their records byte by byte.
+    bool Get(void* out, std::size_t count)
+    {
+        if (!mReading || mReadData.size() - mReadPosition < count) return false;
+        std::memcpy(out, mReadData.data() + mReadPosition, count);
+        mReadPosition += count;
+        return true;
+    }
     bool AtEnd() const { return mReadPosition >= mReadData.size(); }
 
     // Writing: false when no file can be created beside name.

@@ -36,12 +36,28 @@ u32 Bit(u32 flags, int bit)
 
 }  // namespace
 
+namespace {
+
+// A note's record: its flag byte and its pitch.
+struct NoteRecord {
+    u32 pitch;
+    u32 flags;
+};
+
+NoteRecord ReadNoteRecord(BG_BinStaffObjectFile& file)
+{
+    const u8 flags = file.ReadByte("Error to read note flag");
+    const u8 pitch = file.ReadByte("Error to read note pitch");
+    return {pitch, flags};
+}
+
+}  // namespace
+
 void BG_MusicNote::BinRead(BG_BinRecordFile& recordFile)
 {
-    BG_BinStaffObjectFile& file = AsBinFile(recordFile);
-    u8 flag = file.ReadByte("Error to read note flag");
-    u8 pitch = file.ReadByte("Error to read note pitch");
-    SetNote(pitch, Bit(flag, 0));
+    const NoteRecord record = ReadNoteRecord(AsBinFile(recordFile));
+    const u32 flag = record.flags;
+    SetNote(record.pitch, Bit(flag, 0));
     mTie = Bit(flag, 1);
     mTieUp = Bit(flag, 2);
     mTieEnd = Bit(flag, 3);
@@ -68,10 +84,13 @@ void BG_MusicNoteAccord::BinRead(BG_BinRecordFile& recordFile)
     u8 count = file.ReadByte("Error to read accord note number");
     // A chord without notes breaks every chord operation later on.
     if (count == 0) throw BG_Error("BG_MusicNoteAccord::BinRead: no notes in accord");
+    // Each note record goes straight into the chord, as BG_MusicNote::BinRead
+    // would read it, without a note in between.
     for (u32 i = 0; i < count; ++i) {
-        BG_MusicNote note;
-        note.BinRead(file);
-        AddNoteCopy(note);
+        const NoteRecord record = ReadNoteRecord(file);
+        const u32 flag = record.flags;
+        AddNote(record.pitch, Bit(flag, 0), Bit(flag, 1), Bit(flag, 2), Bit(flag, 3), Bit(flag, 5), Bit(flag, 4),
+                Bit(flag, 6), Bit(flag, 7));
     }
     u8 flag = file.ReadByte("Error to read accord flag");
     SetLeft(Bit(flag, 0));

@@ -67,6 +67,37 @@ TEST(BinarySong, EveryRecordRoundTripsByteForByte)
     EXPECT_EQ(RoundTrip(song.mBytes), song.mBytes);
 }
 
+// Each bit of a note's flag byte sets its own field, on its own: a round
+// trip cannot tell two swapped fields apart.
+TEST(BinarySong, EachNoteFlagBitSetsItsField)
+{
+    struct Case {
+        u32 bit;
+        u32 BG_MusicNote::*field;
+    };
+    const Case cases[] = {
+        {0, &BG_MusicNote::mFlat},          {1, &BG_MusicNote::mTie},
+        {2, &BG_MusicNote::mTieUp},         {3, &BG_MusicNote::mTieEnd},
+        {4, &BG_MusicNote::mWideAccidental}, {5, &BG_MusicNote::mToggleShift},
+        {6, &BG_MusicNote::mChangeLinkLength}, {7, &BG_MusicNote::mAlwaysAccidental},
+    };
+    const u32 BG_MusicNote::*all[] = {&BG_MusicNote::mFlat,          &BG_MusicNote::mTie,
+                                      &BG_MusicNote::mTieUp,         &BG_MusicNote::mTieEnd,
+                                      &BG_MusicNote::mWideAccidental, &BG_MusicNote::mToggleShift,
+                                      &BG_MusicNote::mChangeLinkLength, &BG_MusicNote::mAlwaysAccidental};
+    for (const Case& c : cases) {
+        BG_StaffObjectArray score;
+        BG_BinStaffObjectFile file;
+        file.ReadBytes("f.kvs", SongBytes().Header().Note(61, 8, 0, 1u << c.bit).mBytes, score);
+        ASSERT_EQ(score.Count(), 1u);
+        const BG_MusicNote& note = *static_cast<BG_MusicNoteAccord*>(score.First())->LowestNote();
+        EXPECT_EQ(note.mNote, 61u);
+        for (const u32 BG_MusicNote::*field : all) {
+            EXPECT_EQ(note.*field, field == c.field ? 1u : 0u) << "bit " << c.bit;
+        }
+    }
+}
+
 TEST(BinarySong, ListedDifferencesOfARoundTrip)
 {
     // A beamed chord without link types gets them (equal to its duration),
