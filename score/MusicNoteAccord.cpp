@@ -159,9 +159,6 @@ BG_MusicNote* BG_MusicNoteAccord::AddNote(u32 pitch, u32 flat, u32 tie, u32 tieU
 {
     BG_MusicNote* note = nullptr;
     try {
-        if (mNotes.capacity() == 0) {
-            mNotes.reserve(kInlineNotes);
-        }
         note = &CreateNote();
     } catch (const std::bad_alloc&) {
         throw BG_Error("BG_MusicNoteAccord::AddNote: Fail to allocate memory for music note");
@@ -199,7 +196,7 @@ BG_MusicNote* BG_MusicNoteAccord::AddNote(u32 pitch, u32 flat, u32 tie, u32 tieU
             }
         }
         try {
-            mNotes.insert(place, note);
+            mNotes.Insert(static_cast<std::size_t>(place - mNotes.begin()), note);
         } catch (const std::bad_alloc&) {
             throw BG_Error("BG_MusicNoteAccord::AddNote: Fail to allocate memory for music note");
         }
@@ -222,7 +219,7 @@ BG_MusicNote* BG_MusicNoteAccord::AddNoteCopy(const BG_MusicNote& note)
 
 void BG_MusicNoteAccord::Clear()
 {
-    mNotes.clear();
+    mNotes.Clear();
     for (std::optional<BG_MusicNote>& note : mInlineNotes) {
         note.reset();
     }

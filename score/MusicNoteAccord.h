@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "score/MusicNote.h"
+#include "score/NoteOrder.h"
 
 class BG_MusicNoteAccord : public BG_StaffObject {
 public:
-    using NoteList = std::vector<BG_MusicNote*>;
+    using NoteList = BG_NoteOrder;
 
     BG_MusicNoteAccord() : BG_StaffObject(kAccordType) {}
     BG_MusicNoteAccord(const BG_MusicNoteAccord&) = delete;
@@ -73,7 +74,7 @@ public:
 private:
     // Chords of up to this many notes keep them inside the chord, so that
     // reading a song does not allocate once per note.
-    static constexpr std::size_t kInlineNotes = 4;
+    static constexpr std::size_t kInlineNotes = BG_NoteOrder::kInlineCount;
 
     // A new default note in the next free place; its address stays valid
     // until the chord is cleared.
