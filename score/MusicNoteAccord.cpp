@@ -246,11 +246,11 @@ void BG_MusicNoteAccord::ArrangeSeconds()
 {
     auto arrange = [this](auto first, auto last, bool upward) {
         BG_MusicNote* previous = nullptr;
+        u32 previousLine = 0;
         for (auto it = first; it != last; ++it) {
             BG_MusicNote* note = *it;
+            const u32 line = note->Line();
             if (previous) {
-                const u32 line = note->Line();
-                const u32 previousLine = previous->Line();
                 const bool adjacent = upward ? line == previousLine + 1 : line + 1 == previousLine;
                 if (adjacent) {
                     note->mShifted = previous->mShifted ? 0 : 1;
@@ -258,6 +258,7 @@ void BG_MusicNoteAccord::ArrangeSeconds()
                 }
             }
             previous = note;
+            previousLine = line;
         }
     };
     if (mUp) {
