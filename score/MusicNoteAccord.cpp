@@ -1,5 +1,6 @@
 #include "score/MusicNoteAccord.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -137,7 +138,7 @@ BG_MusicNote& BG_MusicNoteAccord::CreateNote()
 {
     const std::size_t index = mNotes.size();
     if (index < kInlineNotes) {
-        return mInlineNotes[index].emplace();
+        return *::new (static_cast<void*>(mInlineNotes[index].mBytes)) BG_MusicNote();
     }
     mExtraNotes.push_back(std::make_unique<BG_MusicNote>());
     return *mExtraNotes.back();
@@ -147,7 +148,7 @@ void BG_MusicNoteAccord::DestroyNewestNote()
 {
     const std::size_t index = mNotes.size();
     if (index < kInlineNotes) {
-        mInlineNotes[index].reset();
+        std::destroy_at(InlineNote(index));
     } else {
         mExtraNotes.pop_back();
     }
@@ -219,9 +220,10 @@ BG_MusicNote* BG_MusicNoteAccord::AddNoteCopy(const BG_MusicNote& note)
 
 void BG_MusicNoteAccord::Clear()
 {
+    const std::size_t inlineCount = std::min(mNotes.size(), kInlineNotes);
     mNotes.Clear();
-    for (std::optional<BG_MusicNote>& note : mInlineNotes) {
-        note.reset();
+    for (std::size_t index = 0; index < inlineCount; ++index) {
+        std::destroy_at(InlineNote(index));
     }
     mExtraNotes.clear();
     mLinkLine = 0xFFFFFFFF;

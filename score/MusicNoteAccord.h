@@ -4,7 +4,8 @@
 
 #include <array>
 #include <memory>
-#include <optional>
+#include <cstddef>
+#include <new>
 #include <vector>
 
 #include "score/MusicNote.h"
@@ -82,7 +83,16 @@ private:
     // Destroys the note CreateNote made last, before it joined mNotes.
     void DestroyNewestNote();
 
-    std::array<std::optional<BG_MusicNote>, kInlineNotes> mInlineNotes;
+    // Room for the first notes; the first min(mNotes.size(), kInlineNotes)
+    // places hold live notes, so that no flag per place is needed.
+    struct alignas(BG_MusicNote) NotePlace {
+        std::byte mBytes[sizeof(BG_MusicNote)];
+    };
+    BG_MusicNote* InlineNote(std::size_t index)
+    {
+        return std::launder(reinterpret_cast<BG_MusicNote*>(mInlineNotes[index].mBytes));
+    }
+    std::array<NotePlace, kInlineNotes> mInlineNotes;
     std::vector<std::unique_ptr<BG_MusicNote>> mExtraNotes;
     // The notes by line, lowest first.
     NoteList mNotes;
