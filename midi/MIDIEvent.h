@@ -76,7 +76,7 @@ public:
     std::unique_ptr<BG_MIDIMessageData> mData;
 };
 
-class BG_MIDIEvent : public BG_TimeObject {
+class BG_MIDIEvent final : public BG_TimeObject {
 public:
     BG_MIDIEvent(u32 time, u8 status, std::unique_ptr<BG_MIDIMessageData> data)
     {

@@ -42,6 +42,7 @@ mode_t NewFileMode()
 
 bool BG_ReadWholeFile(const std::string& name, std::string& bytes, std::string* why)
 {
+    bytes.clear();
     // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
     int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -59,22 +60,25 @@ bool BG_ReadWholeFile(const std::string& name, std::string& bytes, std::string* 
         close(fd);
         return false;
     }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[65536];
+    // Room for the file as it is now, and one more byte to see its end (or
+    // that it has grown since).
+    std::size_t size = 0;
+    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     for (;;) {
-        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+        ssize_t got = read(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0) {
             if (errno == EINTR) continue;
             SetWhy(why, SystemReason());
             close(fd);
+            bytes.clear();
             return false;
         }
         if (got == 0) break;
-        data.append(chunk, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
     }
     close(fd);
-    bytes = std::move(data);
+    bytes.resize(size);
     return true;
 }
 
@@ -83,6 +87,13 @@ bool BG_AtomicFile::Begin(const std::string& target, std::string* why)
     Abandon();
     if (target.empty() || target.back() == '/') {
         SetWhy(why, "No file name");
+        return false;
+    }
+    // A folder in the way would only show when the rename fails, after
+    // other files written together with this one were put in place.
+    struct stat existing;
+    if (stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+        SetWhy(why, "Is a directory");
         return false;
     }
     // A hidden name that no song-library pattern matches.
@@ -110,7 +121,27 @@ bool BG_AtomicFile::Begin(const std::string& target, std::string* why)
     return true;
 }
 
-bool BG_AtomicFile::Commit(const std::string& bytes, std::string* why)
+BG_AtomicFile::BG_AtomicFile(BG_AtomicFile&& other) noexcept
+    : mDescriptor(other.mDescriptor), mTarget(std::move(other.mTarget)), mTemporaryName(std::move(other.mTemporaryName))
+{
+    other.mDescriptor = -1;
+    other.mTemporaryName.clear();
+}
+
+BG_AtomicFile& BG_AtomicFile::operator=(BG_AtomicFile&& other) noexcept
+{
+    if (this != &other) {
+        Abandon();
+        mDescriptor = other.mDescriptor;
+        mTarget = std::move(other.mTarget);
+        mTemporaryName = std::move(other.mTemporaryName);
+        other.mDescriptor = -1;
+        other.mTemporaryName.clear();
+    }
+    return *this;
+}
+
+bool BG_AtomicFile::Prepare(const std::string& bytes, std::string* why)
 {
     if (mDescriptor < 0) {
         SetWhy(why, "File is not open");
@@ -139,14 +170,21 @@ bool BG_AtomicFile::Commit(const std::string& bytes, std::string* why)
     mDescriptor = -1;
     if (close(fd) != 0) {
         SetWhy(why, SystemReason());
-        unlink(mTemporaryName.c_str());
-        mTemporaryName.clear();
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
+bool BG_AtomicFile::Publish(std::string* why)
+{
+    if (!IsPrepared()) {
+        SetWhy(why, "File is not prepared");
         return false;
     }
     if (rename(mTemporaryName.c_str(), mTarget.c_str()) != 0) {
         SetWhy(why, SystemReason());
-        unlink(mTemporaryName.c_str());
-        mTemporaryName.clear();
+        Abandon();
         return false;
     }
     mTemporaryName.clear();

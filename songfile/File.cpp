@@ -13,9 +13,10 @@ BG_File::~BG_File()
 
 void BG_File::Close()
 {
+    // The read buffer keeps its storage for the next file: a program reads
+    // song after song with one file object.
     mReading = false;
     mReadData.clear();
-    mReadData.shrink_to_fit();
     mReadPosition = 0;
     mWriting = false;
     mWriteData.clear();
@@ -27,9 +28,7 @@ bool BG_File::OpenReading(const std::string& name)
 {
     BG_File::Close();
     mFileName = name;
-    std::string bytes;
-    if (!BG_ReadWholeFile(name, bytes)) return false;
-    mReadData = std::move(bytes);
+    if (!BG_ReadWholeFile(name, mReadData)) return false;
     mReading = true;
     return true;
 }
@@ -82,7 +81,14 @@ void BG_File::Commit()
     if (!mWriting) throw BG_Error(BG_Format("Error to save file %s: file is not open", mFileName.c_str()));
     std::string why;
     std::string bytes = std::move(mWriteData);
-    bool saved = mTarget.Commit(bytes, &why);
+    bool saved = mDeferPublishing ? mTarget.Prepare(bytes, &why) : mTarget.Commit(bytes, &why);
+    if (saved && mDeferPublishing) mPrepared = std::move(mTarget);
     BG_File::Close();
     if (!saved) throw BG_Error(BG_Format("Error to save file %s: %s", mFileName.c_str(), why.c_str()));
+}
+
+void BG_File::Publish()
+{
+    std::string why;
+    if (!mPrepared.Publish(&why)) throw BG_Error(BG_Format("Error to save file %s: %s", mFileName.c_str(), why.c_str()));
 }

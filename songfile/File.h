@@ -22,6 +22,15 @@ public:
     bool IsOpenForReading() const { return mReading; }
     bool IsOpenForWriting() const { return mWriting; }
 
+    // With deferral on, a finished write is only prepared (complete and on
+    // disk under a temporary name); Publish then puts it in place. Files
+    // that belong together are prepared first and published last, so that
+    // a failure in any leaves all targets as they were. An unpublished
+    // file is removed when this object goes.
+    void DeferPublishing(bool defer = true) { mDeferPublishing = defer; }
+    // Throws BG_Error when the rename fails (the target is then untouched).
+    void Publish();
+
     std::string mFileName;
 
 protected:
@@ -49,6 +58,8 @@ protected:
 private:
     bool mReading = false;
     bool mWriting = false;
+    bool mDeferPublishing = false;
+    BG_AtomicFile mPrepared;
     std::string mWriteData;
     std::size_t mWritePosition = 0;
     BG_AtomicFile mTarget;

@@ -81,6 +81,30 @@ TEST(AtomicWrite, NewFileGetsOrdinaryPermissionsAndAReplacementKeepsTheOld)
     EXPECT_EQ(std::filesystem::status(fresh).permissions(), std::filesystem::perms(0600));
 }
 
+TEST(AtomicWrite, FilesPreparedTogetherChangeNothingWhenOneFails)
+{
+    TempFolder folder;
+    std::string first = folder.Path("song.kvs");
+    TempFolder::WriteAll(first, "old song");
+    {
+        BG_BinStaffObjectFile song;
+        song.DeferPublishing();
+        WriteThrough(song, first, "new song");
+        EXPECT_EQ(TempFolder::ReadAll(first), "old song");  // complete, but not yet in place
+        BG_BinStaffObjectFile other;
+        EXPECT_NE(ErrorOf([&] { other.OpenForWriting(folder.Path("missing/song.mid")); }), "(no error)");
+    }  // the prepared file goes with its object
+    EXPECT_EQ(TempFolder::ReadAll(first), "old song");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"song.kvs"});
+
+    BG_BinStaffObjectFile song;
+    song.DeferPublishing();
+    WriteThrough(song, first, "new song");
+    song.Publish();
+    EXPECT_EQ(TempFolder::ReadAll(first), "new song");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"song.kvs"});
+}
+
 TEST(AtomicWrite, OpeningInAMissingFolderFailsWithTheOpenText)
 {
     TempFolder folder;

@@ -7,6 +7,7 @@
 #include "score/StaffObjectArray.h"
 #include "songfile/BinStaffObjectFile.h"
 #include "songfile/ErrorOf.h"
+#include "songfile/SongBytes.h"
 #include "songfile/SongPrinter.h"
 #include "songfile/TempFolder.h"
 #include "songfile/TextStaffObjectFile.h"
@@ -251,6 +252,21 @@ TEST(TextSong, ConvertsToBinaryAndPrintsBackAsTheSameSong)
     text.ReadText("p.msc", printed, again);
     EXPECT_EQ(Printed(again), printed);
     EXPECT_NE(printed.find("TRIPLET RIGHT UP 3 24 47 ARC 16 16\nNOTE 62 0 8 0\n"), std::string::npos) << printed;
+}
+
+TEST(TextSong, WhatTheNotationCannotSayIsPrintedAsAComment)
+{
+    BG_StaffObjectArray score;
+    BG_BinStaffObjectFile file;
+    std::string bytes = SongBytes()
+                            .Header()
+                            .Byte(1).Byte(2).Byte(0x01).Byte(61).Byte(0x28).Byte(64)  // D flat, E (tie end, shifted)
+                            .Byte(0x1C).Byte(45).Byte(8).Byte(4).U32(8).U32(0)        // beamed above the notes (so stems up), last of its beam
+                            .mBytes;
+    file.ReadBytes("b.kvs", bytes, score);
+    std::ostringstream out;
+    BG_PrintStaffObject(*score.First(), out);
+    EXPECT_EQ(out.str(), "CHORD -61+64]S 0 8 0 LINK_TYPE 8 4  # beam at line 45, last chord of the beam");
 }
 
 TEST(TextSong, ErrorsNameTheLineAndTheObjectsReadBefore)

@@ -100,6 +100,19 @@ TEST_F(SongTool, ASongThatDoesNotReadOrCheckLeavesEveryFileAlone)
     }
 }
 
+TEST_F(SongTool, AMIDIFileThatCannotBeWrittenLeavesTheBinarySongAlone)
+{
+    TempFolder folder;
+    TempFolder::WriteAll(folder.Path("s.msc"), kSong);
+    TempFolder::WriteAll(folder.Path("s.kvs"), "old song");
+    std::filesystem::create_directory(folder.Path("s.mid"));
+    Result result = RunTool(folder, {"convert", folder.Path("s.msc")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Error to open MIDI file " + folder.Path("s.mid") + " for writing \n");
+    EXPECT_EQ(TempFolder::ReadAll(folder.Path("s.kvs")), "old song");
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"s.kvs", "s.mid", "s.msc"}));
+}
+
 TEST_F(SongTool, MidiExportsABinarySong)
 {
     TempFolder folder;

@@ -21,10 +21,15 @@ int Convert(const std::vector<std::string>& arguments)
     BG_MIDIEventList events;
     events.ReadScore(score);
 
+    // Both files are complete on disk before either replaces anything.
     BG_BinStaffObjectFile song;
+    song.DeferPublishing();
     song.Write(BG_WithExtension(source, "kvs"), score);
     BG_MIDIFile midi;
+    midi.DeferPublishing();
     midi.WriteEvents(BG_WithExtension(source, "mid"), events);
+    song.Publish();
+    midi.Publish();
     return 0;
 }
 
