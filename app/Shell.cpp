@@ -11,6 +11,7 @@
 #include "app/Registry.h"
 #include "game/ScreenGame.h"
 #include "platform/MessageBox.h"
+#include "render/OutlineFont.h"
 #include "platform/SdlMessageQueue.h"
 #include "platform/SignalTranslator.h"
 #include "platform/SingleInstance.h"
@@ -154,6 +155,9 @@ u32 BG_RunEntry(BG_EntryParts& parts)
             throw BG_Error("No memory to allocate");
         }
         gCurrentGame.store(game);
+        // The piano's notes go to the game from its first activation on;
+        // BG_DeleteGame takes them away again after the input has stopped.
+        BG_SetMIDINoteReceiver(game);
         game->Initialize();
         registry.Close();
         game->Activate();
@@ -166,6 +170,9 @@ u32 BG_RunEntry(BG_EntryParts& parts)
     }
 
     registry.mOwnerWindow = nullptr;
+    // The font's display lists live in the window's context: released while
+    // it is still current, so a later window can build the font again.
+    gOutlineFont.Clear();
     window.Destroy();
     // A start that failed while reading leaves the store open for reading,
     // which would refuse the opening for writing and lose the settings.

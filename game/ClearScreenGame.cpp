@@ -6,3 +6,26 @@ void BG_ClearScreenGame::Draw()
 {
     glClear(GL_COLOR_BUFFER_BIT);
 }
+
+void BG_ClearScreenGame::Activate()
+{
+    BG_ScreenGame::Activate();
+    OpenMIDIDevices();
+    mKeyboard.ResetKeys();
+}
+
+void BG_ClearScreenGame::Deactivate()
+{
+    mKeyboard.ResetKeys();
+    CloseMIDIDevices();
+}
+
+void BG_ClearScreenGame::NoteOn(u32 note, u32 velocity)
+{
+    mKeyboard.SetKeyDown(note, velocity);
+}
+
+void BG_ClearScreenGame::NoteOff(u32 note)
+{
+    mKeyboard.SetKeyUp(note);
+}

@@ -2,10 +2,13 @@
 
 #include <GL/gl.h>
 
+#include "app/Error.h"
 #include "app/GLWindow.h"
 #include "app/Registry.h"
+#include "midi/MIDIDevices.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
+#include "render/OutlineFont.h"
 
 std::atomic<BG_ScreenGame*> gCurrentGame{nullptr};
 BG_Registry* gRegistry = nullptr;
@@ -15,6 +18,8 @@ namespace {
 constexpr u32 kKeyI = 0x49;
 constexpr u32 kKeyA = 0x41;
 constexpr u32 kKeyX = 0x58;
+// Device names are kept in 32-byte settings values.
+constexpr u32 kDeviceNameBytes = 32;
 
 }  // namespace
 
@@ -25,19 +30,24 @@ BG_ScreenGame::BG_ScreenGame(BG_GLWindow* window)
 
 BG_ScreenGame::~BG_ScreenGame()
 {
-    if (gRegistry == nullptr || !mLetterNoteNamesLoaded) {
-        return;
-    }
     try {
-        gRegistry->OpenForWriting();
-    } catch (...) {
-        gRegistry->mWriteDisabled = 1;
-    }
-    try {
-        gRegistry->WriteFlag("ABC", mLetterNoteNames);
+        CloseMIDIDevices();
     } catch (...) {
         BG_RecordClosingError(std::current_exception());
     }
+    if (gRegistry != nullptr && mLetterNoteNamesLoaded) {
+        try {
+            gRegistry->OpenForWriting();
+        } catch (...) {
+            gRegistry->mWriteDisabled = 1;
+        }
+        try {
+            gRegistry->WriteFlag("ABC", mLetterNoteNames);
+        } catch (...) {
+            BG_RecordClosingError(std::current_exception());
+        }
+    }
+    gMIDIDevices.Clear();
 }
 
 namespace {
@@ -53,6 +63,21 @@ void BG_RecordClosingError(std::exception_ptr error)
 
 void BG_DeleteGame(BG_ScreenGame* game)
 {
+    if (game != nullptr) {
+        if (game->mActive != 0) {
+            try {
+                game->SetActive(0);
+            } catch (...) {
+                BG_RecordClosingError(std::current_exception());
+            }
+        }
+        // Deactivating stopped the input; should a subclass have kept it
+        // running, it stops here, before any part of the game is destroyed.
+        game->CloseMIDIDevices();
+        if (BG_CurrentMIDINoteReceiver() == game) {
+            BG_SetMIDINoteReceiver(nullptr);
+        }
+    }
     delete game;
     std::exception_ptr error = gClosingError;
     gClosingError = nullptr;
@@ -63,14 +88,63 @@ void BG_DeleteGame(BG_ScreenGame* game)
 
 void BG_ScreenGame::LoadResources()
 {
-    if (gRegistry != nullptr) {
-        mLetterNoteNames = gRegistry->ReadFlag("ABC");
-        mLetterNoteNamesLoaded = true;
+    if (gRegistry == nullptr) {
+        throw BG_Error("BG_ScreenGame::LoadResources:\nNo settings store to read");
     }
+    char outputName[kDeviceNameBytes];
+    char inputName[kDeviceNameBytes];
+    gMIDIDevices.EnumerateDevices();
+    gRegistry->ReadString("MIDI Out", outputName, kDeviceNameBytes);
+    gMIDIDevices.SelectOutput(outputName);
+    gRegistry->ReadString("MIDI In", inputName, kDeviceNameBytes);
+    gMIDIDevices.SelectInput(inputName);
+
+    mSharedBitmaps.LoadSharedTextures();
+    mParticleTexture.LoadMaskImage("Data/particle_mask.bmp", "Data/particle_image.bmp");
+    mSharedBitmaps.LoadNoteNames();
+
+    mLetterNoteNames = gRegistry->ReadFlag("ABC");
+    mLetterNoteNamesLoaded = true;
     if (mLetterNoteNames == 1) {
         SelectLetterNoteNames();
     } else {
         SelectItalianNoteNames();
+    }
+    mKeyboard.mKeySound = gRegistry->ReadFlag("Piano Key Sound");
+
+    // The font is the process's and outlives a game; a later game reuses it.
+    if (gOutlineFont.mListBase == 0) {
+        gOutlineFont.Build("Courier New");
+    }
+    mHelpLabel.SetCharSize(0.016f);
+    mHelpLabel.SetColor(0.0f, 0.0f, 1.0f);
+    mHelpLabel.mAlign = 2;
+    mHelpLabel = "F1 - Help";
+}
+
+void BG_ScreenGame::DrawHelpLabel()
+{
+    mHelpLabel.Draw();
+}
+
+void BG_ScreenGame::OpenMIDIDevices()
+{
+    BG_MIDI::OpenOutput(gMIDIDevices.mOutputDevice);
+    BG_MIDI::OpenInput(gMIDIDevices.mInputDevice);
+    if (BG_MIDI::mInputOpen != 0) {
+        BG_MIDI::StartInput();
+    }
+}
+
+void BG_ScreenGame::CloseMIDIDevices()
+{
+    if (BG_MIDI::mOutputOpen != 0) {
+        BG_MIDI::CloseOutput();
+    }
+    // Stopped first, so no note arrives once the input is closed.
+    if (BG_MIDI::mInputOpen != 0) {
+        BG_MIDI::StopInput();
+        BG_MIDI::CloseInput();
     }
 }
 
@@ -96,11 +170,13 @@ void BG_ScreenGame::ProcessKeys()
 void BG_ScreenGame::SelectLetterNoteNames()
 {
     mLetterNoteNames = 1;
+    mSharedBitmaps.SelectLetterNames();
 }
 
 void BG_ScreenGame::SelectItalianNoteNames()
 {
     mLetterNoteNames = 0;
+    mSharedBitmaps.SelectItalianNames();
 }
 
 void BG_ScreenGame::KeyDown(u32 virtualKey)
@@ -189,6 +265,7 @@ void BG_ScreenGame::Resize(u32 width, u32 height)
     glLoadIdentity();
     glOrtho(mViewLeft, mViewRight, mViewBottom, mViewTop, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
+    mHelp.Resize(static_cast<int>(width), static_cast<int>(height));
     ResizeObjects(width, height);
 }
 

@@ -1,6 +1,9 @@
 // The root of the game class chain: the contract between the frame loop and
 // the concrete game (initialisation order, one Frame per pass, resize,
-// activation) and the computer keyboard with its edge detection.
+// activation), the computer keyboard with its edge detection, and what every
+// game on this screen shares: the MIDI devices chosen from the settings, the
+// pictures the staffs draw with, the note names, the outline font, the help
+// panel and the model of the learner's piano.
 #pragma once
 
 #include <array>
@@ -8,6 +11,12 @@
 #include <exception>
 
 #include "app/Types.h"
+#include "midi/MIDI.h"
+#include "play/Keyboard.h"
+#include "render/Bitmap.h"
+#include "render/SharedBitmaps.h"
+#include "render/StringHelp.h"
+#include "render/StringImage.h"
 #include "time/Clock.h"
 #include "time/FrameFriquencyCounter.h"
 
@@ -15,15 +24,20 @@ class BG_GLWindow;
 class BG_Registry;
 class BG_AsyncKeyState;
 
-class BG_ScreenGame {
+// The MIDI input thread plays into the game through NoteOn and NoteOff.
+class BG_ScreenGame : public BG_MIDINoteReceiver {
 public:
     explicit BG_ScreenGame(BG_GLWindow* window);
-    // Writes "ABC" back; a refused write is kept for BG_DeleteGame.
-    virtual ~BG_ScreenGame();
+    // Closes the MIDI devices, writes "ABC" back (a refused write is kept for
+    // BG_DeleteGame) and clears the device table.
+    ~BG_ScreenGame() override;
     BG_ScreenGame(const BG_ScreenGame&) = delete;
     BG_ScreenGame& operator=(const BG_ScreenGame&) = delete;
 
     // The hooks, in slot order.
+    // The MIDI devices by their stored names (not opened), the shared
+    // pictures, the particle, the note names, "ABC", "Piano Key Sound", the
+    // outline font and the help label. A missing picture or setting raises.
     virtual void LoadResources();
     virtual void LoadGameResources() {}
     virtual void InitGL();
@@ -35,11 +49,11 @@ public:
     virtual u32 Update(u32 elapsedMs) = 0;
     virtual void Draw() = 0;
     virtual void DrawHelp() {}
-    virtual void DrawHelpLabel() {}
+    virtual void DrawHelpLabel();
     virtual void ShowHelp() {}
     // From the MIDI input thread.
-    virtual void NoteOn(u32 /*note*/, u32 /*velocity*/) {}
-    virtual void NoteOff(u32 /*note*/) {}
+    void NoteOn(u32 /*note*/, u32 /*velocity*/) override {}
+    void NoteOff(u32 /*note*/) override {}
     virtual void KeyDown(u32 virtualKey);
     virtual void KeyUp(u32 virtualKey);
     virtual void Activate();
@@ -61,9 +75,19 @@ public:
     void SelectLetterNoteNames();
     void SelectItalianNoteNames();
 
+    // What activating and deactivating a game that plays does with the
+    // selected devices: open the output and the input and start the input;
+    // stop and close them. Failures are shown once by the port.
+    void OpenMIDIDevices();
+    void CloseMIDIDevices();
+
     // Tests hand in a keyboard of their own.
     void SetAsyncKeyState(BG_AsyncKeyState* keys) { mAsyncKeys = keys; }
 
+    BG_Bitmap mParticleTexture;
+    BG_StringHelp mHelp;
+    BG_StringImage mHelpLabel;
+    BG_Keyboard mKeyboard;
     BG_GLWindow* mWindow;
     BG_Clock mClock;
     std::array<u32, 256> mKeyDown{};
@@ -74,6 +98,9 @@ public:
     float mViewBottom = -0.5f;
     float mViewRight = 0.5f;
     float mViewTop = 0.5f;
+    // Owns the eight shared pictures and both sets of seven note names
+    // (do to ti, C to B); gSharedBitmaps points into it while the game lives.
+    BG_SharedBitmapSet mSharedBitmaps;
     // 1: letter note names, 0: Italian ones; stored as "ABC".
     u32 mLetterNoteNames = 0;
 
@@ -92,6 +119,8 @@ extern std::atomic<BG_ScreenGame*> gCurrentGame;
 // settings write here and BG_DeleteGame raises it once the game is gone
 // (the entry routine shows it as an error at closing). The first one counts.
 void BG_RecordClosingError(std::exception_ptr error);
+// Deactivates an active game (its MIDI devices close, so no note arrives any
+// more), takes it off the MIDI input, and deletes it.
 void BG_DeleteGame(BG_ScreenGame* game);
 
 // The process's settings store, set by the entry routine before the game is

@@ -31,11 +31,20 @@ public:
     BG_SharedBitmapSet(const BG_SharedBitmapSet&) = delete;
     BG_SharedBitmapSet& operator=(const BG_SharedBitmapSet&) = delete;
 
-    // Loads the eight shared pictures and the fourteen note names; a missing
-    // file raises the loader's error and leaves gSharedBitmaps as it was.
+    // Loads the eight shared pictures and the fourteen note names. A missing
+    // file raises the loader's error; the step that failed leaves
+    // gSharedBitmaps as it was.
     void Load();
+    // The same in two steps, for the game, which loads other pictures
+    // between them. LoadNoteNames selects the letter names.
+    void LoadSharedTextures();
+    void LoadNoteNames();
     void SelectLetterNames();
     void SelectItalianNames();
+
+    // Name i (0 = C, do) of a set; null before LoadNoteNames.
+    BG_Bitmap* ItalianName(int i) const { return mItalian[i].get(); }
+    BG_Bitmap* LetterName(int i) const { return mLetters[i].get(); }
 
 private:
     std::unique_ptr<BG_Bitmap> mBitmaps[8];

@@ -153,6 +153,7 @@ public:
     }
     std::string Log() const { return ReadFile(mLog); }
     void Signal(int signal) { kill(mPid, signal); }
+    pid_t Pid() const { return mPid; }
 
 private:
     pid_t mPid = -1;
@@ -202,7 +203,33 @@ protected:
 
     std::unique_ptr<Game> Start(const fs::path& program, const std::string& log = "game.log")
     {
-        return std::make_unique<Game>(program, mStage, mConfig, mRoot / log);
+        return StartIn(mStage, program, log);
+    }
+    std::unique_ptr<Game> StartIn(const fs::path& workFolder, const fs::path& program,
+                                  const std::string& log = "game.log")
+    {
+        return std::make_unique<Game>(program, workFolder, mConfig, mRoot / log);
+    }
+
+    // A machine without a MIDI piano (CI has no ALSA sequencer at all) gets
+    // the input's warning once at activation, as a learner would; the tests
+    // close it as the learner does. Answers whether there was one.
+    bool DismissMIDIInputWarning(const std::string& gameWindow = "")
+    {
+        std::vector<std::string> boxes = Windows("Failure to open MIDI input");
+        for (const std::string& box : boxes) {
+            Keys(box, "key Return");
+        }
+        if (!boxes.empty() && !gameWindow.empty()) {
+            // The box had the focus, so the game pauses (SDL reports the
+            // loss a little later). Without a window manager SDL sees its
+            // window take the focus back only with a key press; then the
+            // game resumes.
+            std::this_thread::sleep_for(700ms);
+            Keys(gameWindow, "key shift");
+            std::this_thread::sleep_for(700ms);
+        }
+        return !boxes.empty();
     }
 
     // The id of the window named `name`, once it exists.
@@ -214,6 +241,7 @@ protected:
             if (!ids.empty()) {
                 return ids.front();
             }
+            DismissMIDIInputWarning();
             std::this_thread::sleep_for(50ms);
         }
         return {};
@@ -224,7 +252,8 @@ protected:
     {
         auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end && game.Running()) {
-            if (CentrePixel(window) == 0xFFFFFF) {
+            // A box over the middle of the window would be read instead.
+            if (!DismissMIDIInputWarning(window) && CentrePixel(window) == 0xFFFFFF) {
                 return true;
             }
             std::this_thread::sleep_for(50ms);
@@ -258,7 +287,8 @@ TEST_F(EndToEnd, OpensItsWindowAndCtrlXEndsItAndWritesTheSettingsBack)
     std::this_thread::sleep_for(300ms);
     QuitWithCtrlX(window);
     EXPECT_EQ(game->WaitForExit(), 0) << game->Log();
-    EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000000"), std::string::npos) << ReadFile(mUserFile);
+    EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000000"), std::string::npos)
+        << ReadFile(mUserFile) << game->Log();
     EXPECT_TRUE(Windows(kCaption).empty());
 }
 
@@ -267,6 +297,7 @@ TEST_F(EndToEnd, ClosingTheWindowEndsWithCodeZeroAndSavesTheSettings)
     auto game = Start(Install(ShippedGame(), ShippedSettings()));
     std::string window = WaitForWindow(kCaption, *game);
     ASSERT_FALSE(window.empty()) << game->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *game)) << game->Log();
     CloseWindow(window);
     EXPECT_EQ(game->WaitForExit(), 0) << game->Log();
     EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000001"), std::string::npos) << ReadFile(mUserFile);
@@ -289,6 +320,7 @@ TEST_F(EndToEnd, ASecondStartExitsAtOnceAndLeavesTheSettingsAlone)
     auto first = Start(program, "first.log");
     std::string window = WaitForWindow(kCaption, *first);
     ASSERT_FALSE(window.empty()) << first->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *first)) << first->Log();
 
     fs::create_directories(mUserFile.parent_path());
     const std::string userSettings = "[Tarnwickhold\\Clavorune\\2]\n\"ABC\"=dword:00000001\n";
@@ -320,6 +352,52 @@ TEST_F(EndToEnd, AMissingFullScreenValueStopsTheStartBeforeAnyWindow)
     EXPECT_NE(game->Log().find("ERROR: Error to Read Registery \"Full Screen\""), std::string::npos) << game->Log();
     Keys(box, "key Return");
     EXPECT_EQ(game->WaitForExit(), 1) << "an error ends the program with a failure code";
+    EXPECT_TRUE(Windows(kCaption).empty());
+}
+
+TEST_F(EndToEnd, WithTheShippedSettingsTheBuiltInSynthesizerSoundsThroughTheAudioServer)
+{
+    auto game = Start(Install(ShippedGame(), ShippedSettings()));
+    std::string window = WaitForWindow(kCaption, *game);
+    ASSERT_FALSE(window.empty()) << game->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *game)) << game->Log();
+    // The output was opened at activation: no failure box, and the
+    // synthesizer's stream plays on the audio server (scripts/test starts
+    // one with a null sink).
+    EXPECT_EQ(game->Log().find("Failure to open MIDI output"), std::string::npos)
+        << "the built-in synthesizer found no sound output; run under scripts/test, which starts an audio "
+           "server\n"
+        << game->Log();
+    if (std::getenv("PULSE_SERVER") != nullptr) {
+        std::string streams = Shell("pactl list sink-inputs 2>&1");
+        EXPECT_NE(streams.find("application.process.id = \"" + std::to_string(game->Pid()) + "\""),
+                  std::string::npos)
+            << streams;
+    }
+    QuitWithCtrlX(window);
+    EXPECT_EQ(game->WaitForExit(), 0) << game->Log();
+}
+
+TEST_F(EndToEnd, AMissingPictureStopsTheStartWithTheBitmapError)
+{
+    // A working folder like the stage with the mask of the note name "do" missing.
+    fs::path work = mRoot / "work";
+    fs::create_directories(work / "Data");
+    for (const fs::directory_entry& entry : fs::directory_iterator(mStage / "Data")) {
+        if (entry.path().filename() != "do_mask.bmp") {
+            fs::create_symlink(entry.path(), work / "Data" / entry.path().filename());
+        }
+    }
+    auto game = StartIn(work, Install(ShippedGame(), ShippedSettings()));
+    std::string box = WaitForWindow("ERROR", *game);
+    ASSERT_FALSE(box.empty()) << game->Log();
+    EXPECT_NE(game->Log().find("ERROR: Error to read bitmap from\nData/do_image.bmp\n and \nData/do_mask.bmp\n"
+                               "Error to read mask bitmap file\nData/do_mask.bmp"),
+              std::string::npos)
+        << game->Log();
+    EXPECT_EQ(game->Log().find("Failure to open MIDI"), std::string::npos) << "a game that did not start plays nothing";
+    Keys(box, "key Return");
+    EXPECT_EQ(game->WaitForExit(), 1) << game->Log();
     EXPECT_TRUE(Windows(kCaption).empty());
 }
 

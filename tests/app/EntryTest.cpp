@@ -14,6 +14,8 @@
 #include "app/Registry.h"
 #include "app/Shell.h"
 #include "game/ClearScreenGame.h"
+#include "midi/FakeMIDIBackend.h"
+#include "midi/MIDIDevices.h"
 #include "platform/MessageBox.h"
 #include "platform/TempFolder.h"
 
@@ -65,11 +67,19 @@ protected:
         const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
         ASSERT_NE(stage, nullptr) << "CTest sets CLAVORUNE_STAGE_DIR";
         mInstallation = std::filesystem::path(stage) / "settings.conf";
+        // The game reads its pictures from the working folder, as it runs.
+        mWorkFolder = std::filesystem::current_path();
+        std::filesystem::current_path(stage);
+        mMIDI.mOutput.mDevices = {{"Out", BG_MIDITechnology::MidiPort}};
+        mMIDI.mInput.mDevices = {{"In", BG_MIDITechnology::MidiPort}};
     }
     void TearDown() override
     {
         BG_SetMessageBoxSink(nullptr);
         gRegistry = nullptr;
+        if (!mWorkFolder.empty()) {
+            std::filesystem::current_path(mWorkFolder);
+        }
     }
 
     u32 Run(Fault fault, std::function<BG_ScreenGame*(BG_GLWindow*)> makeGame = nullptr)
@@ -90,8 +100,10 @@ protected:
     }
     std::string UserSettings() { return TempFolder::Read(mFolder.Path() / "Tarnwickhold/Clavorune/2/settings.conf"); }
 
+    FakeMIDISystem mMIDI;
     TempFolder mFolder;
     std::filesystem::path mInstallation;
+    std::filesystem::path mWorkFolder;
     BG_FakeQueue mQueue;
     std::vector<std::string> mBoxes;
     u32 mWriteDisabled = 0;
@@ -103,6 +115,14 @@ TEST_F(Entry, QuitCodeIsTheExitCodeAndTheSettingsAreWrittenBack)
     EXPECT_EQ(Run(Fault::None), 5u);
     EXPECT_TRUE(mBoxes.empty()) << mBoxes.front();
     EXPECT_NE(UserSettings().find("\"ABC\"=dword:00000001"), std::string::npos);
+    // Activated once, so both devices were opened; the shut-down closed them
+    // and took the game off the input before deleting it.
+    EXPECT_EQ(mMIDI.mOutput.mOpenCalls, 1);
+    EXPECT_EQ(mMIDI.mInput.mOpenCalls, 1);
+    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, -1);
+    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
+    EXPECT_EQ(BG_CurrentMIDINoteReceiver(), nullptr);
+    EXPECT_TRUE(gMIDIDevices.mOutputNames.empty()) << "the device table is cleared with the game";
 }
 
 struct FaultCase {

@@ -21,6 +21,8 @@ namespace {
 class BG_ReadBackGame : public BG_ClearScreenGame {
 public:
     using BG_ClearScreenGame::BG_ClearScreenGame;
+    // Only the window is under test here: no pictures, settings or MIDI.
+    void LoadResources() override {}
     void Draw() override
     {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);  // a frame drawn before: black

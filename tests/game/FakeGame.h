@@ -25,7 +25,8 @@ class BG_FakeGame : public BG_ScreenGame {
 public:
     explicit BG_FakeGame(BG_GLWindow* window) : BG_ScreenGame(window) { SetAsyncKeyState(&mKeys); }
 
-    void LoadResources() override { Record("LoadResources"); BG_ScreenGame::LoadResources(); }
+    // The resources need a GL context and the stage (test_screengame_resources).
+    void LoadResources() override { Record("LoadResources"); }
     void LoadGameResources() override { Record("LoadGameResources"); }
     void InitGL() override { Record("InitGL"); }
     void StartGame() override { Record("StartGame"); }

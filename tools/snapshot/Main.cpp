@@ -20,6 +20,7 @@
 #include "tools/snapshot/Drawings.h"
 #include "tools/snapshot/PngFile.h"
 #include "tools/snapshot/SongSnapshot.h"
+#include "platform/SettingsFile.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ int Usage()
     return 2;
 }
 
-// The stage folder is where the program lives (Data/ is beside it).
-std::filesystem::path ProgramFolder()
-{
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : self.parent_path();
-}
 
 }  // namespace
 

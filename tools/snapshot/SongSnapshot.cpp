@@ -12,6 +12,7 @@
 #include "render/OutlineFont.h"
 #include "tools/snapshot/PngFile.h"
 #include "tools/snapshot/SongView.h"
+#include "platform/SettingsFile.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ int Usage(const char* complaint)
     return 2;
 }
 
-std::filesystem::path ProgramFolder()
-{
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : self.parent_path();
-}
 
 bool ParseLevel(const std::string& value, BG_SongViewOptions& options)
 {
