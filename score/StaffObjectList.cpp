@@ -109,11 +109,9 @@ BG_StaffObject* BG_StaffObjectList::RemoveCurrent()
         return nullptr;
     }
     BG_StaffObject* object = *mCursor;
-    if (mHint == mCursor) {
-        mHint = mItems.end();
-    }
-    Release(mCursor);
-    mCursor = mItems.end();
+    const Iterator position = mCursor;
+    Forget(position);
+    Release(position);
     return object;
 }
 
@@ -122,6 +120,7 @@ void BG_StaffObjectList::RemoveAll()
     mSpareNodes->splice(mSpareNodes->end(), mItems);
     mCursor = mItems.end();
     mHint = mItems.end();
+    mLastAdded = mItems.end();
 }
 
 void BG_StaffObjectList::Append(BG_StaffObject* object)
@@ -131,12 +130,7 @@ void BG_StaffObjectList::Append(BG_StaffObject* object)
 
 BG_StaffObjectList::Iterator BG_StaffObjectList::Erase(Iterator position)
 {
-    if (position == mCursor) {
-        mCursor = mItems.end();
-    }
-    if (position == mHint) {
-        mHint = mItems.end();
-    }
+    Forget(position);
     const Iterator next = std::next(position);
     Release(position);
     return next;
@@ -151,6 +145,37 @@ BG_StaffObjectList::Iterator BG_StaffObjectList::Insert(Iterator place, BG_Staff
     *node = object;
     mItems.splice(place, *mSpareNodes, node);
     return node;
+}
+
+void BG_StaffObjectList::Forget(Iterator position)
+{
+    if (position == mCursor) {
+        mCursor = mItems.end();
+    }
+    if (position == mHint) {
+        mHint = mItems.end();
+    }
+    if (position == mLastAdded) {
+        mLastAdded = mItems.end();
+    }
+}
+
+BG_StaffObjectList::Iterator BG_StaffObjectList::WalkStart(u32 time)
+{
+    // The list is ordered by time and the walk back passes over every
+    // element later than the new object without looking at it, so it may
+    // start at the first of them, found from the element added last.
+    if (mItems.empty() || mItems.back()->mTime <= time || mLastAdded == mItems.end()) {
+        return mItems.end();
+    }
+    if ((*mLastAdded)->mTime > time) {
+        return mLastAdded;
+    }
+    auto it = std::next(mLastAdded);
+    while (it != mItems.end() && (*it)->mTime <= time) {
+        ++it;
+    }
+    return it;
 }
 
 void BG_StaffObjectList::Release(Iterator position)
@@ -176,7 +201,7 @@ BG_StaffObjectList::Iterator BG_StaffObjectList::SortedPosition(BG_StaffObject* 
         }
         return it;
     }
-    auto it = mItems.end();
+    auto it = WalkStart(object->mTime);
     while (it != mItems.begin()) {
         auto element = std::prev(it);
         const BG_StaffObject* other = *element;
@@ -256,6 +281,7 @@ u32 BG_StaffObjectList::AddSorted(BG_StaffObject* object)
         return 0;
     }
     const Iterator inserted = Insert(place, object);
+    mLastAdded = inserted;
     if (object->IsNote()) {
         ShiftFollowingSeconds(inserted, mItems.end());
     } else if (!IsRest(object)) {
@@ -267,15 +293,11 @@ u32 BG_StaffObjectList::AddSorted(BG_StaffObject* object)
 u32 BG_StaffObjectList::MoveSorted(Iterator position, BG_StaffObjectList& other)
 {
     BG_StaffObject* object = *position;
-    if (position == mCursor) {
-        mCursor = mItems.end();
-    }
-    if (position == mHint) {
-        mHint = mItems.end();
-    }
+    Forget(position);
     bool collides = false;
     const Iterator place = other.SortedPosition(object, collides);
     other.mItems.splice(place, mItems, position);
+    other.mLastAdded = position;
     if (object->IsNote()) {
         ShiftFollowingSeconds(position, other.mItems.end());
     }

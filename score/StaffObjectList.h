@@ -62,6 +62,10 @@ private:
     // Where object goes: the element to insert before; collides when the
     // place is taken by a rest or note of the same hand.
     Iterator SortedPosition(BG_StaffObject* object, bool& collides);
+    // Where the walk back for an object of the given time may start.
+    Iterator WalkStart(u32 time);
+    // Clears the cursor and hints that point at an element leaving the list.
+    void Forget(Iterator position);
     // Alternates the heads of the notes a second apart that follow a newly
     // inserted note at the same moment.
     static void ShiftFollowingSeconds(Iterator inserted, Iterator end);
@@ -82,4 +86,8 @@ private:
     // added in time order (the measures) are placed from here onward instead
     // of from the end, so that adding them all costs one walk.
     Iterator mHint = mItems.end();
+    // The element added last, of any type: objects added in time order (a
+    // song written hand by hand, each hand in turn) start their walk there
+    // instead of at the end, so that filling a list stays linear.
+    Iterator mLastAdded = mItems.end();
 };

@@ -19,33 +19,47 @@ constexpr u32 kFrameMs = 16;
 constexpr u32 kSixteenth = 4;
 constexpr u32 kMeasure = 64;
 
+std::unique_ptr<BG_MusicNoteAccord> DenseChord(u32 location, u32 left)
+{
+    const u32 step = (location / kSixteenth) % 7;
+    auto chord = std::make_unique<BG_MusicNoteAccord>();
+    chord->SetLeft(left);
+    if (left) {
+        chord->AddNote(43 + step, 0);
+        chord->AddNote(48 + step, 0);
+    } else {
+        chord->AddNote(72 + step, 0);
+        chord->AddNote(76 + step, 0);
+        chord->AddNote(79 + step, 0);
+    }
+    chord->SetUp(left ? 0 : 1);
+    chord->SetDuration(kSixteenth);
+    chord->SetLocation(location);
+    return chord;
+}
+
 // measures full measures, the last one sixteenth short (256 full measures
-// would exceed the measure limit).
-void FillDenseSong(BG_StaffObjectArray& score, u32 measures)
+// would exceed the measure limit). The chords of both hands alternate, or,
+// hand by hand, the whole right hand comes first, as a song written one
+// hand after the other is stored.
+void FillDenseSong(BG_StaffObjectArray& score, u32 measures, bool handByHand = false)
 {
     score.Clear();
     score.SetTaktBitNumber(4);
     score.SetBitDuration(16);
     score.SetBitsPerMinute(120);
     const u32 end = measures * kMeasure - kSixteenth;
+    if (handByHand) {
+        for (const u32 left : {0u, 1u}) {
+            for (u32 location = 0; location < end; location += kSixteenth) {
+                score.Append(DenseChord(location, left).release());
+            }
+        }
+        return;
+    }
     for (u32 location = 0; location < end; location += kSixteenth) {
-        const u32 step = (location / kSixteenth) % 7;
-        auto right = std::make_unique<BG_MusicNoteAccord>();
-        right->AddNote(72 + step, 0);
-        right->AddNote(76 + step, 0);
-        right->AddNote(79 + step, 0);
-        right->SetUp(1);
-        right->SetDuration(kSixteenth);
-        right->SetLocation(location);
-        score.Append(right.release());
-        auto left = std::make_unique<BG_MusicNoteAccord>();
-        left->SetLeft(1);
-        left->AddNote(43 + step, 0);
-        left->AddNote(48 + step, 0);
-        left->SetUp(0);
-        left->SetDuration(kSixteenth);
-        left->SetLocation(location);
-        score.Append(left.release());
+        score.Append(DenseChord(location, 0).release());
+        score.Append(DenseChord(location, 1).release());
     }
 }
 
@@ -64,6 +78,16 @@ void BM_RebuildAndArrange(benchmark::State& state)
         benchmark::DoNotOptimize(score.mTactCount);
     }
     state.counters["objects"] = static_cast<double>(score.Count());
+}
+
+void BM_RebuildAndArrangeHandByHand(benchmark::State& state)
+{
+    BG_StaffObjectArray score;
+    FillDenseSong(score, static_cast<u32>(state.range(0)), true);
+    for (auto _ : state) {
+        Prepare(score);
+        benchmark::DoNotOptimize(score.mTactCount);
+    }
 }
 
 // One frame of play: the game marks the due notes done (a learner who
@@ -106,6 +130,7 @@ void BM_PlayFrame(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_RebuildAndArrange)->Arg(8)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildAndArrangeHandByHand)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayFrame)->Arg(8)->Arg(256)->Unit(benchmark::kNanosecond);
 
 // Counts every allocation; the replaced operators pair malloc with free,

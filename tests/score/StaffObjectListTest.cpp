@@ -202,3 +202,42 @@ TEST(StaffObjectList, ObjectsAddedInTimeOrderGoBeforeTheRestsAndNotesOfTheirMome
     EXPECT_EQ(list.Contains(late.get()), 1u);
     EXPECT_EQ(list.Next(), notes[3].get());
 }
+
+// A song written hand by hand: each hand in time order, the right first.
+// Every later object is placed by the rules of its moment (a note passes
+// the other hand's notes, a rest passes notes, a measure passes rests and
+// notes), wherever the element added before it stands; removing that
+// element leaves the list sorting as before.
+TEST(StaffObjectList, HandByHandSongsSortByTheRulesOfEachMoment)
+{
+    std::vector<std::unique_ptr<BG_MusicNote>> right;
+    std::vector<std::unique_ptr<BG_MusicNote>> left;
+    BG_StaffObjectList list;
+    for (const u32 time : {0u, 10u, 20u, 30u}) {
+        right.push_back(Note(72, time, 0));
+        ASSERT_EQ(list.AddSorted(right.back().get()), 1u);
+    }
+    for (const u32 time : {0u, 10u, 20u, 30u}) {
+        left.push_back(Note(48, time, 1));
+        ASSERT_EQ(list.AddSorted(left.back().get()), 1u);
+    }
+    BG_PauseObject rest;
+    rest.SetTime(10);
+    ASSERT_EQ(list.AddSorted(&rest), 1u);
+    BG_TactObject tact(64, 0, 0);
+    tact.SetTime(20);
+    ASSERT_EQ(list.AddSorted(&tact), 1u);
+    EXPECT_EQ(Order(list), (std::vector<const BG_StaffObject*>{left[0].get(), right[0].get(), &rest, left[1].get(),
+                                                                right[1].get(), &tact, left[2].get(), right[2].get(),
+                                                                left[3].get(), right[3].get()}));
+
+    ASSERT_EQ(list.Contains(&tact), 1u);
+    list.RemoveCurrent();
+    auto twin = Note(48, 20, 1);
+    EXPECT_EQ(list.AddSorted(twin.get()), 0u) << "the left note at 20 is still found";
+    auto late = Note(50, 25, 1);
+    ASSERT_EQ(list.AddSorted(late.get()), 1u);
+    EXPECT_EQ(Order(list), (std::vector<const BG_StaffObject*>{left[0].get(), right[0].get(), &rest, left[1].get(),
+                                                                right[1].get(), left[2].get(), right[2].get(),
+                                                                late.get(), left[3].get(), right[3].get()}));
+}
