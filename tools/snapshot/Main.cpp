@@ -13,12 +13,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Error.h"
-#include "platform/OffscreenGL.h"
-#include "render/DrawingSpace.h"
-#include "render/OutlineFont.h"
 #include "tools/snapshot/Drawings.h"
-#include "tools/snapshot/PngFile.h"
+#include "tools/snapshot/SnapshotRun.h"
 #include "tools/snapshot/SongSnapshot.h"
 #include "platform/SettingsFile.h"
 
@@ -53,8 +49,7 @@ int main(int argc, char** argv)
             }
             return 0;
         } else if (arg == "--size" && i + 1 < argc) {
-            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 16 || height < 16 || width > 8192 ||
-                height > 8192) {
+            if (!BG_ParseSnapshotSize(argv[++i], width, height)) {
                 std::fprintf(stderr, "clavorune-snapshot: bad size %s\n", argv[i]);
                 return 2;
             }
@@ -76,23 +71,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "clavorune-snapshot: no drawing \"%s\" (see --list)\n", drawing.c_str());
         return 2;
     }
-    try {
-        const std::filesystem::path target = std::filesystem::absolute(output);
-        std::filesystem::current_path(stage);
-        BG_OffscreenGL context(width, height);
-        BG_SetDrawingSpace(width, height);
-        BG_SetDrawingState();
-        gOutlineFont.Build("Courier New");
-        found->second.draw(width, height);
-        BG_WritePng(target.string(), width, height, context.ReadPixels());
-        gOutlineFont.Clear();
-        std::printf("%s\n", target.c_str());
-    } catch (const BG_Error& error) {
-        std::fprintf(stderr, "clavorune-snapshot: %s\n", error.c_str());
-        return 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "clavorune-snapshot: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    const auto& entry = found->second;
+    return BG_RunSnapshot(stage, output, width, height, [&] { entry.draw(width, height); });
 }

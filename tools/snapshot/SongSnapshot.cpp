@@ -6,11 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Error.h"
-#include "platform/OffscreenGL.h"
-#include "render/DrawingSpace.h"
-#include "render/OutlineFont.h"
-#include "tools/snapshot/PngFile.h"
+#include "tools/snapshot/SnapshotRun.h"
 #include "tools/snapshot/SongView.h"
 #include "platform/SettingsFile.h"
 
@@ -68,8 +64,7 @@ int BG_SongSnapshotMain(int argc, char** argv)
         const std::string value = hasValue ? argv[i + 1] : "";
         if (arg.rfind("--", 0) == 0 && !hasValue) return Usage(("missing value of " + arg).c_str());
         if (arg == "--size") {
-            if (std::sscanf(value.c_str(), "%dx%d", &width, &height) != 2 || width < 16 || height < 16 ||
-                width > 8192 || height > 8192)
+            if (!BG_ParseSnapshotSize(value.c_str(), width, height))
                 return Usage(("bad size " + value).c_str());
         } else if (arg == "--stage") {
             stage = value;
@@ -115,29 +110,12 @@ int BG_SongSnapshotMain(int argc, char** argv)
     if (song.empty() || output.empty()) return Usage(nullptr);
     if (options.vertical && !options.flowers)
         std::fprintf(stderr, "clavorune-snapshot: true notes are drawn on horizontal staffs only\n");
-    try {
-        const std::filesystem::path songPath = std::filesystem::absolute(song);
-        const std::filesystem::path target = std::filesystem::absolute(output);
-        std::filesystem::current_path(stage);
-        BG_OffscreenGL context(width, height);
-        BG_SetDrawingSpace(width, height);
-        BG_SetDrawingState();
-        gOutlineFont.Build("Courier New");
-        {
-            BG_SongView view;
-            view.LoadSong(songPath.string());
-            view.LoadPictures();
-            view.Draw(options, width, height);
-            BG_WritePng(target.string(), width, height, context.ReadPixels());
-        }
-        gOutlineFont.Clear();
-        std::printf("%s\n", target.c_str());
-    } catch (const BG_Error& error) {
-        std::fprintf(stderr, "clavorune-snapshot: %s\n", error.c_str());
-        return 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "clavorune-snapshot: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    std::error_code error;
+    const std::filesystem::path songPath = std::filesystem::absolute(song, error);
+    return BG_RunSnapshot(stage, output, width, height, [&] {
+        BG_SongView view;
+        view.LoadSong(songPath.string());
+        view.LoadPictures();
+        view.Draw(options, width, height);
+    });
 }
