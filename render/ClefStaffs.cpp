@@ -1,7 +1,6 @@
 // The two clef-specific staffs.
 #include <algorithm>
 
-#include "app/Error.h"
 #include "render/BaseStaff.h"
 #include "render/TrebleStaff.h"
 
@@ -37,14 +36,12 @@ void BG_TrebleStaff::DrawClef(u32 switched)
 
 u32 BG_TrebleStaff::KeyFlatLine(u32 index, u32 switched) const
 {
-    if (index >= 7) throw BG_Error("BG_TrebleStaff::KeyFlatLine: key alteration is more than 7");
-    return mKeyFlatLines[switched ? 1 : 0][index];
+    return KeyLine(mKeyFlatLines, index, switched, "BG_TrebleStaff::KeyFlatLine: key alteration is more than 7");
 }
 
 u32 BG_TrebleStaff::KeySharpLine(u32 index, u32 switched) const
 {
-    if (index >= 7) throw BG_Error("BG_TrebleStaff::KeySharpLine: key alteration is more than 7");
-    return mKeySharpLines[switched ? 1 : 0][index];
+    return KeyLine(mKeySharpLines, index, switched, "BG_TrebleStaff::KeySharpLine: key alteration is more than 7");
 }
 
 BG_BaseStaff::BG_BaseStaff()
@@ -64,12 +61,10 @@ void BG_BaseStaff::DrawClef(u32 switched)
 
 u32 BG_BaseStaff::KeyFlatLine(u32 index, u32 switched) const
 {
-    if (index >= 7) throw BG_Error("BG_BaseStaff::KeyFlatLine: key alteration is more than 7");
-    return mKeyFlatLines[switched ? 1 : 0][index];
+    return KeyLine(mKeyFlatLines, index, switched, "BG_BaseStaff::KeyFlatLine: key alteration is more than 7");
 }
 
 u32 BG_BaseStaff::KeySharpLine(u32 index, u32 switched) const
 {
-    if (index >= 7) throw BG_Error("BG_BaseStaff::KeySharpLine: key alteration is more than 7");
-    return mKeySharpLines[switched ? 1 : 0][index];
+    return KeyLine(mKeySharpLines, index, switched, "BG_BaseStaff::KeySharpLine: key alteration is more than 7");
 }

@@ -301,6 +301,12 @@ void BG_Staff::DrawBody()
     RestoreView();
 }
 
+u32 BG_Staff::KeyLine(const u32 (&lines)[2][7], u32 index, u32 switched, const char* tooMany)
+{
+    if (index >= 7) throw BG_Error(tooMany);
+    return lines[switched ? 1 : 0][index];
+}
+
 void BG_Staff::DrawClefPicture(BG_IconTexture& clef, u32 line)
 {
     if (!mVisible) return;

@@ -114,6 +114,9 @@ protected:
     void Layout();
     // Places a clef picture at the line and draws it.
     void DrawClefPicture(BG_IconTexture& clef, u32 line);
+    // The key-signature line of alteration `index` from one of the tables;
+    // an index of 7 or more raises `tooMany`.
+    static u32 KeyLine(const u32 (&lines)[2][7], u32 index, u32 switched, const char* tooMany);
 
 private:
     float Position(float levelFromFirst) const;
