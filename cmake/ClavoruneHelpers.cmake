@@ -42,11 +42,18 @@ function(clavorune_add_gtest target)
   # arguments (only the first label and the first variable would survive),
   # so labels and environment are set by a script of our own that CTest
   # runs after the discovered tests have been added.
+  # Tests with a real window run alone: they wait on the window system and
+  # on message boxes, which other tests' load could hold back.
+  set(serial FALSE)
+  if("xvfb" IN_LIST T_LABELS)
+    set(serial TRUE)
+  endif()
   set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
   file(WRITE ${properties_file}
     "if(${target}_TESTS)\n"
     "  set_tests_properties(\${${target}_TESTS} PROPERTIES\n"
     "    LABELS [==[${T_LABELS}]==]\n"
+    "    RUN_SERIAL ${serial}\n"
     "    ENVIRONMENT [==[${env}]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
