@@ -182,6 +182,16 @@ u32 BG_RunEntry(BG_EntryParts& parts)
     } catch (...) {
         registry.mWriteDisabled = 1;
     }
+    if (BG_ScreenGame* game = gCurrentGame.load(); game != nullptr) {
+        // Saved before the game is deleted, so that a refused write is shown;
+        // the game is deleted all the same.
+        try {
+            game->SaveSettings();
+        } catch (...) {
+            ShowEscapedError(std::current_exception(), true);
+            exitCode = kExitAfterError;
+        }
+    }
     try {
         BG_ScreenGame* game = gCurrentGame.load();
         if (game != nullptr) {

@@ -19,4 +19,4 @@ target_link_libraries(cl_shell PUBLIC cl_window cl_screengame cl_registry cl_sig
 
 # The game program.
 add_executable(clavorune ${CMAKE_CURRENT_LIST_DIR}/Main.cpp)
-target_link_libraries(clavorune PRIVATE cl_shell)
+target_link_libraries(clavorune PRIVATE cl_shell cl_pianogame)
