@@ -12,10 +12,15 @@ constexpr u32 kC4 = 60;
 constexpr u32 kD4 = 62;
 constexpr u32 kE4 = 64;
 
-// Quarter notes at 60 beats a minute: 1000 ms each, 62.5 ms a unit.
+// Quarter notes at 60 beats a minute: 1000 ms each. A note of one beat
+// counts as passed as soon as it is due; a longer one once its last beat
+// has begun.
 const char* const kThreeQuarters =
     "TITLE Three Quarters\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n"
     "NOTE 60 0 16 0\nNOTE 62 0 16 16\nNOTE 64 0 16 32\n";
+const char* const kHalfAndQuarter =
+    "TITLE Half And Quarter\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n"
+    "NOTE 60 0 32 0\nNOTE 62 0 16 32\n";
 
 class PianoGame : public PianoGameHost {
 protected:
@@ -52,6 +57,165 @@ TEST_F(PianoGame, FirstStartOpensTheBuiltInSongAtLevelOneWithBothHands)
         Run(1500);
         Picture("level" + std::to_string(level + 1));
     }
+}
+
+}  // namespace
+
+namespace {
+
+class PianoJudging : public PianoGame {
+protected:
+    BG_ZuveDiradGame& StartWith(const char* text, const std::string& name = "song")
+    {
+        BG_ZuveDiradGame& game = Start();
+        EXPECT_EQ(game.OpenSong(Song(name, text)), 1u);
+        Frame();
+        return game;
+    }
+    bool WaitsAt(u32 pitch)
+    {
+        return RunUntil([&] { return Due(pitch) != nullptr && mGame->ScoreStopped() == 1; });
+    }
+    // Frames until the due note of pitch has passed its hold point.
+    bool PastHold(u32 pitch)
+    {
+        return RunUntil([&] {
+            const BG_MusicNote* note = Due(pitch);
+            return note != nullptr && note->mPosition > note->mHoldPosition;
+        });
+    }
+};
+
+TEST_F(PianoJudging, ANoteRunsWhileHeldWaitsAfterAnEarlyReleaseAndCountsWhenReleasedAfterItsHoldPoint)
+{
+    BG_ZuveDiradGame& game = StartWith(kHalfAndQuarter);
+    ASSERT_TRUE(WaitsAt(kC4));
+    const u32 waitingAt = game.ScoreTime();
+    Run(500);
+    EXPECT_EQ(game.ScoreTime(), waitingAt) << "the score waits for the key";
+
+    On(kC4);
+    Frame(3);
+    EXPECT_EQ(game.ScoreStopped(), 0u);
+    EXPECT_GT(game.ScoreTime(), waitingAt);
+    ASSERT_NE(Due(kC4), nullptr);
+    ASSERT_LT(Due(kC4)->mPosition, Due(kC4)->mHoldPosition);
+    Off(kC4);
+    Frame(2);
+    EXPECT_EQ(game.ScoreStopped(), 1u) << "released before the hold point";
+    EXPECT_EQ(game.mUps.mVisible, 1) << "ups";
+    EXPECT_EQ(game.RightText(), "0");
+
+    On(kC4);
+    ASSERT_TRUE(PastHold(kC4));
+    Off(kC4);
+    Frame(2);
+    EXPECT_EQ(game.Successes(), 1u);
+    EXPECT_EQ(game.RightText(), "1");
+    EXPECT_EQ(game.Failures(), 0u);
+    EXPECT_TRUE(WaitsAt(kD4)) << "and on to the next note";
+}
+
+TEST_F(PianoJudging, AWrongKeyFailsOnceSoundsAsWrongAndRevealsTheHiddenNoteWhichThenGivesNoResult)
+{
+    BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
+    Press('H');
+    ASSERT_TRUE(WaitsAt(kC4));
+    EXPECT_EQ(Due(kC4)->mVisible, 0u) << "hidden";
+    mMIDI.mOutput.ClearSent();
+    On(kE4);
+    Frame(3);
+    EXPECT_EQ(game.Failures(), 1u) << "one failure per press, not per frame";
+    EXPECT_EQ(NotesOn(BG_Keyboard::kFailureChannel), (std::vector<std::pair<u32, u32>>{{kE4, 100}}));
+    EXPECT_EQ(Due(kC4)->mFailed, 1u);
+    EXPECT_EQ(Due(kC4)->mVisible, 1u) << "revealed";
+    EXPECT_EQ(game.ScoreStopped(), 1u) << "nothing moves while a wrong key is held";
+    Off(kE4);
+    On(kC4);
+    ASSERT_TRUE(PastHold(kC4));
+    Off(kC4);
+    ASSERT_TRUE(WaitsAt(kD4));
+    EXPECT_EQ(game.Successes(), 0u) << "a failed note gives no result";
+    EXPECT_EQ(game.RightText(), "0");
+}
+
+TEST_F(PianoJudging, ARightKeyHeldPastItsNoteStopsTheScoreAtItsLastMillisecondAsALateKey)
+{
+    BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
+    ASSERT_TRUE(WaitsAt(kC4));
+    const u32 due = Due(kC4)->mTime;
+    const u32 life = Due(kC4)->mLife;
+    On(kC4);
+    Frame(2);
+    ASSERT_EQ(game.ScoreStopped(), 0u);
+    ASSERT_TRUE(RunUntil([&] { return game.ScoreStopped() == 1; }, 5000));
+    Run(300);
+    EXPECT_EQ(game.ScoreTime(), due + life) << "stands where the note ends, still due";
+    EXPECT_EQ(Due(kC4)->mPosition, 1.0f);
+    EXPECT_EQ(game.mKeyboard.LateKeyDown(kC4), 1u);
+    EXPECT_EQ(game.Failures(), 0u);
+    Off(kC4);
+    Frame(2);
+    EXPECT_EQ(game.Successes(), 1u);
+    EXPECT_TRUE(WaitsAt(kD4));
+}
+
+TEST_F(PianoJudging, ListenModeNeverWaitsAndPlaysEveryNoteAtVelocity79)
+{
+    BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
+    mMIDI.mOutput.ClearSent();
+    Press('S');
+    EXPECT_EQ(game.HandMode(), 0u);
+    ASSERT_TRUE(RunUntil([&] { return game.ScoreFinished() == 1; }, 6000));
+    EXPECT_EQ(NotesOn(game.mMusicBox.mChannel),
+              (std::vector<std::pair<u32, u32>>{{kC4, 79}, {kD4, 79}, {kE4, 79}}));
+    EXPECT_EQ(game.Failures(), 0u);
+}
+
+const char* const kTwoHands =
+    "TITLE Two Hands\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n"
+    "NOTE 60 0 16 0\nNOTE 48 1 16 0\nNOTE 62 0 16 16\nNOTE 50 1 16 16\n";
+
+TEST_F(PianoJudging, RightHandModePlaysTheLeftHandItselfAndALeftHandKeyIsWrong)
+{
+    BG_ZuveDiradGame& game = StartWith(kTwoHands);
+    Press('R');
+    EXPECT_EQ(game.HandMode(), 2u);
+    EXPECT_EQ(game.TotalText(), "2");
+    mMIDI.mOutput.ClearSent();
+    ASSERT_TRUE(WaitsAt(kC4));
+    On(48);
+    Frame(2);
+    EXPECT_EQ(game.Failures(), 1u);
+    Off(48);
+    Frame();
+    EXPECT_TRUE(NotesOn(game.mMusicBox.mChannel).empty()) << "the left hand waits for the right";
+    On(kC4);
+    Frame(2);
+    EXPECT_EQ(NotesOn(game.mMusicBox.mChannel), (std::vector<std::pair<u32, u32>>{{48, 79}}));
+    ASSERT_TRUE(PastHold(kC4));
+    Off(kC4);
+    ASSERT_TRUE(WaitsAt(kD4));
+    EXPECT_EQ(game.Successes(), 0u) << "the wrong key failed the expected note";
+}
+
+// Two measures with a rest between the notes of the right hand.
+const char* const kRests =
+    "TITLE Rests\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n"
+    "NOTE 60 0 16 0\nREST RIGHT 48 16\nNOTE 62 0 16 64\n";
+
+TEST_F(PianoJudging, LevelSixJumpsOverRestsToTheNextNote)
+{
+    BG_ZuveDiradGame& game = StartWith(kRests);
+    Press('6');
+    EXPECT_EQ(game.mStepMode, 1u);
+    ASSERT_TRUE(WaitsAt(kC4));
+    On(kC4);
+    ASSERT_TRUE(PastHold(kC4));
+    Off(kC4);
+    // The rests pass in a few frames instead of three seconds.
+    EXPECT_TRUE(RunUntil([&] { return Due(kD4) != nullptr; }, 10 * kFrameMs));
+    EXPECT_EQ(game.Successes(), 1u);
 }
 
 }  // namespace
