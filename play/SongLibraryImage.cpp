@@ -59,6 +59,12 @@ void BG_SongLibraryImage::SetSize(float w, float h)
 void BG_SongLibraryImage::PlaceHelpLine(BG_StringImage& line)
 {
     line.SetFullSize(0.5f * mBookRow);
+    // Narrow windows narrow the letters, so that the line keeps to the page.
+    const float room = mWidth - 2.0f * kMargin;
+    const float width = line.TextWidth();
+    if (width > room && room > 0.0f) {
+        line.SetWidth(line.mWidth * room / width);
+    }
     // The descenders touch the bottom edge.
     const float descender = line.FullHeight() - line.CapitalHeight();
     line.SetPosition(0.5f * mWidth, -mHeight + descender + 0.5f * line.mHeight);
