@@ -228,6 +228,7 @@ void BG_ZuveDiradGame::DrawPages()
 
 void BG_ZuveDiradGame::DrawLabels()
 {
+    mResultColumn.Draw();
     mTitleLabel.Draw();
     mAuthorLabel.Draw();
     mRightLabel.Draw();
@@ -239,6 +240,10 @@ void BG_ZuveDiradGame::DrawLabels()
 
 void BG_ZuveDiradGame::Draw()
 {
+    if (mLibraryOpen == 1) {
+        mLibraryImage.Draw();
+        return;
+    }
     glClear(GL_COLOR_BUFFER_BIT);
     if (mCurrentNotePicture == nullptr) {
         return;

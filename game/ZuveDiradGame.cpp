@@ -110,8 +110,9 @@ BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GLWindow* window)
     mWaitWatch.mText.SetColor(0.0f, 0.4f, 0.6f);
     mBarLine.SetColor(0.3f, 0.3f, 0.3f);
     ResetLevelDefinition();
-    mSuccesses = 0;
-    mFailures = 0;
+    mStatistics.Reset();
+    mResultColumn.Reset();
+    mResultColumn.SetMaxShowResult(15);
 }
 
 BG_ZuveDiradGame::~BG_ZuveDiradGame() = default;
@@ -163,24 +164,28 @@ void BG_ZuveDiradGame::LoadGameResources()
     gRegistry->ReadString("MIDI Out Piano", pianoOutput, kDeviceNameBytes);
     gMIDIDevices.SelectOutput(pianoOutput);
     mKeyboard.ResetKeys();
+    mResultColumn.Load("result", 2);
+    mLibraryImage.LoadPictures();
 }
 
 void BG_ZuveDiradGame::StartGame()
 {
     SetLevel(0);
     mStaffObjectArray.Clear();
+    mLibraryImage.LoadBooks("kvs", 0);
     const std::string book = ReadStoredName("Current Book");
     const std::string song = ReadStoredName("Current Song");
-    (void)book;
-    (void)song;
-    {
+    if (mLibraryImage.SelectSong(book, song) == 1) {
+        LoadSongFromLibrary();
+        mLibraryImage.SetMode(1);
+    } else {
+        // The built-in song must be there: its failure stops the start.
         ReadBinarySong(mDefaultSongPath);
         mStaffObjectArray.Rebuild();
         mStaffObjectArray.ArrangeObjects();
         CheckSongCanBeDrawn(mStaffObjectArray);
         mLoadedBook.clear();
         mLoadedTitle = mStaffObjectArray.mTitle;
-        mSongLoaded = 1;
     }
     mTitleLabel = mStaffObjectArray.mTitle;
     mAuthorLabel = mStaffObjectArray.mAuthor;
@@ -232,7 +237,15 @@ u32 BG_ZuveDiradGame::LoadSongGuarded(const std::string& path)
 
 u32 BG_ZuveDiradGame::LoadSongFromLibrary()
 {
-    return 0;
+    if (mLibraryImage.mCurrentBook < 0 || mLibraryImage.mCurrentSong < 0) {
+        return 0;
+    }
+    const BG_SongBook* book = mLibraryImage.CurrentBook();
+    if (LoadSongGuarded(mLibraryImage.CurrentSongPath()) == 1) {
+        mLoadedBook = book->mName;
+        mLoadedTitle = mStaffObjectArray.mTitle;
+    }
+    return 1;
 }
 
 void BG_ZuveDiradGame::StartLoadedSong()
@@ -259,6 +272,58 @@ void BG_ZuveDiradGame::OpenLibrary()
 {
     mMusicBox.Reset();
     mBinaryLibrary = 1;
+    if (mLibraryImage.mExtension != "kvs") {
+        mLibraryImage.LoadBooks("kvs", 0);
+    }
+    mLibraryOpen = 1;
+}
+
+void BG_ZuveDiradGame::ProcessLibraryKeys()
+{
+    BG_SongLibraryImage& library = mLibraryImage;
+    const auto pressed = [this](u32 key) { return AsyncKeyPressedOnce(key) != 0; };
+    if (pressed(BG_VK::Escape)) {
+        mLibraryOpen = 0;
+        return;
+    }
+    const bool bookPage = library.mMode == 0;
+    if (pressed(BG_VK::Return)) {
+        if (bookPage) {
+            if (library.mCurrentBook >= 0) {
+                library.SetMode(1);
+            }
+        } else if (library.mCurrentSong < 0) {
+            library.SetMode(0);
+        } else {
+            const u32 loaded = mBinaryLibrary == 1 ? LoadSongFromLibrary() : ConvertTextSong();
+            if (loaded == 1) {
+                StartLoadedSong();
+            }
+            mLibraryOpen = 0;
+            return;
+        }
+    }
+    if (pressed(BG_VK::Up)) {
+        bookPage ? library.PrevBook() : library.PrevSong();
+    }
+    if (pressed(BG_VK::Down)) {
+        bookPage ? library.NextBook() : library.NextSong();
+    }
+    if (pressed(BG_VK::Prior) && bookPage) {
+        library.PrevBookPage();
+    }
+    if (pressed(BG_VK::Next) && bookPage) {
+        library.NextBookPage();
+    }
+    if (pressed(BG_VK::Home) && bookPage) {
+        library.FirstBook();
+    }
+    if (pressed(BG_VK::End) && bookPage) {
+        library.LastBook();
+    }
+    if (pressed(BG_VK::Space) && !bookPage) {
+        library.SetMode(0);
+    }
 }
 
 void BG_ZuveDiradGame::Activate()

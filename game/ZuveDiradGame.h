@@ -11,6 +11,9 @@
 #include "game/StaffObjectGame.h"
 #include "midi/Metronome.h"
 #include "midi/MusicBox.h"
+#include "play/ResultColumn.h"
+#include "play/SongLibraryImage.h"
+#include "play/Statistics.h"
 #include "render/Bitmap.h"
 #include "render/BitmapArray.h"
 #include "render/ColorObject.h"
@@ -118,8 +121,8 @@ public:
     u32 HandMode() const { return mStaffObjectArray.mHandMode; }
     const std::string& RightText() const { return mRightLabel; }
     const std::string& TotalText() const { return mTotalLabel; }
-    u32 Successes() const { return mSuccesses; }
-    u32 Failures() const { return mFailures; }
+    u32 Successes() const { return static_cast<u32>(mStatistics.mSuccesses); }
+    u32 Failures() const { return static_cast<u32>(mStatistics.mFailures); }
     u32 WatchSeconds() const { return mWaitWatch.mTime / 1000; }
     u32 LibraryShown() const { return mLibraryOpen; }
     // The book and title of the last song that was loaded successfully
@@ -141,6 +144,7 @@ public:
     BG_StringImage mTitleLabel;
     BG_StringImage mAuthorLabel;
     u32 mBinaryLibrary = 1;
+    BG_SongLibraryImage mLibraryImage{"Songs"};
     u32 mLibraryOpen = 0;
     BG_Metronome mMetronome;
     BG_TrueNotePicture mTrueNotePicture;
@@ -162,8 +166,9 @@ public:
     BG_IconTextureCartoon mUps;
     BG_IconTextureCartoon mSpider;
     BG_IconTextureCartoon mButterfly;
-    u32 mSuccesses = 0;
-    u32 mFailures = 0;
+    BG_ResultColumn mResultColumn;
+    // Failures of kind 0 are wrong keys.
+    BG_StatisticsArray mStatistics{2, 1};
     std::string mDefaultSongPath = "Data/French Song Demo.kvs";
     BG_StringImage mRightLabel;
     BG_StringImage mTotalLabel;
@@ -182,6 +187,9 @@ private:
     // for the song, play reset, the score started, the total shown.
     void StartLoadedSong();
     void ShowTotal();
+    void ShowRight();
+    // The browser's keys while it is shown.
+    void ProcessLibraryKeys();
     // The key takes the due note: a held key serves every due note of its
     // pitch in the frame.
     u32 TakeKey(u32 pitch);

@@ -35,6 +35,9 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     const float top = 0.5f * r;
     mViewHalfHeight = top;
 
+    mLibraryImage.SetSize(1.0f, r);
+    mLibraryImage.SetPosition(-0.5f * mLibraryImage.mWidth, 0.5f * mLibraryImage.mHeight);
+
     mTitleLabel.SetFullSize(0.025f);
     mTitleLabel.SetPosition(0.0f, top - mTitleLabel.CapitalHeight() + 0.5f * mTitleLabel.mHeight);
     mAuthorLabel.SetFullSize(0.02f);
@@ -70,6 +73,19 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     const u32 lineCount = std::clamp<u32>(page.TotalLineCount(), 1, 75 - firstLine);
     mKeyboard.SetLines(lineCount, firstLine);
 
+    // The result column fills the strip from the view's left edge to the
+    // page, beside the page (or both pages), with square pictures.
+    const BG_StaffPage& lowest = mSecondPage != 0 ? mStaffPage2 : mStaffPage;
+    mResultColumn.SetVertical(1);
+    mResultColumn.SetPosition(-0.5f, lowest.mY);
+    mResultColumn.SetSize(page.mX + 0.5f, mSecondPage != 0 ? 2.0f * mPageHeight : mPageHeight);
+    const float side = std::min(0.999f * mResultColumn.mHeight / static_cast<float>(mResultColumn.mMaxShowResult), 0.1f);
+    if (mResultColumn.mWidth < side) {
+        mResultColumn.mIcon.SetSize(mResultColumn.mWidth, side);
+    } else {
+        mResultColumn.SetWidth(side);
+        mResultColumn.mIcon.SetSize(side, side);
+    }
     PlaceCounters(top);
     mWaitWatch.SetSize(0.105f, 0.03f);
     mWaitWatch.SetPosition(0.5f - mWaitWatch.mWidth, -top);
@@ -139,7 +155,7 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
 void BG_ZuveDiradGame::PlaceCounters(float top)
 {
     // The result column's strip runs from the view's left edge to the page.
-    const float columnX = -0.5f;
+    const float columnX = mResultColumn.mX;
     mRightLabel.mAlign = 0;
     mRightLabel.SetCapitalSize(0.027f);
     mRightLabel.SetPosition(columnX, -top + 0.5f * mRightLabel.mHeight);

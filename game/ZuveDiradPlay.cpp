@@ -19,6 +19,7 @@ BG_MusicNote* AsMusicNote(BG_StaffObject* object)
 
 void BG_ZuveDiradGame::PreUpdate(u32 elapsedMs)
 {
+    mResultColumn.RunInterval(elapsedMs);
     mUps.RunInterval(elapsedMs);
     for (BG_IconTextureCartoon* cartoon : {&mExplosion, &mAura, &mSpider, &mButterfly}) {
         cartoon->RunInterval(elapsedMs);
@@ -236,7 +237,7 @@ void BG_ZuveDiradGame::OnWrongKeys()
         if (mKeyboard.WrongKeyDown(key) == 0 || mKeyboard.KeyPressed(key) == 0) {
             continue;
         }
-        ++mFailures;
+        mStatistics.AddFailure(0);
         BG_StaffNote* expected = nullptr;
         for (BG_StaffNote* n = FirstDueNote(); n != nullptr; n = NextDueNote()) {
             if (n->mDone == 0 && n->mKeyHeld == 0 && n->mFailed == 0) {
@@ -270,11 +271,18 @@ void BG_ZuveDiradGame::MarkWrongKey(u32 key, BG_StaffNote* expected)
     }
 }
 
-void BG_ZuveDiradGame::OnNoteDone(BG_StaffNote& /*note*/)
+void BG_ZuveDiradGame::OnNoteDone(BG_StaffNote& note)
 {
-    ++mSuccesses;
+    // Notes on lines and notes in spaces have pictures of their own.
+    mResultColumn.AddResult(note.Line() % 2 == 1 ? 2 : 3, std::string());
+    mStatistics.Success();
+    ShowRight();
+}
+
+void BG_ZuveDiradGame::ShowRight()
+{
     char text[16];
-    std::snprintf(text, sizeof text, "%u", mSuccesses);
+    std::snprintf(text, sizeof text, "%d", mStatistics.mSuccesses);
     mRightLabel = text;
 }
 
@@ -303,9 +311,9 @@ void BG_ZuveDiradGame::ResetPlay()
 {
     SetNotePictureSpeed();
     mMusicBox.Reset();
-    mSuccesses = 0;
-    mFailures = 0;
-    mRightLabel = "0";
+    mStatistics.Reset();
+    mResultColumn.Reset();
+    ShowRight();
     mWaitWatch.Start();
     mWaitWatch.SetStop(1);
     mStaffObjectArray.mFinished = 0;
@@ -410,9 +418,7 @@ void BG_ZuveDiradGame::ProcessKeys()
         return;
     }
     if (mLibraryOpen == 1) {
-        if (AsyncKeyPressedOnce(BG_VK::Escape) != 0) {
-            mLibraryOpen = 0;
-        }
+        ProcessLibraryKeys();
         return;
     }
     BG_StaffObjectArray& score = mStaffObjectArray;
