@@ -219,3 +219,88 @@ TEST_F(PianoJudging, LevelSixJumpsOverRestsToTheNextNote)
 }
 
 }  // namespace
+
+namespace {
+
+class PianoPlay : public PianoJudging {
+protected:
+    // One frame of a learner who plays every due note of theirs and lets go
+    // of it once it has passed its hold point (a tied note is held on).
+    void PlayAlong()
+    {
+        std::array<bool, 128> wanted{};
+        for (const BG_StaffObject* object : mGame->DueList()) {
+            if (!object->IsNote()) {
+                continue;
+            }
+            const auto& note = static_cast<const BG_MusicNote&>(*object);
+            if (note.mAutomatic == 0 && note.mDone == 0 && (note.mPosition <= note.mHoldPosition || note.mTie != 0)) {
+                wanted[note.mNote] = true;
+            }
+        }
+        for (u32 pitch = 0; pitch < 128; ++pitch) {
+            if (wanted[pitch] && !mDown[pitch]) {
+                On(pitch);
+            } else if (!wanted[pitch] && mDown[pitch]) {
+                Off(pitch);
+            }
+            mDown[pitch] = wanted[pitch];
+        }
+        Frame();
+    }
+    bool PlayToTheEnd(u32 maxMs = 300000)
+    {
+        for (u32 t = 0; t < maxMs && mGame->ScoreFinished() == 0; t += kFrameMs) {
+            PlayAlong();
+        }
+        return mGame->ScoreFinished() == 1;
+    }
+    std::array<bool, 128> mDown{};
+};
+
+TEST_F(PianoPlay, APerfectPlayOfTheBuiltInSongInEachHandModeEndsWithEveryNoteRight)
+{
+    BG_ZuveDiradGame& game = Start();
+    for (u32 key : {'P', 'L', 'R'}) {
+        Press(key);
+        ASSERT_TRUE(PlayToTheEnd()) << char(key);
+        EXPECT_EQ(game.RightText(), game.TotalText()) << char(key);
+        EXPECT_GT(game.Successes(), 0u) << char(key);
+        EXPECT_EQ(game.Failures(), 0u) << char(key);
+    }
+}
+
+// The hands in unison on C4, then C4 struck again at once.
+const char* const kUnison =
+    "TITLE Unison\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n"
+    "NOTE 60 0 16 0\nNOTE 60 1 16 0\nNOTE 60 0 16 16\nNOTE 62 0 16 32\n";
+
+TEST_F(PianoPlay, OneHeldKeyServesEveryDueNoteOfItsPitch)
+{
+    BG_ZuveDiradGame& game = StartWith(kUnison);
+    EXPECT_EQ(game.TotalText(), "4");
+    ASSERT_TRUE(PlayToTheEnd(20000)) << "the song locks when the second note un-takes the key";
+    EXPECT_EQ(game.Failures(), 0u);
+    EXPECT_EQ(game.RightText(), "4");
+}
+
+TEST_F(PianoPlay, AKeyStillHeldWhenTheSongFinishesHasItsEchoReleased)
+{
+    BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
+    // A key that goes down on the input thread in the frame the song ends.
+    On(kC4);
+    mMIDI.mOutput.ClearSent();
+    game.OnSongFinished();
+    bool released = false;
+    for (u32 message : mMIDI.mOutput.Sent()) {
+        const u32 status = message & 0xFF;
+        const u32 pitch = (message >> 8) & 0xFF;
+        const u32 velocity = (message >> 16) & 0xFF;
+        released |= pitch == kC4 && (status == (0x80 | BG_Keyboard::kKeyChannel) ||
+                                     (status == (0x90 | BG_Keyboard::kKeyChannel) && velocity == 0));
+    }
+    EXPECT_TRUE(released) << "the echoed note would sound on for ever";
+    EXPECT_EQ(game.mKeyboard.LiveVelocity(kC4), 0u);
+}
+
+}  // namespace
