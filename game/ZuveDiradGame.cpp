@@ -330,15 +330,24 @@ void BG_ZuveDiradGame::Activate()
 {
     BG_ScreenGame::Activate();
     // Presses made while the game was away are not commands.
-    static constexpr u32 kDiscarded[] = {'F', 'G', 'R', 'L', 'P', 'S', 'H', '1', '2', '3', '4', '5', '6',
-                                         BG_VK::Return, BG_VK::Tab, BG_VK::Up, BG_VK::Down, BG_VK::Escape,
-                                         BG_VK::Space, BG_VK::Home, BG_VK::End, BG_VK::Left, BG_VK::Right};
-    for (u32 key : kDiscarded) {
-        AsyncKeys().ReadKey(key);
-    }
+    DiscardCommandKeys();
     OpenMIDIDevices();
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
+}
+
+void BG_ZuveDiradGame::DiscardCommandKeys()
+{
+    static constexpr u32 kCommandKeys[] = {'F', 'G', 'R', 'L', 'P', 'S', 'H', 'V', '1', '2', '3', '4', '5', '6',
+                                           BG_VK::Return, BG_VK::Tab, BG_VK::Up, BG_VK::Down, BG_VK::Escape,
+                                           BG_VK::Space, BG_VK::Home, BG_VK::End, BG_VK::Left, BG_VK::Right,
+                                           BG_VK::Back};
+    for (u32 key : kCommandKeys) {
+        // A key still held acts only when pressed again.
+        if (AsyncKeys().ReadKey(key)) {
+            mKeyLatch[key] = 1;
+        }
+    }
 }
 
 void BG_ZuveDiradGame::Deactivate()

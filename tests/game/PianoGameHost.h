@@ -91,6 +91,9 @@ protected:
         mGame = std::make_unique<BG_ZuveDiradGame>(&mWindow);
         mGame->SetAsyncKeyState(&mKeys);
         mGame->mClock = BG_Clock(mCounter);
+        if (!mLibraryFolder.empty()) {
+            mGame->mLibraryImage.mFolder = mLibraryFolder;
+        }
         BG_SetMIDINoteReceiver(mGame.get());
         mGame->Initialize();
         mRegistry->Close();
@@ -149,13 +152,20 @@ protected:
     void On(u32 pitch, u32 velocity = 100) { mGame->NoteOn(pitch, velocity); }
     void Off(u32 pitch) { mGame->NoteOff(pitch); }
 
-    // A song from the text notation, written as a binary song file.
-    std::string Song(const std::string& name, const std::string& text)
+    // A song from the text notation, written as a binary song file (into a
+    // book of the test's library when one is named).
+    std::string Song(const std::string& name, const std::string& text, const std::string& book = "")
     {
         BG_StaffObjectArray score;
         BG_TextStaffObjectFile reader;
         reader.ReadText(name + ".msc", text, score);
-        const std::string path = (mFolder.Path() / (name + ".kvs")).string();
+        std::filesystem::path folder = mFolder.Path();
+        if (!book.empty()) {
+            mLibraryFolder = (mFolder.Path() / "Songs").string();
+            folder = mFolder.Path() / "Songs" / book;
+            std::filesystem::create_directories(folder);
+        }
+        const std::string path = (folder / (name + ".kvs")).string();
         BG_BinStaffObjectFile writer;
         writer.Write(path, score);
         return path;
@@ -202,5 +212,7 @@ protected:
     BG_FakeAsyncKeys mKeys;
     BG_VirtualCounter mCounter;
     std::unique_ptr<BG_Registry> mRegistry;
+    // The library's folder when not the stage's "Songs".
+    std::string mLibraryFolder;
     std::unique_ptr<BG_ZuveDiradGame> mGame;
 };

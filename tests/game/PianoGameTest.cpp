@@ -304,3 +304,213 @@ TEST_F(PianoPlay, AKeyStillHeldWhenTheSongFinishesHasItsEchoReleased)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Titled(const std::string& title, const char* body = "NOTE 60 0 16 0\nNOTE 62 0 16 16\n")
+{
+    return "TITLE " + title + "\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n" + body;
+}
+
+class PianoSongs : public PianoPlay {};
+
+TEST_F(PianoSongs, TheClosingStepStoresTheSongLoadedLastAndTheNextStartOpensItAtLevelOneWithBothHands)
+{
+    Song("first", Titled("First Song").c_str(), "Book A");
+    Song("second", Titled("Second Song").c_str(), "Book B");
+    BG_ZuveDiradGame& game = Start();
+    EXPECT_EQ(game.SongTitle(), "French Song Demo");
+    Press('3');
+    Press('L');
+    Press('F');
+    EXPECT_EQ(game.LibraryShown(), 1u);
+    Press(BG_VK::Down);       // Book B
+    Press(BG_VK::Return);     // its songs
+    Press(BG_VK::Return);     // its first song
+    EXPECT_EQ(game.LibraryShown(), 0u);
+    EXPECT_EQ(game.SongTitle(), "Second Song");
+    EXPECT_EQ(game.mLevel, 2u) << "the level stays";
+    // Browsing without opening does not change what is stored.
+    Press('F');
+    Press(BG_VK::Up);
+    Press(BG_VK::Escape);
+    EXPECT_EQ(game.LibraryShown(), 0u);
+    Close();
+    EXPECT_NE(UserSettings().find("\"Current Book\"=\"Book B\""), std::string::npos) << UserSettings();
+    EXPECT_NE(UserSettings().find("\"Current Song\"=\"Second Song\""), std::string::npos) << UserSettings();
+
+    BG_ZuveDiradGame& again = Start();
+    EXPECT_EQ(again.SongTitle(), "Second Song");
+    EXPECT_EQ(again.mLevel, 0u);
+    EXPECT_EQ(again.HandMode(), 3u);
+    EXPECT_TRUE(mMIDI.Boxes().empty());
+}
+
+TEST_F(PianoSongs, ACorruptSongShowsOneBoxAndAnEmptyStaffAndTheSongBeforeItStaysStored)
+{
+    Song("good", Titled("Good Song").c_str(), "Book");
+    TempFolder::Write(mFolder.Path() / "Songs/Book/zz broken.kvs", "not a song");
+    BG_ZuveDiradGame& game = Start();
+    Press('F');
+    Press(BG_VK::Return);
+    Press(BG_VK::Return);
+    ASSERT_EQ(game.SongTitle(), "Good Song");
+    // The broken file has no readable header, so the browser does not list
+    // it; open it as a file chosen from outside the library.
+    game.OpenSong((mFolder.Path() / "Songs/Book/zz broken.kvs").string());
+    const std::vector<CapturedBox> boxes = mMIDI.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].mCaption, "ERROR READ MUSIC FILE");
+    EXPECT_TRUE(game.SongTitle().empty());
+    EXPECT_EQ(game.TotalText(), "0");
+    // The empty staff plays and draws without an error.
+    Frame(20);
+    Press('6');
+    Frame(5);
+    Press('F');
+    EXPECT_EQ(game.LibraryShown(), 1u) << "F opens the browser again";
+    Press(BG_VK::Escape);
+    Close();
+    EXPECT_NE(UserSettings().find("\"Current Song\"=\"Good Song\""), std::string::npos) << UserSettings();
+}
+
+TEST_F(PianoSongs, StoredNamesOfFullLengthOrOfAnotherTypeAreReadOrTakenAsNone)
+{
+    const std::string longTitle(255, 'T');
+    Song("long", Titled(longTitle).c_str(), "Book");
+    Store("\"Current Book\"=\"Book\"\n\"Current Song\"=\"" + longTitle + "\"\n");
+    EXPECT_EQ(Start().SongTitle(), longTitle);
+    Close();
+
+    Store("\"Current Book\"=dword:00000001\n\"Current Song\"=\"" + longTitle + "\"\n");
+    EXPECT_EQ(Start().SongTitle(), "French Song Demo");
+    EXPECT_TRUE(mMIDI.Boxes().empty());
+}
+
+TEST_F(PianoSongs, ASongWithNotesBeyondThePianosRangeIsLaidOutAndPlayed)
+{
+    BG_ZuveDiradGame& game = StartWith(Titled("Extremes", "NOTE 127 0 16 0\nNOTE 0 1 16 0\n").c_str());
+    EXPECT_EQ(game.SongTitle(), "Extremes");
+    EXPECT_TRUE(mMIDI.Boxes().empty());
+    for (u32 level = 0; level < 6; ++level) {
+        Press('1' + level);
+        Frame(3);
+    }
+}
+
+TEST_F(PianoSongs, TheHelpFreezesTheGameAndOnlyAFreshEnterOrEscClosesIt)
+{
+    BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
+    Press('S');
+    Run(300);
+    mKeys.mHeld.insert(BG_VK::Return);
+    Frame();
+    Press(BG_VK::F1);
+    ASSERT_EQ(game.HelpShown(), 1u);
+    const u32 frozenAt = game.ScoreTime();
+    Press('P');
+    Press('4');
+    Run(500);
+    EXPECT_EQ(game.HelpShown(), 1u) << "Enter held from before F1";
+    EXPECT_EQ(game.HandMode(), 0u) << "the hand keys do nothing under the help";
+    EXPECT_EQ(game.mLevel, 0u);
+    EXPECT_EQ(game.ScoreTime(), frozenAt);
+    mKeys.mHeld.erase(BG_VK::Return);
+    Frame();
+    Press(BG_VK::Return);
+    EXPECT_EQ(game.HelpShown(), 0u);
+    Run(200);
+    EXPECT_GT(game.ScoreTime(), frozenAt);
+    Press(BG_VK::F1);
+    Press(BG_VK::Escape);
+    EXPECT_EQ(game.HelpShown(), 0u);
+}
+
+// Four measures of quarter notes on C4 to B4.
+const char* const kFourMeasures =
+    "TITLE Four\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n"
+    "NOTE 60 0 16 0\nNOTE 62 0 16 16\nNOTE 64 0 16 32\nNOTE 65 0 16 48\n"
+    "NOTE 67 0 16 64\nNOTE 69 0 16 80\nNOTE 71 0 16 96\nNOTE 72 0 16 112\n"
+    "NOTE 60 0 16 128\nNOTE 62 0 16 144\nNOTE 64 0 16 160\nNOTE 65 0 16 176\n"
+    "NOTE 67 0 16 192\nNOTE 69 0 16 208\nNOTE 71 0 16 224\nNOTE 72 0 16 240\n";
+
+TEST_F(PianoSongs, TheKeysMoveThroughTheSongAndThePlayedRangeSetsTheTotal)
+{
+    BG_ZuveDiradGame& game = StartWith(kFourMeasures);
+    const u32 measure = static_cast<u32>(game.mStaffObjectArray.TactTime());
+    EXPECT_EQ(game.TotalText(), "16");
+    Press(BG_VK::Down);
+    EXPECT_EQ(game.ScoreTime(), measure);
+    Press(BG_VK::Down);
+    Press(BG_VK::Up);
+    EXPECT_EQ(game.ScoreTime(), measure);
+    Press(BG_VK::Right);
+    EXPECT_EQ(game.ScoreTime(), measure + measure / 4) << "the next note";
+    Press(BG_VK::Left);
+    EXPECT_EQ(game.ScoreTime(), measure) << "back to the note before";
+    Press(BG_VK::Return, true);  // the range starts in measure 2
+    EXPECT_EQ(game.PlayStart(), measure);
+    EXPECT_EQ(game.TotalText(), "12");
+    Press(BG_VK::End);
+    EXPECT_EQ(game.ScoreTime(), 3 * measure);
+    Press(BG_VK::Back, true);  // and ends before measure 4
+    EXPECT_EQ(game.PlayEnd(), 3 * measure);
+    EXPECT_EQ(game.TotalText(), "8");
+    Press(BG_VK::Home);
+    EXPECT_EQ(game.ScoreTime(), 0u);
+    Press(BG_VK::Home, true);
+    EXPECT_EQ(game.ScoreTime(), measure);
+    Press(BG_VK::End, true);
+    EXPECT_EQ(game.ScoreTime(), 3 * measure);
+    Press(BG_VK::Space, true);  // the whole song again, and its total
+    EXPECT_EQ(game.PlayStart(), 0u);
+    EXPECT_EQ(game.TotalText(), "16");
+    Press(BG_VK::Home);
+    Press('H');
+    ASSERT_NE(Due(kC4), nullptr);
+    EXPECT_EQ(Due(kC4)->mVisible, 0u);
+    Press('V');
+    EXPECT_EQ(Due(kC4)->mVisible, 1u);
+}
+
+TEST_F(PianoSongs, LayoutOfA43WindowAndOfAnEighthNoteSong)
+{
+    mWindow.mWidth = 800;
+    mWindow.mHeight = 600;
+    BG_ZuveDiradGame& game = StartWith(Titled("Eighths", "NOTE 60 0 8 0\nNOTE 62 0 16 8\n").c_str());
+    Press('5');
+    EXPECT_NEAR(game.mStaffPage.mHeight, 0.675f, 1e-5f);
+    EXPECT_NEAR(game.mStaffPage.mY, -0.345f, 1e-5f);
+    EXPECT_NEAR(game.mStaffPage.mY + game.mStaffPage.mHeight, 0.33f, 1e-5f);
+    EXPECT_FLOAT_EQ(game.mStaffPage.mDurationScale, 0.5f);
+    const BG_StaffPage& page = game.mStaffPage;
+    const float ld = page.LineDistance();
+    const float header = page.SignLength(0) + page.NumberLength() + page.ClefLength();
+    const float beat = std::max(8.0f * ld, header);
+    EXPECT_NEAR(page.mPointerFraction, std::min((beat - ld) / (page.Length() - header - 2.0f * ld), 0.4f), 1e-5f);
+}
+
+TEST_F(PianoSongs, AfterAResizeMidSongNotesStillReachThePointerWhenDue)
+{
+    BG_ZuveDiradGame& game = StartWith(kFourMeasures);
+    Press('S');
+    Run(1500);
+    game.Resize(1000, 400);
+    const u32 close = game.mStaffObjectArray.StateInterval(kStateClose);
+    // A note at the far end of state 2 starts at 1.0 and is at the pointer
+    // when it becomes due.
+    ASSERT_TRUE(RunUntil([&] { return Due(kE4) != nullptr; }, 3000));
+    const BG_MusicNote* note = Due(kE4);
+    EXPECT_FLOAT_EQ(game.ApproachPosition(*note), game.mStaffPage.mPointerFraction);
+    EXPECT_EQ(close, game.mStaffObjectArray.StateInterval(kStateClose));
+    // Short and minimised windows are laid out too; no state is shorter than 1 ms.
+    for (auto [w, h] : {std::pair<u32, u32>{1000, 20}, {640, 0}, {0, 0}}) {
+        game.Resize(w, h);
+        Frame();
+        for (u32 state = 1; state <= 4; ++state) {
+            EXPECT_GE(game.mStaffObjectArray.StateInterval(state), 1u) << w << "x" << h;
+        }
+    }
+}
+
+}  // namespace
