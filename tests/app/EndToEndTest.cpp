@@ -83,8 +83,9 @@ void CloseWindow(const std::string& id)
     XCloseDisplay(display);
 }
 
-// The pixel at the middle of a window, 0xRRGGBB; -1 when it cannot be read.
-long CentrePixel(const std::string& id)
+// The pixel at (x, y) of a window, or at its middle, 0xRRGGBB; -1 when it
+// cannot be read.
+long PixelAt(const std::string& id, int x = -1, int y = -1)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -94,14 +95,20 @@ long CentrePixel(const std::string& id)
     Window window = std::stoul(id);
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable) {
-        if (XImage* image = XGetImage(display, window, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes,
-                                      ZPixmap)) {
+        const int column = x < 0 ? attributes.width / 2 : x;
+        const int row = y < 0 ? attributes.height / 2 : y;
+        if (XImage* image = XGetImage(display, window, column, row, 1, 1, AllPlanes, ZPixmap)) {
             pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
             XDestroyImage(image);
         }
     }
     XCloseDisplay(display);
     return pixel;
+}
+
+long CentrePixel(const std::string& id)
+{
+    return PixelAt(id);
 }
 
 class Game {
@@ -267,6 +274,19 @@ protected:
         std::this_thread::sleep_for(200ms);
         Shell("xdotool " + keys);
     }
+    // Waits until the condition holds, or the limit.
+    template <typename Condition>
+    bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 20s)
+    {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) {
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return condition();
+    }
     void QuitWithCtrlX(const std::string& window) { Keys(window, "keydown ctrl sleep 0.3 key x sleep 0.3 keyup ctrl"); }
 
     fs::path mRoot, mStage, mConfig, mUserFile;
@@ -336,6 +356,51 @@ TEST_F(EndToEnd, ASecondStartExitsAtOnceAndLeavesTheSettingsAlone)
 
     QuitWithCtrlX(window);
     EXPECT_EQ(first->WaitForExit(), 0) << first->Log();
+}
+
+TEST_F(EndToEnd, ASongOpenedFromTheLibraryIsOpenedAgainAtTheNextStart)
+{
+    // A working folder like the stage with one book of one song.
+    fs::path work = mRoot / "work";
+    fs::create_directories(work / "Songs/My Book");
+    fs::create_symlink(mStage / "Data", work / "Data");
+    WriteFile(work / "Songs/My Book/Little Song.msc",
+              "TITLE Little Song\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 90\nKEY 0\n"
+              "NOTE 60 0 16 0\nNOTE 62 0 16 16\nNOTE 64 0 32 32\n");
+    ASSERT_EQ(Shell("'" + (mStage / "clavorune-song").string() + "' convert '" +
+                    (work / "Songs/My Book/Little Song.msc").string() + "' >/dev/null 2>&1; echo $?"),
+              "0\n");
+    fs::path program = Install(ShippedGame(), ShippedSettings());
+
+    auto game = StartIn(work, program);
+    std::string window = WaitForWindow(kCaption, *game);
+    ASSERT_FALSE(window.empty()) << game->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *game)) << game->Log();
+    // The grey frame at the window's left edge is the staff page's; the
+    // browser covers the whole window in white.
+    const auto frameShown = [&] { return PixelAt(window, 3, 240) == 0xCCCCCC; };
+    ASSERT_TRUE(WaitUntil(frameShown)) << std::hex << PixelAt(window, 3, 240);
+    Keys(window, "key f");
+    ASSERT_TRUE(WaitUntil([&] { return !frameShown(); })) << "F opens the browser";
+    Keys(window, "key Return");  // the book's songs
+    Keys(window, "key Return");  // its first song
+    ASSERT_TRUE(WaitUntil(frameShown)) << "Enter on a song opens it and closes the browser";
+    QuitWithCtrlX(window);
+    ASSERT_EQ(game->WaitForExit(), 0) << game->Log();
+    EXPECT_NE(ReadFile(mUserFile).find("\"Current Book\"=\"My Book\""), std::string::npos) << ReadFile(mUserFile);
+    EXPECT_NE(ReadFile(mUserFile).find("\"Current Song\"=\"Little Song\""), std::string::npos)
+        << ReadFile(mUserFile);
+
+    // The next start opens that song again: closing at once keeps it stored
+    // (the built-in song would be stored in its place).
+    auto again = StartIn(work, program, "again.log");
+    window = WaitForWindow(kCaption, *again);
+    ASSERT_FALSE(window.empty()) << again->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *again)) << again->Log();
+    QuitWithCtrlX(window);
+    ASSERT_EQ(again->WaitForExit(), 0) << again->Log();
+    EXPECT_NE(ReadFile(mUserFile).find("\"Current Song\"=\"Little Song\""), std::string::npos)
+        << ReadFile(mUserFile);
 }
 
 TEST_F(EndToEnd, AMissingFullScreenValueStopsTheStartBeforeAnyWindow)
