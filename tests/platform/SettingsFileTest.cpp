@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/SettingsFile.h"
-#include "platform/TempFolder.h"
+#include "common/TempFolder.h"
 
 namespace {
 
