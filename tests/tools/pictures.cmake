@@ -5,20 +5,11 @@ clavorune_add_gtest(test_pictures LABELS unit
 add_dependencies(test_pictures clavorune-picture-set)
 # The stage folder also as a compile-time fallback for runs without the
 # test environment.
-target_compile_definitions(test_pictures PRIVATE CLAVORUNE_TEST_STAGE_DIR="${CLAVORUNE_STAGE_DIR}")
+target_compile_definitions(test_pictures PRIVATE CLAVORUNE_TEST_STAGE_DIR="${CLAVORUNE_STAGE_DIR}"
+  CLAVORUNE_PICTURE_GENERATOR="$<TARGET_FILE:clavorune-pictures>")
 
 clavorune_add_gtest(test_picture_loading LABELS gl
   SOURCES PictureLoadTest.cpp
   LIBS cl_render cl_offscreen_gl)
 add_dependencies(test_picture_loading clavorune-picture-set)
 target_compile_definitions(test_picture_loading PRIVATE CLAVORUNE_TEST_STAGE_DIR="${CLAVORUNE_STAGE_DIR}")
-
-# A missing music font is reported by name.
-add_test(NAME PictureGenerator.RejectsAMissingFont
-  COMMAND clavorune-pictures --data ${CMAKE_CURRENT_BINARY_DIR}/no-font/Data
-          --icons ${CMAKE_CURRENT_BINARY_DIR}/no-font/icons
-          --sheet ${CMAKE_CURRENT_BINARY_DIR}/no-font/sheet.png
-          --font ${CMAKE_CURRENT_BINARY_DIR}/no-such-font.otf)
-set_tests_properties(PictureGenerator.RejectsAMissingFont PROPERTIES
-  LABELS unit
-  PASS_REGULAR_EXPRESSION "cannot open the music font .*no-such-font.otf")
