@@ -81,8 +81,10 @@ TEST(MIDIScore, ALifeOfOneIsNotShortened)
     Load(score, "TEMPO 5000\nNOTE 60 0 1 0\n");  // 1 ms per unit
     BG_MIDIEventList list;
     list.ReadScore(score);
-    EXPECT_EQ(Events(list)[3], "0 90 60");
-    EXPECT_EQ(Events(list)[4], "1 80 60");
+    const std::vector<std::string> events = Events(list);
+    ASSERT_GE(events.size(), 5u);
+    EXPECT_EQ(events[3], "0 90 60");
+    EXPECT_EQ(events[4], "1 80 60");
 }
 
 TEST(MIDIScore, AnEmptyScoreIsRefusedBeforeAnyFileIsTouched)
