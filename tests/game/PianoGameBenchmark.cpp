@@ -16,8 +16,8 @@
 #include "game/ZuveDiradGame.h"
 #include "midi/FakeMIDIBackend.h"
 #include "platform/OffscreenGL.h"
-#include "platform/TempFolder.h"
-#include "render/AllocationCounter.h"
+#include "common/TempFolder.h"
+#include "common/AllocationCounter.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/BinStaffObjectFile.h"
 

@@ -20,7 +20,7 @@
 #include "midi/FakeMIDIBackend.h"
 #include "platform/KeyCodes.h"
 #include "platform/OffscreenGL.h"
-#include "platform/TempFolder.h"
+#include "common/TempFolder.h"
 #include "render/DrawingSpace.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/BinStaffObjectFile.h"

@@ -5,25 +5,25 @@
 #include <string>
 
 #include "songfile/SongBytes.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 
 class BG_LibraryFolder {
 public:
     BG_LibraryFolder() { std::filesystem::create_directories(Library()); }
 
-    std::string Library() const { return mFolder.Path("Songs"); }
+    std::string Library() const { return (mFolder.Path() / "Songs").string(); }
     void Book(const std::string& name) const { std::filesystem::create_directories(Library() + "/" + name); }
     // A binary song with that header in book/fileName.
     void Song(const std::string& book, const std::string& fileName, const std::string& title,
               const std::string& author) const
     {
         Book(book);
-        TempFolder::WriteAll(Library() + "/" + book + "/" + fileName, SongBytes().Header(120, 0, title, author).mBytes);
+        TempFolder::Write(Library() + "/" + book + "/" + fileName, SongBytes().Header(120, 0, title, author).mBytes);
     }
     void File(const std::string& book, const std::string& fileName, const std::string& bytes) const
     {
         Book(book);
-        TempFolder::WriteAll(Library() + "/" + book + "/" + fileName, bytes);
+        TempFolder::Write(Library() + "/" + book + "/" + fileName, bytes);
     }
 
 private:
