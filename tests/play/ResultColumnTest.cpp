@@ -2,10 +2,10 @@
 // the newest, read back from an offscreen context.
 #include <gtest/gtest.h>
 
-#include "platform/BmpWriter.h"
+#include "common/BmpWriter.h"
 #include "play/ResultColumn.h"
 #include "render/GLTest.h"
-#include "render/TempFolder.h"
+#include "common/TempFolder.h"
 #include "songfile/ErrorOf.h"
 
 namespace {
@@ -50,7 +50,7 @@ protected:
         mColumn.RunInterval(BG_ResultColumn::kFadeInterval);
     }
 
-    BG_TempFolder mFolder;
+    WorkingFolder mFolder;
     RecordingColumn mColumn;
 };
 

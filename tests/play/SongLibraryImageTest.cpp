@@ -2,12 +2,12 @@
 // and the scale of tall windows, read back in pixels.
 #include <gtest/gtest.h>
 
-#include "platform/BmpWriter.h"
-#include "play/LibraryFolder.h"
+#include "common/BmpWriter.h"
+#include "common/LibraryFolder.h"
 #include "play/SongLibraryImage.h"
 #include "render/GLTest.h"
 #include "render/OutlineFont.h"
-#include "render/TempFolder.h"
+#include "common/TempFolder.h"
 #include "songfile/ErrorOf.h"
 
 namespace {
@@ -71,7 +71,7 @@ protected:
         return false;
     }
 
-    BG_TempFolder mData;
+    WorkingFolder mData;
     BG_LibraryFolder mDisk;
     BG_SongLibraryImage mImage{mDisk.Library()};
 };

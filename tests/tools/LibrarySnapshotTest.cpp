@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "play/LibraryFolder.h"
+#include "common/LibraryFolder.h"
 
 namespace {
 
