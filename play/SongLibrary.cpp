@@ -210,11 +210,11 @@ u32 BG_SongLibrary::PrevBook()
     return 1;
 }
 
-u32 BG_SongLibrary::NextBookPage()
+u32 BG_SongLibrary::RepeatBookMove(u32 (BG_SongLibrary::*move)())
 {
     u32 moved = 0;
     for (u32 i = 1; i < mBookPage; ++i) {
-        moved = NextBook();
+        moved = (this->*move)();
         if (moved == 0) {
             break;
         }
@@ -222,17 +222,9 @@ u32 BG_SongLibrary::NextBookPage()
     return moved;
 }
 
-u32 BG_SongLibrary::PrevBookPage()
-{
-    u32 moved = 0;
-    for (u32 i = 1; i < mBookPage; ++i) {
-        moved = PrevBook();
-        if (moved == 0) {
-            break;
-        }
-    }
-    return moved;
-}
+u32 BG_SongLibrary::NextBookPage() { return RepeatBookMove(&BG_SongLibrary::NextBook); }
+
+u32 BG_SongLibrary::PrevBookPage() { return RepeatBookMove(&BG_SongLibrary::PrevBook); }
 
 void BG_SongLibrary::LastBook()
 {

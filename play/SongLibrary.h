@@ -91,4 +91,7 @@ private:
     BG_SongBook* BookOrNull() const;
     // Moves to book index and its first song.
     void EnterBook(i32 index);
+    // Repeats a book move up to mBookPage - 1 times, stopping when it fails;
+    // answers the last move's result.
+    u32 RepeatBookMove(u32 (BG_SongLibrary::*move)());
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/Error.h"
+#include "render/OutlineFont.h"
 
 namespace {
 
@@ -41,19 +42,30 @@ void BG_SongLibraryImage::SetSize(float w, float h)
     mHeaderY = -0.5f * r;
     mFirstBookY = -1.5f * r;
     mLowerBookMarksY = -(static_cast<float>(mBookPage) + 1.5f) * r;
-    mRowPainter.SetFullSize(0.8f * r);
 
     const float s = (h - 2.0f * r) / static_cast<float>(mSongPage + 3);
     mSongRow = s;
     mBackLineY = -r - 1.5f * s;
     mFirstSongY = -r - 2.5f * s;
     mLowerSongMarksY = -r - 1.5f * s - static_cast<float>(mSongPage + 1) * s;
-    mSongRowPainter.SetFullSize(0.8f * s);
-    mBackLine.SetFullSize(0.8f * s);
-    mSongX = 2.0f * mSongRowPainter.mWidth;
+    SizeTexts();
+}
 
+bool BG_SongLibraryImage::SizeTexts()
+{
+    // Text sizes come from the font's proportions; before the font is built
+    // they wait for the first drawing.
+    mTextsSized = gOutlineFont.mGlyphMetrics[static_cast<u8>('o')].blackBoxY > 0.0f;
+    if (!mTextsSized) {
+        return false;
+    }
+    mRowPainter.SetFullSize(0.8f * mBookRow);
+    mSongRowPainter.SetFullSize(0.8f * mSongRow);
+    mBackLine.SetFullSize(0.8f * mSongRow);
+    mSongX = 2.0f * mSongRowPainter.mWidth;
     PlaceHelpLine(mBookHelpLine);
     PlaceHelpLine(mSongHelpLine);
+    return true;
 }
 
 void BG_SongLibraryImage::PlaceHelpLine(BG_StringImage& line)
@@ -92,6 +104,9 @@ void BG_SongLibraryImage::LoadPictures()
 void BG_SongLibraryImage::Draw()
 {
     glClear(GL_COLOR_BUFFER_BIT);
+    if (!mTextsSized && !SizeTexts()) {
+        return;
+    }
     glPushMatrix();
     if (mScale < 1.0f) {
         glScalef(mScale, mScale, 1.0f);

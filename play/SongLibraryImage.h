@@ -17,7 +17,7 @@ class BG_SongLibraryImage : public BG_Object, public BG_Color, public BG_SongLib
 public:
     explicit BG_SongLibraryImage(std::string folder = "Songs");
 
-    // Stores the size and lays the rows out.
+    // Stores the size and lays the rows out (the texts once the font is built).
     void SetSize(float w, float h) override;
     // 0 book page, 1 song page; only while a book is current. The song page
     // starts scrolled to its top with the first song current when none was.
@@ -51,8 +51,11 @@ public:
     float mFirstSongY = 0.0f;
     float mLowerSongMarksY = 0.0f;
     float mSongX = 0.0f;
+    bool mTextsSized = false;
 
 private:
+    // Sizes the lines of text for the rows; false while the font is not built.
+    bool SizeTexts();
     void DrawBookPage();
     void DrawSongPage();
     void FillRow(float y, float height, float r, float g, float b) const;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/BmpWriter.h"
-#include "play/LibraryFolder.h"
+#include "common/LibraryFolder.h"
 #include "play/SongLibraryImage.h"
 #include "render/GLTest.h"
 #include "render/OutlineFont.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "play/LibraryFolder.h"
+#include "common/LibraryFolder.h"
 #include "play/SongLibrary.h"
 #include "songfile/ErrorOf.h"
 
