@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -109,6 +110,25 @@ long PixelAt(const std::string& id, int x = -1, int y = -1)
 long CentrePixel(const std::string& id)
 {
     return PixelAt(id);
+}
+
+// Whether the X server sees none of the named keys held (a window that gets
+// the focus takes the keys held then as pressed).
+bool KeysUp(std::initializer_list<KeySym> keys)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    char map[32];
+    XQueryKeymap(display, map);
+    bool up = true;
+    for (KeySym key : keys) {
+        const KeyCode code = XKeysymToKeycode(display, key);
+        up = up && (map[code / 8] & (1 << (code % 8))) == 0;
+    }
+    XCloseDisplay(display);
+    return up;
 }
 
 class Game {
@@ -420,6 +440,7 @@ TEST_F(EndToEnd, ASongOpenedFromTheLibraryIsOpenedAgainAtTheNextStart)
 
     // The next start opens that song again: closing at once keeps it stored
     // (the built-in song would be stored in its place).
+    ASSERT_TRUE(WaitUntil([] { return KeysUp({XK_Control_L, XK_x}); })) << "Ctrl+X would end the next start";
     auto again = StartIn(work, program, "again.log");
     window = WaitForWindow(kCaption, *again);
     ASSERT_FALSE(window.empty()) << again->Log();
