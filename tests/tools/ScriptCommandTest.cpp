@@ -144,7 +144,7 @@ TEST(ScriptState, ReportIsOneJsonLineWithEveryField)
     report.mGame.mTotal = "OF 12";
     report.mGame.mWatch = 1.25;
     report.mGame.mSong = "Caf\xe9 \"Tune\"\n";  // a Latin-1 byte, a quote, a line break
-    report.mGame.mDue.push_back({64, true, 1000, 0.5f, 250, false, true, false, false, true});
+    report.mGame.mDue.push_back({64, true, 1000, 0.5f, 0.75f, false, true, false, false, true});
     report.mClock = 1600;
     report.mMidi = {{0x90, 64, 79}};
     report.mBoxes = {{"ERROR READ MUSIC FILE", "line 1\nline 2"}};
@@ -168,7 +168,7 @@ TEST(ScriptState, ReportIsOneJsonLineWithEveryField)
     EXPECT_EQ(note["hand"], "left");
     EXPECT_EQ(note["time"], 1000);
     EXPECT_DOUBLE_EQ(note["pos"].get<double>(), 0.5);
-    EXPECT_EQ(note["hold"], 250);
+    EXPECT_DOUBLE_EQ(note["hold"].get<double>(), 0.75);
     EXPECT_EQ(note["held"], true);
     EXPECT_EQ(note["failed"], false);
     EXPECT_EQ(note["visible"], true);

@@ -69,7 +69,7 @@ private:
 };
 
 // Milliseconds that pass only when the driver says so.
-class BG_VirtualCounter : public BG_CounterSource {
+class BG_ScriptClockSource : public BG_CounterSource {
 public:
     bool Frequency(i64& frequency) override
     {

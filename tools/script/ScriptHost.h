@@ -68,7 +68,7 @@ private:
     BG_RecordingMIDIOutput mOutput;
     BG_ScriptPiano mPiano;
     BG_ScriptKeyState mKeys;
-    BG_VirtualCounter mCounter;
+    BG_ScriptClockSource mCounter;
     std::unique_ptr<BG_OffscreenGL> mContext;
     BG_GLWindow mWindow;
     BG_Registry mRegistry;

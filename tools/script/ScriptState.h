@@ -14,7 +14,7 @@ struct BG_ScriptDueNote {
     bool mLeftHand = false;
     u32 mTime = 0;    // ms
     float mPos = 0;   // position within its due state, 0 to 1
-    u32 mHold = 0;    // ms
+    float mHold = 0;  // the hold point, a position within the due state
     bool mDone = false;
     bool mHeld = false;
     bool mFailed = false;
