@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/PngReader.h"
-#include "tools/ScriptRun.h"
+#include "common/PngReader.h"
+#include "common/ScriptRun.h"
 
 namespace fs = std::filesystem;
 

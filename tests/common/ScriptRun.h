@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/TempFolder.h"
+#include "common/TempFolder.h"
 
 struct BG_ScriptResult {
     int mStatus = -1;
