@@ -125,7 +125,7 @@ public:
     const std::string& TotalText() const { return mTotalLabel; }
     u32 Successes() const { return static_cast<u32>(mStatistics.mSuccesses); }
     u32 Failures() const { return static_cast<u32>(mStatistics.mFailures); }
-    u32 WatchSeconds() const { return mWaitWatch.mTime / 1000; }
+    double WatchSeconds() const { return mWaitWatch.mTime / 1000.0; }
     u32 LibraryShown() const { return mLibraryOpen; }
     // The book and title of the last song that was loaded successfully
     // (empty for the built-in song's book).

@@ -90,7 +90,7 @@ protected:
         mRegistry->OpenForReading();
         mGame = std::make_unique<BG_ZuveDiradGame>(&mWindow);
         mGame->SetAsyncKeyState(&mKeys);
-        mGame->mClock = BG_Clock(mCounter);
+        mGame->SetFrameClockSource(mCounter);
         if (!mLibraryFolder.empty()) {
             mGame->mLibraryImage.mFolder = mLibraryFolder;
         }
