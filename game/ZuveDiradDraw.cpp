@@ -26,32 +26,6 @@ void BG_ZuveDiradGame::DrawFrame()
     mStaffPage.mY = bottom;
 }
 
-void BG_ZuveDiradGame::StaffStates(u32& leftSwitched, u32& rightSwitched)
-{
-    int left = -1;
-    int right = -1;
-    const BG_StaffObjectList& due = mStaffObjectArray.mStateLists[kStateDue];
-    for (auto it = due.end(); it != due.begin();) {
-        const BG_StaffObject* object = *--it;
-        if (!object->IsNote()) {
-            continue;
-        }
-        int& side = object->mLeft != 0 ? left : right;
-        if (side < 0) {
-            side = static_cast<int>(object->mKeySwitched);
-        }
-    }
-    for (u32 hand : {1u, 0u}) {
-        int& side = hand != 0 ? left : right;
-        if (side < 0) {
-            const BG_TactObject* tact = mStaffObjectArray.FindDueTact(hand);
-            side = tact != nullptr ? static_cast<int>(tact->mKeySwitched) : 0;
-        }
-    }
-    leftSwitched = static_cast<u32>(left);
-    rightSwitched = static_cast<u32>(right);
-}
-
 void BG_ZuveDiradGame::DrawObject(BG_StaffObject& object)
 {
     const float position = ScorePosition(object);
@@ -104,8 +78,7 @@ void BG_ZuveDiradGame::DrawObject(BG_StaffObject& object)
         break;
     case kKeySwitchType:
         if (object.mTime != 0) {
-            const bool treble = object.mLeft != 0 ? object.mKeySwitched != 0 : object.mKeySwitched == 0;
-            BG_IconTexture& shadow = treble ? mTrebleClefShadow : mBassClefShadow;
+            BG_IconTexture& shadow = mClefShadows.For(object.mLeft, object.mKeySwitched);
             if (page.PlaceObject(shadow, object.mLeft, object.Line(), position) != 0) {
                 shadow.Draw();
             }
@@ -163,7 +136,7 @@ void BG_ZuveDiradGame::DrawScrolling()
     const BG_StaffObjectArray& score = mStaffObjectArray;
     u32 leftSwitched = 0;
     u32 rightSwitched = 0;
-    StaffStates(leftSwitched, rightSwitched);
+    mStaffObjectArray.ClefsInForce(leftSwitched, rightSwitched);
     BG_StaffPage& page = mStaffPage;
     if (mColouredStaff == 1) {
         // The colours follow the clef in force: green treble, brown bass.

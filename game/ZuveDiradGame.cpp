@@ -97,8 +97,6 @@ BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GLWindow* window)
     mAuthorLabel.SetColor(0.2f, 0.2f, 0.2f);
     mTitleLabel = "French Song Demo";
     mAuthorLabel = "French Folklore";
-    mBassClefShadow.SetColor(0.0f, 0.0f, 0.0f, 0.5f);
-    mTrebleClefShadow.SetColor(0.0f, 0.0f, 0.0f, 0.5f);
     mLimitIcon.SetColor(0.8f, 0.0f, 0.0f);
     mRightLabel.SetColor(0.0f, 0.7f, 0.0f);
     mTotalLabel.SetColor(0.7f, 0.0f, 0.0f);
@@ -121,8 +119,7 @@ void BG_ZuveDiradGame::LoadGameResources()
 {
     mTrueNotePicture.LoadPictures();
     mFlowerNotePicture.LoadPictures();
-    mBassClefShadow.SetBitmap(gSharedBitmaps.mBassClef);
-    mTrebleClefShadow.SetBitmap(gSharedBitmaps.mTrebleClef);
+    mClefShadows.Attach();
     mPausePicture.LoadPictures();
     mTriolPicture.LoadPictures();
     mLimitIcon.LoadMaskImage("Data/limit_mask.bmp", "Data/limit_image.bmp");

@@ -16,6 +16,7 @@
 #include "play/Statistics.h"
 #include "render/Bitmap.h"
 #include "render/BitmapArray.h"
+#include "render/ClefShadows.h"
 #include "render/ColorObject.h"
 #include "render/FlowerNotePicture.h"
 #include "render/IconTextureCartoon.h"
@@ -153,8 +154,7 @@ public:
     BG_FlowerNotePicture mFlowerNotePicture;
     BG_TriolPicture mTriolPicture;
     BG_OctavePicture mOctavePicture;
-    BG_IconTexture mBassClefShadow;
-    BG_IconTexture mTrebleClefShadow;
+    BG_ClefShadows mClefShadows;
     BG_Bitmap mBlust;
     BG_IconTexture mBlustIcon;
     BG_IconTexture mLimitIcon;
@@ -205,8 +205,6 @@ private:
     void DrawObjects();
     void DrawObject(BG_StaffObject& object);
     void DrawLabels();
-    // The clef in force on each staff at the pointer.
-    void StaffStates(u32& leftSwitched, u32& rightSwitched);
 
     std::string mLoadedBook;
     std::string mLoadedTitle;

@@ -94,15 +94,7 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
 
     BG_NotePicture& picture = *mCurrentNotePicture;
     picture.SetSize(2.0f * ld, 2.0f * ld);
-    if (page.IsVertical()) {
-        mBassClefShadow.SetSize(4.0f * ld, 2.66f * ld);
-        mTrebleClefShadow.SetSize(8.0f * ld, 2.66f * ld);
-        mBassClefShadow.mQuarterTurns = mTrebleClefShadow.mQuarterTurns = 1;
-    } else {
-        mBassClefShadow.SetSize(2.66f * ld, 4.0f * ld);
-        mTrebleClefShadow.SetSize(2.66f * ld, 8.0f * ld);
-        mBassClefShadow.mQuarterTurns = mTrebleClefShadow.mQuarterTurns = 0;
-    }
+    mClefShadows.Size(ld, page.IsVertical());
     mPausePicture.SetSize(2.0f * ld, 2.0f * ld);
     mTriolPicture.SetHeight(3.0f * ld);
     mOctavePicture.SetHeight(2.5f * ld);
