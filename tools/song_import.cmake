@@ -1,0 +1,1 @@
+target_sources(clavorune-song PRIVATE ${CMAKE_CURRENT_LIST_DIR}/song/ImportCommand.cpp)
