@@ -108,6 +108,9 @@ struct Note {
     u8 mPitch = 0;
     u32 mHand = kRight;
     bool mDropped = false;
+    // The end lies close to a grid point: a written length, not a key let
+    // go a little early.
+    bool mEndOnGrid = true;
 };
 
 // Key estimation with the Krumhansl-Kessler key profiles, weighted by the
@@ -561,6 +564,7 @@ private:
             if (note.mHand != hand) continue;
             note.mQStart = Snap(note.mStart, hand);
             note.mQEnd = Snap(note.mEnd, hand);
+            note.mEndOnGrid = std::abs(note.mEnd - double(note.mQEnd)) <= double(StepAt(note.mQEnd - 1, hand)) / 8;
             if (note.mQEnd <= note.mQStart) note.mQEnd = note.mQStart + StepAt(note.mQStart, hand);
         }
     }
@@ -629,7 +633,8 @@ private:
     }
 
     // A key struck again ends its earlier sound; a note held into the next
-    // onset of its hand by a little (legato playing) ends there.
+    // onset of its hand by a little (legato playing) ends there, and one
+    // let go a little before it (a played, not a written, gap) lasts to it.
     void TrimOverlaps(u32 hand)
     {
         std::vector<Note*> notes;
@@ -659,8 +664,12 @@ private:
         for (Note* note : notes) {
             if (note->mDropped) continue;
             auto next = std::upper_bound(onsets.begin(), onsets.end(), note->mQStart);
-            if (next == onsets.end() || note->mQEnd <= *next) continue;
-            if ((note->mQEnd - *next) * 4 <= note->mQEnd - note->mQStart) note->mQEnd = *next;
+            if (next == onsets.end()) continue;
+            if (note->mQEnd > *next) {
+                if ((note->mQEnd - *next) * 4 <= note->mQEnd - note->mQStart) note->mQEnd = *next;
+            } else if (!note->mEndOnGrid && (*next - note->mQEnd) * 4 <= *next - note->mQStart) {
+                note->mQEnd = *next;
+            }
         }
     }
 
