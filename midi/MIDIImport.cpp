@@ -849,9 +849,16 @@ private:
                 } else {
                     u32 location = u32((start - origin) / perUnit);
                     u32 remaining = u32((end - start) / perUnit);
+                    // Within the measure (or bracket) for the alignment of rests.
+                    const u32 offset = triplet ? 0 : u32(mMeter.MeasureStart(start) / kThirds);
+                    const bool rest = span.mPitches.empty();
                     while (remaining > 0) {
-                        u32 value = *std::find_if(std::begin(kNoteValues), std::end(kNoteValues),
-                                                  [&](u32 v) { return v <= remaining; });
+                        // Notes take the longest value that fits; rests show the
+                        // beat: plain values, each starting on a multiple of itself.
+                        u32 value = *std::find_if(std::begin(kNoteValues), std::end(kNoteValues), [&](u32 v) {
+                            return v <= remaining &&
+                                   (!rest || v == 1 || ((v & (v - 1)) == 0 && (location - offset) % v == 0));
+                        });
                         values.push_back({location, value});
                         location += value;
                         remaining -= value;
