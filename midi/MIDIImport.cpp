@@ -717,6 +717,13 @@ private:
             groups.push_back({start, start + mMeter.Window(start).second});
         }
         // Join neighbours of one measure and one grid where a chord crosses.
+        std::set<i64> crossed;  // beat boundaries some chord runs across
+        for (const Span& chord : chords)
+            for (i64 at = mMeter.Window(chord.mStart).first; ;) {
+                at += mMeter.Window(at).second;
+                if (at >= chord.mEnd) break;
+                crossed.insert(at);
+            }
         std::vector<Group> joined;
         for (const Group& group : groups) {
             if (!joined.empty()) {
@@ -724,12 +731,7 @@ private:
                 const bool adjacent = previous.mEnd == group.mStart &&
                                       mMeter.MeasureStart(previous.mStart) == mMeter.MeasureStart(group.mStart) &&
                                       StepAt(previous.mStart, hand) == StepAt(group.mStart, hand);
-                bool crossed = false;
-                if (adjacent)
-                    for (const Span& chord : chords)
-                        crossed = crossed || (chord.mStart < group.mStart && chord.mEnd > group.mStart &&
-                                              chord.mStart >= previous.mStart);
-                if (crossed) {
+                if (adjacent && crossed.count(group.mStart)) {
                     previous.mEnd = group.mEnd;
                     continue;
                 }
