@@ -36,6 +36,9 @@ struct Grid {
 constexpr Grid kGrids[] = {{12, "sixteenths"}, {16, "eighth triplets"}, {6, "thirty-seconds"},
                            {8, "sixteenth triplets"}, {3, "sixty-fourths"}};
 constexpr i64 kFinestStep = 3;
+// An end this close to a grid point (a sixth of a unit) is a written length;
+// a key let go further from one was released early or late.
+constexpr double kWrittenEnd = 0.5;
 bool IsTriplet(i64 step) { return step % kThirds != 0; }
 
 // The note values a chord may have, longest first.
@@ -251,7 +254,8 @@ public:
         CollectParts();
         AssignHands();
         if (mNotes.empty()) throw BG_Error(NoNotesText());
-        for (u32 hand : {kRight, kLeft}) Quantise(hand);
+        for (u32 hand : {kRight, kLeft}) QuantiseOnsets(hand);
+        for (u32 hand : {kRight, kLeft}) QuantiseEnds(hand);
         LimitMeasures();
         for (u32 hand : {kRight, kLeft}) TrimOverlaps(hand);
         ChooseKey();
@@ -485,10 +489,12 @@ private:
         const double together = double(kBeatWindow) / 12;  // struck within a 48th of a quarter
         const double phraseGap = double(kBeatWindow);       // a beat of silence ends a phrase
         constexpr int kBand = 5;                            // a fourth around the split is "near"
+        const double heldOver = double(kBeatWindow) / 8;    // more than legato's overlap
         struct Last {
             bool mValid = false;
             double mEnd = 0;
-            double mPitch = 0;
+            double mPitch = 0;  // follows the hand's recent notes
+            int mLow = 0, mHigh = 0;  // of its last notes
         } last[2];
         for (std::size_t i = 0; i < notes.size();) {
             std::size_t end = i + 1;
@@ -503,7 +509,12 @@ private:
                     sum += cluster[k]->mPitch;
                     clusterEnd = std::max(clusterEnd, cluster[k]->mEnd);
                 }
-                last[hand] = {true, clusterEnd, sum / double(to - from)};
+                // The hand's pitch follows its recent notes, not only its last.
+                const double mean = sum / double(to - from);
+                const Last& before = last[hand];
+                last[hand] = {true, std::max(clusterEnd, before.mValid ? before.mEnd : 0.0),
+                              before.mValid ? (before.mPitch + mean) / 2 : mean, cluster[from]->mPitch,
+                              cluster[to - 1]->mPitch};
             };
             const int low = cluster.front()->mPitch;
             const int high = cluster.back()->mPitch;
@@ -528,10 +539,19 @@ private:
                 double mean = 0;
                 for (const Note* note : cluster) mean += note->mPitch;
                 mean /= double(cluster.size());
-                bool inPhrase[2];
-                for (u32 h : {kRight, kLeft}) inPhrase[h] = last[h].mValid && start - last[h].mEnd <= phraseGap;
+                bool inPhrase[2], holding[2];
+                for (u32 h : {kRight, kLeft}) {
+                    inPhrase[h] = last[h].mValid && start - last[h].mEnd <= phraseGap;
+                    holding[h] = last[h].mValid && last[h].mEnd > start + heldOver;
+                }
                 u32 hand;
-                if (inPhrase[kRight] && inPhrase[kLeft])
+                // Notes struck under a melody note that is still held are the
+                // other hand's, and over a held bass likewise.
+                if (holding[kRight] && high < last[kRight].mLow && !(holding[kLeft] && low > last[kLeft].mHigh))
+                    hand = kLeft;
+                else if (holding[kLeft] && low > last[kLeft].mHigh && !holding[kRight])
+                    hand = kRight;
+                else if (inPhrase[kRight] && inPhrase[kLeft])
                     hand = std::abs(mean - last[kRight].mPitch) <= std::abs(mean - last[kLeft].mPitch) ? kRight : kLeft;
                 else if (inPhrase[kRight] || inPhrase[kLeft])
                     hand = inPhrase[kRight] ? kRight : kLeft;
@@ -545,36 +565,65 @@ private:
 
     // Chooses a grid for every beat of one hand and moves onsets and ends
     // onto it.
-    void Quantise(u32 hand)
+    // Chooses a grid for every beat of one hand from its onsets and moves
+    // the onsets onto it.
+    void QuantiseOnsets(u32 hand)
     {
-        std::unordered_map<i64, std::vector<double>> onsets, ends;
-        for (const Note& note : mNotes) {
-            if (note.mHand != hand) continue;
-            onsets[mMeter.Window(i64(note.mStart)).first].push_back(note.mStart);
-        }
+        std::unordered_map<i64, std::vector<double>> onsets;
+        for (const Note& note : mNotes)
+            if (note.mHand == hand) onsets[OnsetWindow(note.mStart)].push_back(note.mStart);
         std::unordered_map<i64, i64>& steps = mSteps[hand];
         for (const auto& [start, positions] : onsets) steps[start] = ChooseStep(start, positions, true);
+        for (Note& note : mNotes) {
+            if (note.mHand != hand) continue;
+            note.mQStart = Snap(note.mStart, hand, OnsetWindow(note.mStart));
+            ++mOnsets;
+            if (std::abs(note.mStart - double(note.mQStart)) > kWrittenEnd) ++mOnsetsOffGrid;
+        }
+    }
+
+    // A file whose onsets lie off the grid was played, not written: its
+    // ends are releases of keys, not lengths.
+    bool Performed() const { return mOnsetsOffGrid * 10 > mOnsets; }
+
+    // Moves the ends onto the grid of the beat they fall in; a beat where
+    // notes only end takes a straight grid that its ends lie on exactly
+    // (written lengths), else sixteenths.
+    void QuantiseEnds(u32 hand)
+    {
+        std::unordered_map<i64, std::vector<double>> ends;
+        std::unordered_map<i64, i64>& steps = mSteps[hand];
         for (const Note& note : mNotes) {
             if (note.mHand != hand) continue;
             i64 window = mMeter.Window(i64(note.mEnd)).first;
             if (!steps.count(window)) ends[window].push_back(note.mEnd);
         }
-        for (const auto& [start, positions] : ends) steps[start] = ChooseStep(start, positions, false);
+        for (const auto& [start, positions] : ends)
+            steps[start] = Performed() ? kGrids[0].mStep : ChooseStep(start, positions, false);
         for (Note& note : mNotes) {
             if (note.mHand != hand) continue;
-            note.mQStart = Snap(note.mStart, hand);
-            note.mQEnd = Snap(note.mEnd, hand);
-            note.mEndOnGrid = std::abs(note.mEnd - double(note.mQEnd)) <= double(StepAt(note.mQEnd - 1, hand)) / 8;
+            note.mQEnd = Snap(note.mEnd, hand, mMeter.Window(i64(note.mEnd)).first);
+            note.mEndOnGrid = !Performed() && std::abs(note.mEnd - double(note.mQEnd)) <= kWrittenEnd;
             if (note.mQEnd <= note.mQStart) note.mQEnd = note.mQStart + StepAt(note.mQStart, hand);
         }
+    }
+
+    // An onset a little before a beat belongs to that beat, where it lands.
+    i64 OnsetWindow(double position) const
+    {
+        return mMeter.Window(i64(position + double(kGrids[0].mStep) / 4)).first;
     }
 
     i64 ChooseStep(i64 windowStart, const std::vector<double>& positions, bool count)
     {
         const i64 length = mMeter.Window(windowStart).second;
+        // Where only notes end (count is false), the ends choose a straight
+        // grid only when they lie on it closely (written lengths); played
+        // releases fall back to sixteenths.
         for (const Grid& grid : kGrids) {
             if (length % grid.mStep != 0) continue;
-            const double tolerance = double(grid.mStep) / 4;
+            if (!count && (IsTriplet(grid.mStep) || grid.mStep == kFinestStep)) continue;
+            const double tolerance = count ? double(grid.mStep) / 4 : kWrittenEnd;
             bool fits = true;
             for (double position : positions) {
                 double offset = position - double(windowStart);
@@ -584,12 +633,13 @@ private:
                     break;
                 }
             }
-            if (fits || grid.mStep == kFinestStep) {
+            if (!count && fits) return grid.mStep;
+            if (count && (fits || grid.mStep == kFinestStep)) {
                 if (count) ++mReport.mGrid[grid.mName];
                 return grid.mStep;
             }
         }
-        return kFinestStep;
+        return count ? kFinestStep : 12;
     }
 
     i64 StepAt(i64 position, u32 hand) const
@@ -598,11 +648,12 @@ private:
         return found == mSteps[hand].end() ? 12 : found->second;
     }
 
-    i64 Snap(double position, u32 hand) const
+    i64 Snap(double position, u32 hand, i64 window) const
     {
-        const auto [start, length] = mMeter.Window(i64(position));
+        const auto [start, length] = mMeter.Window(window);
         const i64 step = StepAt(start, hand);
         const i64 snapped = start + i64(std::llround((position - double(start)) / double(step))) * step;
+        if (snapped < start) return start;
         return std::min(snapped, start + length);
     }
 
@@ -998,6 +1049,8 @@ private:
     Meter mMeter;
     int mSharps = 0;
     i64 mSongEnd = 0;
+    u32 mOnsets = 0;
+    u32 mOnsetsOffGrid = 0;
     std::unordered_map<i64, i64> mSteps[2];  // per hand: beat window start -> grid step
 };
 
