@@ -1,7 +1,8 @@
 #include "midi/MIDIFileReader.h"
 
 #include <algorithm>
-#include <deque>
+#include <array>
+#include <vector>
 #include <filesystem>
 
 #include "app/Error.h"
@@ -112,13 +113,13 @@ private:
         if (kind == 0x90 && second > 0) {
             Sounding(channel, first).push_back({tick, second});
         } else if (kind == 0x80 || kind == 0x90) {
-            std::deque<Onset>& onsets = Sounding(channel, first);
+            std::vector<Onset>& onsets = Sounding(channel, first);
             if (onsets.empty()) {
                 ++mTrack.mStrayNoteOffs;
                 return;
             }
             AddNote(onsets.front(), tick, channel, first);
-            onsets.pop_front();
+            onsets.erase(onsets.begin());  // first in, first out; rarely more than one
         }
     }
 
@@ -180,7 +181,7 @@ private:
         u8 mVelocity;
     };
 
-    std::deque<Onset>& Sounding(u8 channel, u8 pitch) { return mSounding[channel * 128u + pitch]; }
+    std::vector<Onset>& Sounding(u8 channel, u8 pitch) { return mSounding[channel * 128u + pitch]; }
 
     void AddNote(const Onset& onset, u64 end, u8 channel, u8 pitch)
     {
@@ -210,7 +211,8 @@ private:
     BG_MIDISequence& mSequence;
     BG_MIDITrack mTrack;
     int mChannelPrefix = -1;
-    std::array<std::deque<Onset>, 16 * 128> mSounding;
+    // By channel and pitch; empty vectors cost no allocation.
+    std::array<std::vector<Onset>, 16 * 128> mSounding;
 };
 
 BG_MIDISequence Parse(std::string_view bytes)
