@@ -5,7 +5,7 @@
 #include "midi/MIDIBytes.h"
 #include "midi/MIDIFileReader.h"
 #include "songfile/ErrorOf.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST(MIDIFileReader, AFileIsNamedInItsErrors)
 {
     TempFolder folder;
     const std::string path = folder.Path("broken.mid");
-    TempFolder::WriteAll(path, "MThd");
+    TempFolder::Write(path, "MThd");
     EXPECT_EQ(ErrorOf([&] { BG_MIDIFileReader::ReadFile(path); }),
               "Error read MIDI file " + path + ":\n at offset 0: not a Standard MIDI File (no MThd header)");
     EXPECT_NE(ErrorOf([&] { BG_MIDIFileReader::ReadFile(folder.Path("missing.mid")); }).find("Error to open MIDI file"),

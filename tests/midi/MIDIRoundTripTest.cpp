@@ -8,7 +8,7 @@
 #include "midi/MIDIFile.h"
 #include "midi/MIDIImport.h"
 #include "midi/SoundingNotes.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 #include "songfile/TextStaffObjectFile.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "midi/MIDIFile.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/ErrorOf.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 #include "songfile/TextStaffObjectFile.h"
 
 namespace {
@@ -99,20 +99,22 @@ TEST(MIDIScore, ALifeOfOneIsNotShortened)
     BG_MIDIEventList list;
     list.ReadScore(score);
     EXPECT_EQ(list.mDivision, 16u);  // a quarter note lasts 16 ms
-    EXPECT_EQ(Events(list)[4], "0 FF 51 00 3E 80");
-    EXPECT_EQ(Events(list)[11], "0 90 60");
-    EXPECT_EQ(Events(list)[12], "1 80 60");
+    const std::vector<std::string> events = Events(list);
+    ASSERT_GE(events.size(), 13u);
+    EXPECT_EQ(events[4], "0 FF 51 00 3E 80");
+    EXPECT_EQ(events[11], "0 90 60");
+    EXPECT_EQ(events[12], "1 80 60");
 }
 
 TEST(MIDIScore, AnEmptyScoreIsRefusedBeforeAnyFileIsTouched)
 {
     TempFolder folder;
     std::string path = folder.Path("song.mid");
-    TempFolder::WriteAll(path, "precious");
+    TempFolder::Write(path, "precious");
     BG_StaffObjectArray score;
     BG_MIDIFile file;
     EXPECT_EQ(ErrorOf([&] { file.WriteScore(path, score); }), "Empty staff object list to read MIDI events");
-    EXPECT_EQ(TempFolder::ReadAll(path), "precious");
+    EXPECT_EQ(TempFolder::Read(path), "precious");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"song.mid"});
 }
 
