@@ -69,7 +69,10 @@ BG_TuningSheet::BG_TuningSheet(BG_TuningStore& store, BG_TuningMIDIDevices& devi
     GtkWidget* helpButton = gtk_dialog_add_button(GTK_DIALOG(mDialog), "_Help", GTK_RESPONSE_HELP);
     GtkWidget* cancel = gtk_dialog_add_button(GTK_DIALOG(mDialog), "_Cancel", GTK_RESPONSE_CANCEL);
     GtkWidget* ok = gtk_dialog_add_button(GTK_DIALOG(mDialog), "_OK", GTK_RESPONSE_OK);
-    gtk_button_box_set_child_secondary(GTK_BUTTON_BOX(gtk_widget_get_parent(helpButton)), helpButton, TRUE);
+    GtkWidget* buttons = gtk_widget_get_parent(helpButton);
+    gtk_button_box_set_child_secondary(GTK_BUTTON_BOX(buttons), helpButton, TRUE);
+    g_object_set(buttons, "margin-start", kPageMargin, "margin-end", kPageMargin, "margin-bottom", kPageMargin,
+                 nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(mDialog), GTK_RESPONSE_OK);
     mActionButtons[0] = helpButton;
     mActionButtons[1] = cancel;
