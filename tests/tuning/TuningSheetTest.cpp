@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "midi/FakeMIDIBackend.h"
 #include "platform/MessageBox.h"
 #include "tuning/FakeTuning.h"
+#include "app/Registry.h"
+#include "tuning/TuningApp.h"
 #include "tuning/TuningMIDIDevices.h"
 #include "tuning/TuningSheet.h"
 
@@ -233,6 +236,18 @@ TEST_F(TuningSheetTest, ClosingTheSheetWritesNothing)
     EXPECT_FALSE(mSheet->DoModal());
     EXPECT_TRUE(mSheet->Page(2).Shown());
     EXPECT_TRUE(mStore.mWrites.empty());
+}
+
+TEST_F(TuningSheetTest, HelpWithoutItsPageSaysWhichPageIsMissing)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "clavorune-no-help";
+    BG_Registry registry("Clavorune", folder, folder / "settings.conf");
+    BG_TuningApp app(registry, mDevices, mModes, folder);
+    app.WinHelp(mSheet->Window(), 0x20082);
+    const std::vector<CapturedBox> boxes = mMIDI.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].mCaption, "Clavorune Tuning Error");
+    EXPECT_EQ(boxes[0].mText, "Failure to find the help page\n" + (folder / "help/screen-mode.html").string());
 }
 
 }  // namespace
