@@ -10,7 +10,7 @@
 #include "midi/MIDIFile.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/ErrorOf.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 #include "songfile/TextStaffObjectFile.h"
 
 namespace {
@@ -81,19 +81,21 @@ TEST(MIDIScore, ALifeOfOneIsNotShortened)
     Load(score, "TEMPO 5000\nNOTE 60 0 1 0\n");  // 1 ms per unit
     BG_MIDIEventList list;
     list.ReadScore(score);
-    EXPECT_EQ(Events(list)[3], "0 90 60");
-    EXPECT_EQ(Events(list)[4], "1 80 60");
+    const std::vector<std::string> events = Events(list);
+    ASSERT_GE(events.size(), 5u);
+    EXPECT_EQ(events[3], "0 90 60");
+    EXPECT_EQ(events[4], "1 80 60");
 }
 
 TEST(MIDIScore, AnEmptyScoreIsRefusedBeforeAnyFileIsTouched)
 {
     TempFolder folder;
     std::string path = folder.Path("song.mid");
-    TempFolder::WriteAll(path, "precious");
+    TempFolder::Write(path, "precious");
     BG_StaffObjectArray score;
     BG_MIDIFile file;
     EXPECT_EQ(ErrorOf([&] { file.WriteScore(path, score); }), "Empty staff object list to read MIDI events");
-    EXPECT_EQ(TempFolder::ReadAll(path), "precious");
+    EXPECT_EQ(TempFolder::Read(path), "precious");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"song.mid"});
 }
 

@@ -1,7 +1,7 @@
 // Interposes the fixed-function entry points that the drawing code calls.
 // Definitions in the executable win over those of libGL; each one counts and
 // forwards to the next definition (the real one) found by dlsym.
-#include "GLCallCounter.h"
+#include "common/GLCallCounter.h"
 
 #include <GL/gl.h>
 #include <dlfcn.h>

@@ -4,26 +4,24 @@
 #include "score/MusicNoteAccord.h"
 #include "score/OctaveObject.h"
 #include "score/PauseObject.h"
+#include "score/ScoreText.h"
 #include "score/TriolObject.h"
-#include "songfile/Format.h"
-#include "songfile/RecordFiles.h"
 
 namespace {
 
 // A value that a binary song stores in one byte: more is refused rather
 // than cut when the song is written.
-u32 ReadByteValue(BG_TextStaffObjectFile& file, const char* text, const char* what)
+u32 ReadByteValue(BG_TextRecordFile& file, const char* text, const char* what)
 {
     u32 value = file.ReadUnsignedNumber(text);
-    if (value > 255) throw BG_Error(BG_Format("%s %u is more than 255", what, value));
+    if (value > 255) throw BG_Error(ScoreText("%s %u is more than 255", what, value));
     return value;
 }
 
 }  // namespace
 
-void BG_MusicNote::TextRead(BG_TextRecordFile& recordFile)
+void BG_MusicNote::TextRead(BG_TextRecordFile& file)
 {
-    BG_TextStaffObjectFile& file = AsTextFile(recordFile);
     bool negative;
     u64 magnitude = file.ReadSignedMagnitude("Error to read a note pitch", negative);
     if (magnitude > 127) throw BG_Error("BG_Note::SetNote:/nNote is more than 127");
@@ -47,9 +45,8 @@ void BG_MusicNote::TextRead(BG_TextRecordFile& recordFile)
     if (mWideAccidental) file.SkipChar();
 }
 
-void BG_MusicNoteAccord::TextRead(BG_TextRecordFile& recordFile)
+void BG_MusicNoteAccord::TextRead(BG_TextRecordFile& file)
 {
-    BG_TextStaffObjectFile& file = AsTextFile(recordFile);
     Clear();
     do {
         BG_MusicNote note;
@@ -76,9 +73,8 @@ void BG_MusicNoteAccord::TextRead(BG_TextRecordFile& recordFile)
     }
 }
 
-void BG_PauseObject::TextRead(BG_TextRecordFile& recordFile)
+void BG_PauseObject::TextRead(BG_TextRecordFile& file)
 {
-    BG_TextStaffObjectFile& file = AsTextFile(recordFile);
     SetLeft(file.ExpectOneOf("LEFT", "RIGHT"));
     u32 line = 255;
     if (file.IsNextLexeme("LINE")) {
@@ -91,16 +87,14 @@ void BG_PauseObject::TextRead(BG_TextRecordFile& recordFile)
     SetLocation(file.ReadUnsignedNumber("Error to read pause location"));
 }
 
-void BG_KeySwitchObject::TextRead(BG_TextRecordFile& recordFile)
+void BG_KeySwitchObject::TextRead(BG_TextRecordFile& file)
 {
-    BG_TextStaffObjectFile& file = AsTextFile(recordFile);
     SetLeft(file.ExpectOneOf("LEFT", "RIGHT"));
     SetLocation(file.ReadUnsignedNumber("Error to read key switch location"));
 }
 
-void BG_OctaveObject::TextRead(BG_TextRecordFile& recordFile)
+void BG_OctaveObject::TextRead(BG_TextRecordFile& file)
 {
-    BG_TextStaffObjectFile& file = AsTextFile(recordFile);
     SetLeft(file.ExpectOneOf("LEFT", "RIGHT"));
     if (mInOctave) {
         u32 up = file.ExpectOneOf("UP", "DOWN");
@@ -110,9 +104,8 @@ void BG_OctaveObject::TextRead(BG_TextRecordFile& recordFile)
     SetLocation(file.ReadUnsignedNumber("Error to read octave location"));
 }
 
-void BG_TriolObject::TextRead(BG_TextRecordFile& recordFile)
+void BG_TriolObject::TextRead(BG_TextRecordFile& file)
 {
-    BG_TextStaffObjectFile& file = AsTextFile(recordFile);
     mEnd = 0;
     SetLeft(file.ExpectOneOf("LEFT", "RIGHT"));
     SetUp(file.ExpectOneOf("UP", "DOWN"));
@@ -120,7 +113,7 @@ void BG_TriolObject::TextRead(BG_TextRecordFile& recordFile)
     SetInnerDuration(file.ReadUnsignedNumber("Error to read inner duration of triol"));
     mDrawLine = ReadByteValue(file, "Error to read draw line of triol", "Triol draw line");
     if (file.NextLexeme()) {
-        if (file.mLexeme != "ARC") throw BG_Error("After draw line must be only ARC lexeme");
+        if (file.Lexeme() != "ARC") throw BG_Error("After draw line must be only ARC lexeme");
         mArc = 1;
     } else {
         mArc = 0;

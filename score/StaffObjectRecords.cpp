@@ -4,28 +4,27 @@
 #include "score/MusicNoteAccord.h"
 #include "score/OctaveObject.h"
 #include "score/PauseObject.h"
+#include "score/ScoreText.h"
 #include "score/TriolObject.h"
-#include "songfile/RecordFiles.h"
-#include "songfile/Format.h"
 
 namespace {
 
 // Reads a u32, wrapping the failure in the record's text ("...:%s").
-u32 ReadUnsignedAs(BG_BinStaffObjectFile& file, const char* format)
+u32 ReadUnsignedAs(BG_BinRecordFile& file, const char* format)
 {
     try {
         return file.ReadUnsigned();
     } catch (const BG_Error& error) {
-        throw BG_Error(BG_Format(format, error.c_str()));
+        throw BG_Error(ScoreText(format, error.c_str()));
     }
 }
 
-void WriteUnsignedAs(BG_BinStaffObjectFile& file, u32 value, const char* format)
+void WriteUnsignedAs(BG_BinRecordFile& file, u32 value, const char* format)
 {
     try {
         file.WriteUnsigned(value);
     } catch (const BG_Error& error) {
-        throw BG_Error(BG_Format(format, error.c_str()));
+        throw BG_Error(ScoreText(format, error.c_str()));
     }
 }
 
@@ -44,7 +43,7 @@ struct NoteRecord {
     u32 flags;
 };
 
-NoteRecord ReadNoteRecord(BG_BinStaffObjectFile& file)
+NoteRecord ReadNoteRecord(BG_BinRecordFile& file)
 {
     const u8 flags = file.ReadByte("Error to read note flag");
     const u8 pitch = file.ReadByte("Error to read note pitch");
@@ -53,9 +52,9 @@ NoteRecord ReadNoteRecord(BG_BinStaffObjectFile& file)
 
 }  // namespace
 
-void BG_MusicNote::BinRead(BG_BinRecordFile& recordFile)
+void BG_MusicNote::BinRead(BG_BinRecordFile& file)
 {
-    const NoteRecord record = ReadNoteRecord(AsBinFile(recordFile));
+    const NoteRecord record = ReadNoteRecord(file);
     const u32 flag = record.flags;
     SetNote(record.pitch, Bit(flag, 0));
     mTie = Bit(flag, 1);
@@ -67,9 +66,8 @@ void BG_MusicNote::BinRead(BG_BinRecordFile& recordFile)
     mAlwaysAccidental = Bit(flag, 7);
 }
 
-void BG_MusicNote::BinWrite(BG_BinRecordFile& recordFile)
+void BG_MusicNote::BinWrite(BG_BinRecordFile& file)
 {
-    BG_BinStaffObjectFile& file = AsBinFile(recordFile);
     u32 flag = (mFlat ? 1u : 0u) | (mTie ? 2u : 0u) | (mTieUp ? 4u : 0u) | (mTieEnd ? 8u : 0u) |
                (mWideAccidental ? 16u : 0u) | (mToggleShift ? 32u : 0u) | (mChangeLinkLength ? 64u : 0u) |
                (mAlwaysAccidental ? 128u : 0u);
@@ -77,9 +75,8 @@ void BG_MusicNote::BinWrite(BG_BinRecordFile& recordFile)
     file.WriteByteField(mNote, "Note pitch", "Error to write note pitch");
 }
 
-void BG_MusicNoteAccord::BinRead(BG_BinRecordFile& recordFile)
+void BG_MusicNoteAccord::BinRead(BG_BinRecordFile& file)
 {
-    BG_BinStaffObjectFile& file = AsBinFile(recordFile);
     Clear();
     u8 count = file.ReadByte("Error to read accord note number");
     // A chord without notes breaks every chord operation later on.
@@ -115,9 +112,8 @@ void BG_MusicNoteAccord::BinRead(BG_BinRecordFile& recordFile)
     SetLocation(ReadUnsignedAs(file, "Error to read accord location:%s"));
 }
 
-void BG_MusicNoteAccord::BinWrite(BG_BinRecordFile& recordFile)
+void BG_MusicNoteAccord::BinWrite(BG_BinRecordFile& file)
 {
-    BG_BinStaffObjectFile& file = AsBinFile(recordFile);
     std::size_t count = mNotes.size();
     if (count == 0) throw BG_Error("BG_MusicNoteAccord::BinWrite: no notes in accord");
     if (count > 255) throw BG_Error("BG_MusicNoteAccord::BinWrite: note number in accord exceed the limit");
@@ -139,9 +135,8 @@ void BG_MusicNoteAccord::BinWrite(BG_BinRecordFile& recordFile)
     WriteUnsignedAs(file, mLocation, "Error to write accord location:%s");
 }
 
-void BG_PauseObject::BinRead(BG_BinRecordFile& recordFile)
+void BG_PauseObject::BinRead(BG_BinRecordFile& file)
 {
-    BG_BinStaffObjectFile& file = AsBinFile(recordFile);
     u8 flag = file.ReadByte("Error to read pause flag");
     SetLeft(Bit(flag, 0));
     SetLine(Bit(flag, 1) ? file.ReadByte("Error to read pause changed line") : 255);
@@ -149,9 +144,8 @@ void BG_PauseObject::BinRead(BG_BinRecordFile& recordFile)
     SetLocation(ReadUnsignedAs(file, "Error to read pause location:%s"));
 }
 
-void BG_PauseObject::BinWrite(BG_BinRecordFile& recordFile)
+void BG_PauseObject::BinWrite(BG_BinRecordFile& file)
 {
-    BG_BinStaffObjectFile& file = AsBinFile(recordFile);
     u32 flag = (mLeft ? 1u : 0u) | (HasLine() ? 2u : 0u);
     file.WriteByte(static_cast<u8>(flag), "Error to write pause flag");
     if (HasLine()) file.WriteByte(static_cast<u8>(mLine), "Error to write pause changed line");
@@ -159,9 +153,8 @@ void BG_PauseObject::BinWrite(BG_BinRecordFile& recordFile)
     WriteUnsignedAs(file, mLocation, "Error to write pause location:\n%s");
 }
 
-void BG_TriolObject::BinRead(BG_BinRecordFile& recordFile)
+void BG_TriolObject::BinRead(BG_BinRecordFile& file)
 {
-    BG_BinStaffObjectFile& file = AsBinFile(recordFile);
     u8 flag = file.ReadByte("Error to read triol flag");
     SetLeft(Bit(flag, 0));
     SetUp(Bit(flag, 1));
@@ -175,9 +168,8 @@ void BG_TriolObject::BinRead(BG_BinRecordFile& recordFile)
     SetLocation(ReadUnsignedAs(file, "Error to read triol location:%s"));
 }
 
-void BG_TriolObject::BinWrite(BG_BinRecordFile& recordFile)
+void BG_TriolObject::BinWrite(BG_BinRecordFile& file)
 {
-    BG_BinStaffObjectFile& file = AsBinFile(recordFile);
     u32 flag = (mLeft ? 1u : 0u) | (mUp ? 2u : 0u) | (mEnd ? 4u : 0u) | (mArc ? 8u : 0u) | (mHide ? 16u : 0u);
     file.WriteByte(static_cast<u8>(flag), "Error to write triol flag");
     WriteUnsignedAs(file, mNoteNumber, "Error to write triol note number:%s");
@@ -187,24 +179,21 @@ void BG_TriolObject::BinWrite(BG_BinRecordFile& recordFile)
     WriteUnsignedAs(file, mLocation, "Error to write triol location:%s");
 }
 
-void BG_KeySwitchObject::BinRead(BG_BinRecordFile& recordFile)
+void BG_KeySwitchObject::BinRead(BG_BinRecordFile& file)
 {
-    BG_BinStaffObjectFile& file = AsBinFile(recordFile);
     u8 flag = file.ReadByte("Error to read key switch flag");
     SetLeft(Bit(flag, 0));
     SetLocation(ReadUnsignedAs(file, "Error to read key switch location:%s"));
 }
 
-void BG_KeySwitchObject::BinWrite(BG_BinRecordFile& recordFile)
+void BG_KeySwitchObject::BinWrite(BG_BinRecordFile& file)
 {
-    BG_BinStaffObjectFile& file = AsBinFile(recordFile);
     file.WriteByte(mLeft ? 1 : 0, "Error to write key switch flag");
     WriteUnsignedAs(file, mLocation, "Error to write key switch location:\n%s");
 }
 
-void BG_OctaveObject::BinRead(BG_BinRecordFile& recordFile)
+void BG_OctaveObject::BinRead(BG_BinRecordFile& file)
 {
-    BG_BinStaffObjectFile& file = AsBinFile(recordFile);
     u8 flag = file.ReadByte("Error to read key switch flag");
     SetLeft(Bit(flag, 0));
     SetUp(Bit(flag, 1));
@@ -213,9 +202,8 @@ void BG_OctaveObject::BinRead(BG_BinRecordFile& recordFile)
     SetLocation(ReadUnsignedAs(file, "Error to read key switch location:%s"));
 }
 
-void BG_OctaveObject::BinWrite(BG_BinRecordFile& recordFile)
+void BG_OctaveObject::BinWrite(BG_BinRecordFile& file)
 {
-    BG_BinStaffObjectFile& file = AsBinFile(recordFile);
     u32 flag = (mLeft ? 1u : 0u) | (mUp ? 2u : 0u) | (mInOctave ? 4u : 0u);
     file.WriteByte(static_cast<u8>(flag), "Error to write octave flag");
     WriteUnsignedAs(file, mLocation, "Error to write key switch location:\n%s");
