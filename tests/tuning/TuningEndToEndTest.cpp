@@ -9,15 +9,14 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/TempFolder.h"
+#include "common/XWindows.h"
 #include "platform/MIDIBackend.h"
 
 namespace fs = std::filesystem;
@@ -25,34 +24,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string Shell(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        pclose(pipe);
-    }
-    return output;
-}
-
 // The first visible X window named exactly `name`, or "".
 std::string VisibleWindow(const std::string& name)
 {
-    std::istringstream ids(Shell("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null"));
-    std::string id;
-    std::getline(ids, id);
-    return id;
+    const std::vector<std::string> ids = Windows(name, true);
+    return ids.empty() ? std::string() : ids.front();
 }
 
 // The names of the outputs and inputs as the program lists them.
@@ -82,15 +58,9 @@ class TuningEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "needs an X display (scripts/test runs the tests under xvfb-run)";
+        if (const std::string missing = MissingDesktopDriver(); !missing.empty()) {
+            GTEST_SKIP() << missing;
         }
-        if (Shell("command -v xdotool").empty()) {
-            GTEST_SKIP() << "needs xdotool";
-        }
-        char pattern[] = "/tmp/clavorune-tuning-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mRoot = pattern;
         mUserFile = mRoot / "config/Tarnwickhold/Clavorune/2/settings.conf";
         fs::create_directories(mUserFile.parent_path());
         mProgram = fs::path(std::getenv("CLAVORUNE_STAGE_DIR")) / "clavorune-tuning";
@@ -101,12 +71,9 @@ protected:
             kill(mPid, SIGKILL);
             waitpid(mPid, nullptr, 0);
         }
-        if (!mRoot.empty()) {
-            fs::remove_all(mRoot);
-        }
     }
 
-    void WriteUserFile(const std::string& text) { std::ofstream(mUserFile, std::ios::binary) << text; }
+    void WriteUserFile(const std::string& text) { TempFolder::Write(mUserFile, text); }
 
     void Start()
     {
@@ -151,7 +118,7 @@ protected:
     {
         Shell("xdotool windowfocus --sync " + window + " key " + keys + " 2>/dev/null");
     }
-    std::string Log() { return ReadFile(mRoot / "tuning.log"); }
+    std::string Log() { return TempFolder::Read(mRoot / "tuning.log"); }
 
     // A user's file with every value the program writes, and more.
     std::string UserSettings()
@@ -173,7 +140,9 @@ protected:
     // full-screen box (tab, radio group, mode list, check box).
     const std::string kChooseFirstOutputAndFullScreen = "Tab Home ctrl+Next ctrl+Next Tab Tab Tab space";
 
-    fs::path mRoot, mUserFile, mProgram;
+    TempFolder mFolder;
+    fs::path mRoot = mFolder.Path();
+    fs::path mUserFile, mProgram;
     pid_t mPid = -1;
     int mStatus = 0;
     bool mEnded = false;
@@ -194,7 +163,7 @@ TEST_F(TuningEndToEnd, OKWritesExactlyTheChosenOutputAndFullScreen)
     std::string expected = Replaced(before, "\"MIDI Out\"=\"Clavorune Synthesizer\"",
                                     "\"MIDI Out\"=\"" + outputs.front() + "\"");
     expected = Replaced(expected, "\"Full Screen\"=dword:00000000", "\"Full Screen\"=dword:00000001");
-    EXPECT_EQ(ReadFile(mUserFile), expected);
+    EXPECT_EQ(TempFolder::Read(mUserFile), expected);
 }
 
 TEST_F(TuningEndToEnd, CancelChangesNothing)
@@ -206,7 +175,7 @@ TEST_F(TuningEndToEnd, CancelChangesNothing)
     ASSERT_FALSE(sheet.empty()) << Log();
     Keys(sheet, kChooseFirstOutputAndFullScreen + " Escape");
     ASSERT_EQ(WaitForExit(), 0) << Log();
-    EXPECT_EQ(ReadFile(mUserFile), before);
+    EXPECT_EQ(TempFolder::Read(mUserFile), before);
 }
 
 TEST_F(TuningEndToEnd, ACorruptSettingsFileGivesTheErrorBoxAndNoSheet)
@@ -220,7 +189,7 @@ TEST_F(TuningEndToEnd, ACorruptSettingsFileGivesTheErrorBoxAndNoSheet)
     EXPECT_NE(Log().find("Error to Open Application Registry\nfor Reading and Writing."), std::string::npos) << Log();
     Keys(box, "Return");
     EXPECT_EQ(WaitForExit(), 1) << Log();
-    EXPECT_EQ(ReadFile(mUserFile), corrupt);
+    EXPECT_EQ(TempFolder::Read(mUserFile), corrupt);
 }
 
 }  // namespace
