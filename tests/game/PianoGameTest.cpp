@@ -263,6 +263,8 @@ TEST_F(PianoPlay, APerfectPlayOfTheBuiltInSongInEachHandModeEndsWithEveryNoteRig
     BG_ZuveDiradGame& game = Start();
     for (u32 key : {'P', 'L', 'R'}) {
         Press(key);
+        ASSERT_TRUE(RunUntil([&] { PlayAlong(); return game.Successes() >= 12; }, 60000)) << char(key);
+        Picture(std::string("playing-") + char(key));
         ASSERT_TRUE(PlayToTheEnd()) << char(key);
         EXPECT_EQ(game.RightText(), game.TotalText()) << char(key);
         EXPECT_GT(game.Successes(), 0u) << char(key);
@@ -324,6 +326,7 @@ TEST_F(PianoSongs, TheClosingStepStoresTheSongLoadedLastAndTheNextStartOpensItAt
     Press('L');
     Press('F');
     EXPECT_EQ(game.LibraryShown(), 1u);
+    Picture("library");
     Press(BG_VK::Down);       // Book B
     Press(BG_VK::Return);     // its songs
     Press(BG_VK::Return);     // its first song
@@ -407,6 +410,7 @@ TEST_F(PianoSongs, TheHelpFreezesTheGameAndOnlyAFreshEnterOrEscClosesIt)
     Frame();
     Press(BG_VK::F1);
     ASSERT_EQ(game.HelpShown(), 1u);
+    Picture("help");
     const u32 frozenAt = game.ScoreTime();
     Press('P');
     Press('4');
