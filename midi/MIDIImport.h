@@ -74,6 +74,14 @@ public:
     // title when neither the options nor the file name one.
     static BG_MIDIImportReport ImportFile(const std::string& fileName, BG_MIDIImportOptions options,
                                           BG_StaffObjectArray& score);
+    // The title and author an import of the file would give, without the
+    // import (the library's lists); errors as ImportFile's reading.
+    static void ReadDescription(const std::string& fileName, std::string& title, std::string& author);
+    // The title and author of a read file.
+    static std::string TitleOf(const BG_MIDISequence& sequence, const BG_MIDIImportOptions& options);
+    static std::string AuthorOf(const BG_MIDISequence& sequence, const BG_MIDIImportOptions& options);
     // True for names ending in .mid or .midi, in any case.
     static bool IsMIDIFileName(const std::string& fileName);
+    // The name without its folder and its extension.
+    static std::string FileTitleOf(const std::string& fileName);
 };
