@@ -217,7 +217,8 @@ Meter MeterOf(const BG_MIDITimeSignature& signature)
                                   std::find(std::begin(kNoteValues), std::end(kNoteValues), clickUnits) !=
                                       std::end(kNoteValues);
     const bool genericClick = clickUnits == 16 && signature.mDenominatorPower > 2;
-    if (clickIsNoteValue && !genericClick && clickUnits <= measureUnits && measureUnits % clickUnits == 0) {
+    if (clickIsNoteValue && !genericClick && clickUnits <= measureUnits && measureUnits % clickUnits == 0 &&
+        measureUnits / clickUnits <= 255) {
         beat = clickUnits;
     } else if (signature.mDenominatorPower >= 3 && signature.mNumerator > 3 && signature.mNumerator % 3 == 0) {
         beat = 3 * denominatorUnits;
@@ -251,6 +252,10 @@ public:
         mReport.mDivision = mSequence.mDivision;
         mReport.mTrackCount = static_cast<u32>(mSequence.mTracks.size());
         ReadMeta();
+        for (const BG_MIDITrack& track : mSequence.mTracks) {
+            mReport.mStrayNoteOffs += track.mStrayNoteOffs;
+            mReport.mUnendedNotes += track.mUnendedNotes;
+        }
         CollectParts();
         AssignHands();
         if (mNotes.empty()) throw BG_Error(NoNotesText());
@@ -1126,6 +1131,8 @@ void BG_MIDIImportReport::Print(std::ostream& out) const
     out << "notes: " << mNotesKept << " kept";
     for (const auto& [reason, count] : mNotesDropped) out << ", " << count << " left out (" << reason << ")";
     out << "\n";
+    if (mStrayNoteOffs) out << "reading: " << mStrayNoteOffs << " note-offs with no note sounding ignored\n";
+    if (mUnendedNotes) out << "reading: " << mUnendedNotes << " notes still sounding at the end of their track end there\n";
     out << "measures: " << mMeasures << "\n";
     out << "title: " << mTitle << "\n";
     out << "author: " << mAuthor << "\n";

@@ -55,6 +55,8 @@ struct BG_MIDIImportReport {
     u32 mNotesKept = 0;
     std::map<std::string, u32> mNotesDropped;  // reason: count
     u32 mMeasures = 0;
+    u32 mStrayNoteOffs = 0;  // note-offs with no note sounding
+    u32 mUnendedNotes = 0;   // notes ended with their track
     std::string mTitle;
     std::string mAuthor;
     std::vector<std::string> mNotices;  // what the score cannot hold
