@@ -77,7 +77,8 @@ int main(int argc, char** argv)
     for (const BG_SongCommand& command : BG_SongCommands()) {
         if (arguments[0] != command.mName) continue;
         arguments.erase(arguments.begin());
-        if (arguments.size() != command.mArgumentCount) {
+        if (command.mArgumentCount == kOneOrMoreArguments ? arguments.empty()
+                                                          : arguments.size() != command.mArgumentCount) {
             std::fprintf(stderr, "usage: clavorune-song %s %s\n", command.mName, command.mArguments);
             return 1;
         }

@@ -14,8 +14,10 @@ struct BG_SongCommand {
     const char* mSummary;
     // Answers the exit status; failures are thrown as BG_Error.
     int (*mRun)(const std::vector<std::string>& arguments);
-    std::size_t mArgumentCount;
+    std::size_t mArgumentCount;  // or kOneOrMoreArguments
 };
+
+constexpr std::size_t kOneOrMoreArguments = static_cast<std::size_t>(-1);
 
 std::vector<BG_SongCommand>& BG_SongCommands();
 
