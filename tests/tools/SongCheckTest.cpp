@@ -2,6 +2,9 @@
 // its lines, and its exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "songfile/TempFolder.h"
 #include "tools/SongToolRunner.h"
 
@@ -116,6 +119,45 @@ TEST_F(SongTool, CheckReadsBinarySongsAndGoesOnPastSongsThatDoNotRead)
     Result usage = RunTool(folder, {"check"});
     EXPECT_EQ(usage.status, 1);
     EXPECT_EQ(usage.err, "usage: clavorune-song check SONG...\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::filesystem::path> SortedEntries(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) entries.push_back(entry.path());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TEST_F(SongTool, EveryShippedSongIsStagedAndPassesTheCheck)
+{
+    const std::filesystem::path sources = std::filesystem::path(getenv("CLAVORUNE_SOURCE_DIR")) / "data" / "songs";
+    const std::filesystem::path staged = std::filesystem::path(getenv("CLAVORUNE_STAGE_DIR")) / "Songs";
+    std::vector<std::string> books;
+    std::vector<std::string> songs = {(sources / "French Song Demo.msc").string()};
+    for (const std::filesystem::path& book : SortedEntries(sources)) {
+        if (!std::filesystem::is_directory(book)) continue;
+        books.push_back(book.filename());
+        for (const std::filesystem::path& song : SortedEntries(book)) {
+            EXPECT_EQ(song.extension(), ".msc") << song;
+            const std::filesystem::path binary = staged / book.filename() / song.filename().replace_extension(".kvs");
+            EXPECT_TRUE(std::filesystem::is_regular_file(binary)) << binary << " is not staged";
+            songs.push_back(song.string());
+            songs.push_back(binary.string());
+        }
+    }
+    EXPECT_EQ(books, (std::vector<std::string>{"1 First Steps", "2 Left Hand", "3 Both Hands", "4 Classics"}));
+
+    TempFolder folder;
+    std::vector<std::string> arguments = {"check"};
+    arguments.insert(arguments.end(), songs.begin(), songs.end());
+    Result result = RunTool(folder, arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out + result.err, "");
 }
 
 }  // namespace
