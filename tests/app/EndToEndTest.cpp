@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/XWindows.h"
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -39,32 +41,6 @@ std::string ReadFile(const fs::path& path)
 void WriteFile(const fs::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Shell(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        pclose(pipe);
-    }
-    return output;
-}
-
-// The X windows whose name is exactly `name`.
-std::vector<std::string> Windows(const std::string& name)
-{
-    std::vector<std::string> ids;
-    std::istringstream lines(Shell("xdotool search --name '^" + name + "$' 2>/dev/null"));
-    for (std::string id; std::getline(lines, id);) {
-        if (!id.empty()) {
-            ids.push_back(id);
-        }
-    }
-    return ids;
 }
 
 // Asks a window to close the way a window manager's close button does.
@@ -165,11 +141,8 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "needs an X display (scripts/test runs the tests under xvfb-run)";
-        }
-        if (Shell("command -v xdotool").empty()) {
-            GTEST_SKIP() << "needs xdotool";
+        if (const std::string missing = MissingDesktopDriver(); !missing.empty()) {
+            GTEST_SKIP() << missing;
         }
         ASSERT_TRUE(Windows(kCaption).empty()) << "another game window is open on this display";
         char pattern[] = "/tmp/clavorune-e2e-XXXXXX";
@@ -211,25 +184,56 @@ protected:
         return std::make_unique<Game>(program, workFolder, mConfig, mRoot / log);
     }
 
+    // Repeats `answer` until the window `box` has gone (a box just created
+    // may not take input yet). False when it stays open.
+    template <typename Answer>
+    bool AnswerUntilGone(const std::string& box, Answer answer)
+    {
+        auto open = [&] { return !Shell("xdotool getwindowname " + box + " 2>/dev/null").empty(); };
+        auto end = std::chrono::steady_clock::now() + 20s;
+        while (open()) {
+            if (std::chrono::steady_clock::now() >= end) {
+                return false;
+            }
+            answer();
+            WaitUntil([&] { return !open(); }, 1s);
+        }
+        return true;
+    }
+    // Answers a message box with Return, as the learner does.
+    bool AnswerBox(const std::string& box)
+    {
+        return AnswerUntilGone(box, [&] { Keys(box, "key Return"); });
+    }
+
     // A machine without a MIDI piano (CI has no ALSA sequencer at all) gets
-    // the input's warning once at activation, as a learner would; the tests
-    // close it as the learner does. Answers whether there was one.
-    bool DismissMIDIInputWarning(const std::string& gameWindow = "")
+    // the input's warning once at activation. With no window manager the
+    // game keeps the keyboard focus while the box is up; the tests close the
+    // box as a window manager's close button does, which leaves the focus
+    // where it is, so the game never pauses. (Focusing the box to press
+    // Return would pause the game some unknown time later.) Answers whether
+    // there was a box.
+    bool DismissMIDIInputWarning()
     {
         std::vector<std::string> boxes = Windows("Failure to open MIDI input");
         for (const std::string& box : boxes) {
-            Keys(box, "key Return");
-        }
-        if (!boxes.empty() && !gameWindow.empty()) {
-            // The box had the focus, so the game pauses (SDL reports the
-            // loss a little later). Without a window manager SDL sees its
-            // window take the focus back only with a key press; then the
-            // game resumes.
-            std::this_thread::sleep_for(700ms);
-            Keys(gameWindow, "key shift");
-            std::this_thread::sleep_for(700ms);
+            EXPECT_TRUE(AnswerUntilGone(box, [&] { CloseWindow(box); })) << "the MIDI input warning stayed open";
         }
         return !boxes.empty();
+    }
+
+    // Polls `done` until it holds or `limit` has passed.
+    template <typename Condition>
+    static bool WaitUntil(Condition done, std::chrono::milliseconds limit = 20s)
+    {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end) {
+                return false;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
     }
 
     // The id of the window named `name`, once it exists.
@@ -253,7 +257,10 @@ protected:
         auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end && game.Running()) {
             // A box over the middle of the window would be read instead.
-            if (!DismissMIDIInputWarning(window) && CentrePixel(window) == 0xFFFFFF) {
+            if (!DismissMIDIInputWarning() && CentrePixel(window) == 0xFFFFFF) {
+                // Keys go to the game from here on: it must not have lost
+                // the focus to anything.
+                EXPECT_EQ(Shell("xdotool getwindowfocus 2>/dev/null"), window + "\n");
                 return true;
             }
             std::this_thread::sleep_for(50ms);
@@ -264,10 +271,18 @@ protected:
     void Keys(const std::string& window, const std::string& keys)
     {
         Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
-        std::this_thread::sleep_for(200ms);
         Shell("xdotool " + keys);
     }
-    void QuitWithCtrlX(const std::string& window) { Keys(window, "keydown ctrl sleep 0.3 key x sleep 0.3 keyup ctrl"); }
+    // Holds Ctrl+X down until the game has ended (a frame sees both keys
+    // down, however long it takes to come), then lets go. The exit code, or
+    // -1 when the game is still running after the generous wait.
+    int QuitWithCtrlX(Game& game, const std::string& window)
+    {
+        Keys(window, "keydown ctrl keydown x");
+        int code = game.WaitForExit();
+        Shell("xdotool keyup x keyup ctrl");
+        return code;
+    }
 
     fs::path mRoot, mStage, mConfig, mUserFile;
 };
@@ -283,10 +298,10 @@ TEST_F(EndToEnd, OpensItsWindowAndCtrlXEndsItAndWritesTheSettingsBack)
 
     // The installation's "ABC" is 1; I switches to Italian names, which the
     // game stores when it ends.
+    // The key's events come before Ctrl+X's, and the game reads one event a
+    // frame, so it has taken the I when it sees Ctrl and X down.
     Keys(window, "key i");
-    std::this_thread::sleep_for(300ms);
-    QuitWithCtrlX(window);
-    EXPECT_EQ(game->WaitForExit(), 0) << game->Log();
+    EXPECT_EQ(QuitWithCtrlX(*game, window), 0) << game->Log();
     EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000000"), std::string::npos)
         << ReadFile(mUserFile) << game->Log();
     EXPECT_TRUE(Windows(kCaption).empty());
@@ -334,8 +349,7 @@ TEST_F(EndToEnd, ASecondStartExitsAtOnceAndLeavesTheSettingsAlone)
     EXPECT_EQ(fs::last_write_time(mUserFile), written);
     EXPECT_TRUE(first->Running());
 
-    QuitWithCtrlX(window);
-    EXPECT_EQ(first->WaitForExit(), 0) << first->Log();
+    EXPECT_EQ(QuitWithCtrlX(*first, window), 0) << first->Log();
 }
 
 TEST_F(EndToEnd, AMissingFullScreenValueStopsTheStartBeforeAnyWindow)
@@ -350,13 +364,16 @@ TEST_F(EndToEnd, AMissingFullScreenValueStopsTheStartBeforeAnyWindow)
     ASSERT_FALSE(box.empty()) << game->Log();
     EXPECT_TRUE(Windows(kCaption).empty()) << "the game window was opened";
     EXPECT_NE(game->Log().find("ERROR: Error to Read Registery \"Full Screen\""), std::string::npos) << game->Log();
-    Keys(box, "key Return");
+    ASSERT_TRUE(AnswerBox(box));
     EXPECT_EQ(game->WaitForExit(), 1) << "an error ends the program with a failure code";
     EXPECT_TRUE(Windows(kCaption).empty());
 }
 
 TEST_F(EndToEnd, WithTheShippedSettingsTheBuiltInSynthesizerSoundsThroughTheAudioServer)
 {
+    if (std::getenv("PULSE_SERVER") == nullptr) {
+        GTEST_SKIP() << "needs an audio server in PULSE_SERVER (scripts/test starts one with a null sink)";
+    }
     auto game = Start(Install(ShippedGame(), ShippedSettings()));
     std::string window = WaitForWindow(kCaption, *game);
     ASSERT_FALSE(window.empty()) << game->Log();
@@ -368,14 +385,10 @@ TEST_F(EndToEnd, WithTheShippedSettingsTheBuiltInSynthesizerSoundsThroughTheAudi
         << "the built-in synthesizer found no sound output; run under scripts/test, which starts an audio "
            "server\n"
         << game->Log();
-    if (std::getenv("PULSE_SERVER") != nullptr) {
-        std::string streams = Shell("pactl list sink-inputs 2>&1");
-        EXPECT_NE(streams.find("application.process.id = \"" + std::to_string(game->Pid()) + "\""),
-                  std::string::npos)
-            << streams;
-    }
-    QuitWithCtrlX(window);
-    EXPECT_EQ(game->WaitForExit(), 0) << game->Log();
+    std::string streams = Shell("pactl list sink-inputs 2>&1");
+    EXPECT_NE(streams.find("application.process.id = \"" + std::to_string(game->Pid()) + "\""), std::string::npos)
+        << streams;
+    EXPECT_EQ(QuitWithCtrlX(*game, window), 0) << game->Log();
 }
 
 TEST_F(EndToEnd, AMissingPictureStopsTheStartWithTheBitmapError)
@@ -396,7 +409,7 @@ TEST_F(EndToEnd, AMissingPictureStopsTheStartWithTheBitmapError)
               std::string::npos)
         << game->Log();
     EXPECT_EQ(game->Log().find("Failure to open MIDI"), std::string::npos) << "a game that did not start plays nothing";
-    Keys(box, "key Return");
+    ASSERT_TRUE(AnswerBox(box));
     EXPECT_EQ(game->WaitForExit(), 1) << game->Log();
     EXPECT_TRUE(Windows(kCaption).empty());
 }
@@ -408,7 +421,7 @@ TEST_F(EndToEnd, DivisionByZeroOnTheEntryThreadIsShownAndTheSettingsAreStillSave
     std::string box = WaitForWindow("C Exception", *game);
     ASSERT_FALSE(box.empty()) << game->Log();
     EXPECT_NE(game->Log().find("C Exception: Status: INTEGER DIVIDE BY ZERO"), std::string::npos) << game->Log();
-    Keys(box, "key Return");
+    ASSERT_TRUE(AnswerBox(box));
     EXPECT_EQ(game->WaitForExit(), 1) << game->Log();
     EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000001"), std::string::npos) << ReadFile(mUserFile);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <map>
 #include <thread>
 
@@ -34,8 +35,11 @@ TEST(EchoStressTest, EveryMessageOnItsChannelAndNothingLeftSounding)
     keyboard.ResetKeys();
     box.Reset();
 
+    // Both sides start together, so that the keys arrive while frames run.
+    std::latch start(2);
     std::atomic<bool> done{false};
     std::thread piano([&] {
+        start.arrive_and_wait();
         for (u32 round = 0; round < 10000; ++round) {
             const u32 key = kFirstKey + round % 12;
             const u32 channel = round % 16;  // pianos send on any channel
@@ -49,7 +53,9 @@ TEST(EchoStressTest, EveryMessageOnItsChannelAndNothingLeftSounding)
     });
 
     u32 frame = 0;
-    while (!done) {
+    start.arrive_and_wait();
+    // At least one frame, however quickly the piano side finishes.
+    do {
         keyboard.UpdateKeys();
         for (u32 key = kFirstKey; key < kFirstKey + 12; ++key) {
             if (keyboard.WrongKeyDown(key) && keyboard.KeyPressed(key)) {
@@ -63,7 +69,7 @@ TEST(EchoStressTest, EveryMessageOnItsChannelAndNothingLeftSounding)
         box.SetSoundNote(kFirstSongNote + frame % 10, 80);
         box.Flush();
         ++frame;
-    }
+    } while (!done);
     piano.join();
     keyboard.ResetKeys();
     box.Reset();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "time/Clock.h"
 
 namespace {
@@ -78,10 +80,12 @@ TEST(Clock, SteadyCounterAdvances)
     BG_Clock clock;
     EXPECT_EQ(clock.mUseCounter, 1u);
     const u32 first = clock.Now();
-    volatile u64 spin = 0;
-    while (clock.Now() - first < 2) {
-        spin = spin + 1;
+    // A counter that stood still would spin forever: give up after a
+    // generous wall-clock deadline instead.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (clock.Now() - first < 2 && std::chrono::steady_clock::now() < deadline) {
     }
+    ASSERT_GE(clock.Now() - first, 2u) << "the counter did not advance within 10 s";
     EXPECT_GE(clock.Elapsed(), 2u);
 }
 

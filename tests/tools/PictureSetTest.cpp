@@ -2,16 +2,18 @@
 // the game loads is there and loadable, and the pictures carry the colours
 // and shapes the game's drawing relies on.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/tools/BmpReader.h"
+#include "common/BmpReader.h"
 #include "tools/pictures/Raster.h"
 
 namespace {
@@ -413,4 +415,34 @@ TEST(PictureSet, WriterPadsRowsAndStoresThemBottomUp)
     EXPECT_EQ(bmp.At(0, 0)[2], 0);
     EXPECT_EQ(bmp.At(2, 1)[2], 255);
     EXPECT_EQ(bmp.At(1, 1)[1], 20);
+}
+
+// A missing music font is reported by name, ends with a failure code and
+// leaves no half-drawn set behind.
+TEST(PictureGenerator, RejectsAMissingFont)
+{
+    const std::filesystem::path folder = ::testing::TempDir() + "clavorune-no-font";
+    std::filesystem::remove_all(folder);
+    const std::string command = std::string("\"") + CLAVORUNE_PICTURE_GENERATOR + "\" --data \"" +
+                                (folder / "Data").string() + "\" --icons \"" + (folder / "icons").string() +
+                                "\" --sheet \"" + (folder / "sheet.png").string() + "\" --font \"" +
+                                (folder / "no-such-font.otf").string() + "\" 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        output += buffer;
+    }
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find("cannot open the music font " + (folder / "no-such-font.otf").string()), std::string::npos)
+        << output;
+    if (std::filesystem::exists(folder)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            EXPECT_FALSE(entry.is_regular_file()) << "written: " << entry.path();
+        }
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "songfile/TempFolder.h"
-#include "tools/SongToolRunner.h"
+#include "common/SongToolRunner.h"
+#include "common/TempFolder.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST_F(SongTool, CheckReportsEachFindingWithItsMeasureAndHand)
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const std::string song = folder.Path("song.msc");
-        TempFolder::WriteAll(song, c.song);
+        TempFolder::Write(song, c.song);
         Result result = RunTool(folder, {"check", song});
         EXPECT_FALSE(result.signalled);
         EXPECT_EQ(result.err, "");
@@ -98,10 +98,10 @@ TEST_F(SongTool, CheckReportsEachFindingWithItsMeasureAndHand)
 TEST_F(SongTool, CheckReadsBinarySongsAndGoesOnPastSongsThatDoNotRead)
 {
     TempFolder folder;
-    TempFolder::WriteAll(folder.Path("gap.msc"), "NOTE 60 0 16 0\nNOTE 62 0 16 32\nCHORD 48 1 64 0\n");
+    TempFolder::Write(folder.Path("gap.msc"), "NOTE 60 0 16 0\nNOTE 62 0 16 32\nCHORD 48 1 64 0\n");
     ASSERT_EQ(RunTool(folder, {"convert", folder.Path("gap.msc")}).status, 0);
-    TempFolder::WriteAll(folder.Path("clean.msc"), "NOTE 60 0 64 0\nCHORD 48 1 64 0\n");
-    TempFolder::WriteAll(folder.Path("broken.msc"), "NOTE 60 0 5 0\n");
+    TempFolder::Write(folder.Path("clean.msc"), "NOTE 60 0 64 0\nCHORD 48 1 64 0\n");
+    TempFolder::Write(folder.Path("broken.msc"), "NOTE 60 0 5 0\n");
 
     Result clean = RunTool(folder, {"check", folder.Path("clean.msc")});
     EXPECT_EQ(clean.status, 0);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,12 +84,73 @@ TEST_F(SongSnapshot, EveryRepresentationDraws)
     }
 }
 
+namespace {
+
+bool IsYellow(const png_byte* p) { return p[0] > 200 && p[1] > 200 && p[2] < 100; }
+
+// What the options show in a picture of the flower notes: the staffs by
+// their colours, the pointer's line by its direction.
+struct FlowerPicture {
+    int treblePixels = 0;  // the treble staff is green
+    int bassPixels = 0;    // the bass staff is brown
+    int longestYellowRow = 0;
+    int longestYellowColumn = 0;
+};
+
+FlowerPicture Analyse(const Picture& picture)
+{
+    FlowerPicture seen;
+    std::vector<int> columns(picture.width, 0);
+    for (png_uint_32 y = 0; y < picture.height; ++y) {
+        int row = 0;
+        for (png_uint_32 x = 0; x < picture.width; ++x) {
+            const png_byte* p = &picture.rgba[4 * (y * picture.width + x)];
+            if (p[0] == 0 && p[1] == 178 && p[2] == 0) ++seen.treblePixels;
+            if (p[0] == 128 && p[1] == 102 && p[2] == 0) ++seen.bassPixels;
+            if (IsYellow(p)) {
+                ++row;
+                ++columns[x];
+            }
+        }
+        seen.longestYellowRow = std::max(seen.longestYellowRow, row);
+    }
+    for (int column : columns) seen.longestYellowColumn = std::max(seen.longestYellowColumn, column);
+    return seen;
+}
+
+}  // namespace
+
 TEST_F(SongSnapshot, OptionsCombine)
 {
-    EXPECT_EQ(RunSnapshot("--size 320x240 --orientation vertical --notes flower-names --names italian --staffs treble " +
-                  Quoted(mSong) + " " + Quoted(mOut)),
-              0);
-    EXPECT_TRUE(std::filesystem::exists(mOut));
+    const std::string flowers = "--size 320x240 --notes flower-names ";
+    auto draw = [&](const std::string& options, Picture& picture) {
+        std::filesystem::remove(mOut);
+        ASSERT_EQ(RunSnapshot(flowers + options + " " + Quoted(mSong) + " " + Quoted(mOut)), 0) << options;
+        ASSERT_TRUE(ReadPicture(mOut.string(), picture)) << options;
+        ASSERT_EQ(picture.width, 320u);
+        ASSERT_EQ(picture.height, 240u);
+    };
+    Picture combined, alone, letters;
+    ASSERT_NO_FATAL_FAILURE(draw("--orientation vertical --names italian --staffs treble", combined));
+    ASSERT_NO_FATAL_FAILURE(draw("--names italian", alone));
+    ASSERT_NO_FATAL_FAILURE(draw("--orientation vertical --names letters --staffs treble", letters));
+
+    // Without the options: both staffs, the pointer a column.
+    const FlowerPicture plain = Analyse(alone);
+    EXPECT_GT(plain.treblePixels, 1000);
+    EXPECT_GT(plain.bassPixels, 1000);
+    EXPECT_GT(plain.longestYellowColumn, 240 / 2);
+    EXPECT_LT(plain.longestYellowRow, 320 / 4);
+
+    // With them: the treble staff alone, the pointer a row across.
+    const FlowerPicture seen = Analyse(combined);
+    EXPECT_GT(seen.treblePixels, 1000);
+    EXPECT_EQ(seen.bassPixels, 0);
+    EXPECT_GT(seen.longestYellowRow, 320 / 2);
+    EXPECT_LT(seen.longestYellowColumn, 240 / 4);
+
+    // The names on the flowers follow their option.
+    EXPECT_NE(combined.rgba, letters.rgba);
 }
 
 TEST_F(SongSnapshot, BadSongsAndOptionsWriteNothing)

@@ -2,6 +2,7 @@
 // line a finding, and exits with 1 when there is any.
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 #include "app/Error.h"
 #include "score/StaffObjectArray.h"
@@ -39,6 +40,7 @@ int Check(const std::vector<std::string>& arguments)
 
 BG_SongCommandEntry entry({"check", "SONG...",
                            "reports unfilled measures, broken ties, notes far off the staff and extreme tempos",
-                           Check, kOneOrMoreArguments});
+                           Check, 1,
+                           std::numeric_limits<std::size_t>::max()});
 
 }  // namespace
