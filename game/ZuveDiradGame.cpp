@@ -7,6 +7,7 @@
 #include "app/Registry.h"
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
+#include "midi/MIDIImport.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
@@ -200,7 +201,12 @@ void BG_ZuveDiradGame::ShowTotal()
 
 void BG_ZuveDiradGame::ReadBinarySong(const std::string& path)
 {
-    mBinFile.Read(path, mStaffObjectArray);
+    // A MIDI file in a book is imported in memory and then opened like a
+    // binary song; its errors name the file and the reason as a reader's do.
+    if (BG_MIDIImport::IsMIDIFileName(path))
+        BG_MIDIImport::ImportFile(path, BG_MIDIImportOptions(), mStaffObjectArray);
+    else
+        mBinFile.Read(path, mStaffObjectArray);
 }
 
 void BG_ZuveDiradGame::WriteBinarySong(const std::string& path)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/PianoGameHost.h"
+#include "midi/MIDIFile.h"
 #include "tools/snapshot/PngFile.h"
 
 namespace {
@@ -372,6 +373,64 @@ TEST_F(PianoSongs, ACorruptSongShowsOneBoxAndAnEmptyStaffAndTheSongBeforeItStays
     Press(BG_VK::Escape);
     Close();
     EXPECT_NE(UserSettings().find("\"Current Song\"=\"Good Song\""), std::string::npos) << UserSettings();
+}
+
+// A song from the text notation exported as a MIDI file into a book, as a
+// learner would drop one there.
+std::string MIDISong(const std::filesystem::path& folder, const std::string& name, const std::string& text)
+{
+    BG_StaffObjectArray score;
+    BG_TextStaffObjectFile().ReadText(name + ".msc", text, score);
+    score.Rebuild();
+    score.ArrangeObjects();
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / name).string();
+    BG_MIDIFile().WriteScore(path, score);
+    return path;
+}
+
+TEST_F(PianoSongs, AMIDIFileInABookOpensPlaysAndIsStoredLikeABinarySong)
+{
+    Song("binary", Titled("Binary Song").c_str(), "Book");
+    MIDISong(mFolder.Path() / "Songs/Book", "dropped.MID",
+             Titled("Dropped Song", "NOTE 60 0 16 0\nCHORD 48+55 1 32 0\nNOTE 62 0 16 16\nNOTE 64 0 32 32\n"));
+    BG_ZuveDiradGame& game = Start();
+    Press('F');
+    Press(BG_VK::Return);  // the book
+    Press(BG_VK::Down);    // "Test  ... Binary Song", then "Test  ... Dropped Song"
+    Press(BG_VK::Return);
+    ASSERT_EQ(game.SongTitle(), "Dropped Song") << (mMIDI.Boxes().empty() ? "" : mMIDI.Boxes()[0].mText);
+    EXPECT_EQ(game.TotalText(), "5");
+    ASSERT_TRUE(PlayToTheEnd(20000));
+    EXPECT_EQ(game.RightText(), game.TotalText());
+    EXPECT_EQ(game.Failures(), 0u);
+    Close();
+    EXPECT_NE(UserSettings().find("\"Current Song\"=\"Dropped Song\""), std::string::npos) << UserSettings();
+
+    BG_ZuveDiradGame& again = Start();
+    EXPECT_EQ(again.SongTitle(), "Dropped Song");
+    EXPECT_EQ(again.TotalText(), "5");
+    EXPECT_TRUE(mMIDI.Boxes().empty());
+}
+
+TEST_F(PianoSongs, AMIDIFileWithNothingToPlayShowsTheReasonInOneBox)
+{
+    Song("good", Titled("Good Song").c_str(), "Book");
+    // A drum track only: it reads, is listed, but has no notes to import.
+    const std::string drums = std::string("MThd\0\0\0\6\0\0\0\1\0\x60", 14) + "MTrk" +
+                              std::string("\0\0\0\x0C\0\x99\x24\x40\x60\x89\x24\0\0\xFF\x2F\0", 16);
+    TempFolder::Write(mFolder.Path() / "Songs/Book/drums.mid", drums);
+    BG_ZuveDiradGame& game = Start();
+    Press('F');
+    Press(BG_VK::Return);
+    Press(BG_VK::Return);  // "  ... drums" sorts first
+    const std::vector<CapturedBox> boxes = mMIDI.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].mCaption, "ERROR READ MUSIC FILE");
+    EXPECT_NE(boxes[0].mText.find("drums.mid:\n The MIDI file has no notes to import\n 1 left out: percussion"),
+              std::string::npos)
+        << boxes[0].mText;
+    EXPECT_TRUE(game.SongTitle().empty());
 }
 
 TEST_F(PianoSongs, StoredNamesOfFullLengthOrOfAnotherTypeAreReadOrTakenAsNone)
