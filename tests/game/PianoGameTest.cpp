@@ -106,6 +106,7 @@ TEST_F(PianoJudging, ANoteRunsWhileHeldWaitsAfterAnEarlyReleaseAndCountsWhenRele
     Frame(2);
     EXPECT_EQ(game.ScoreStopped(), 1u) << "released before the hold point";
     EXPECT_EQ(game.mUps.mVisible, 1) << "ups";
+    Picture("ups");
     EXPECT_EQ(game.RightText(), "0");
 
     On(kC4);
@@ -116,6 +117,9 @@ TEST_F(PianoJudging, ANoteRunsWhileHeldWaitsAfterAnEarlyReleaseAndCountsWhenRele
     EXPECT_EQ(game.RightText(), "1");
     EXPECT_EQ(game.Failures(), 0u);
     EXPECT_TRUE(WaitsAt(kD4)) << "and on to the next note";
+    Press('3');
+    EXPECT_EQ(game.RightText(), "1") << "a level change keeps the counters";
+    EXPECT_NE(Due(kD4), nullptr) << "and the place in the song";
 }
 
 TEST_F(PianoJudging, AWrongKeyFailsOnceSoundsAsWrongAndRevealsTheHiddenNoteWhichThenGivesNoResult)
@@ -435,6 +439,24 @@ TEST_F(PianoSongs, AMIDIFileWithNothingToPlayShowsTheReasonInOneBox)
               std::string::npos)
         << boxes[0].mText;
     EXPECT_TRUE(game.SongTitle().empty());
+}
+
+TEST_F(PianoSongs, AStoredSongThatNoLongerReadsOpensAnEmptyStaffOnceAndTheBuiltInSongNextTime)
+{
+    // A header the library lists, then a broken record.
+    std::filesystem::create_directories(mFolder.Path() / "Songs/Book");
+    TempFolder::Write(mFolder.Path() / "Songs/Book/broken.kvs",
+                      SongBytes().Header(120, 0, "Broken", "Test").Note(60, 16, 0).Cut(3));
+    mLibraryFolder = (mFolder.Path() / "Songs").string();
+    Store("\"Current Book\"=\"Book\"\n\"Current Song\"=\"Broken\"\n");
+    BG_ZuveDiradGame& game = Start();
+    ASSERT_EQ(mMIDI.Boxes().size(), 1u);
+    EXPECT_EQ(mMIDI.Boxes()[0].mCaption, "ERROR READ MUSIC FILE");
+    EXPECT_TRUE(game.SongTitle().empty());
+    Run(500);
+    Close();
+    EXPECT_EQ(Start().SongTitle(), "French Song Demo");
+    EXPECT_EQ(mMIDI.Boxes().size(), 1u);
 }
 
 TEST_F(PianoSongs, StoredNamesOfFullLengthOrOfAnotherTypeAreReadOrTakenAsNone)
