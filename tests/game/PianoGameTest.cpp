@@ -623,6 +623,37 @@ TEST_F(PianoSongs, LayoutOfA43WindowAndOfAnEighthNoteSong)
     EXPECT_NEAR(page.mPointerFraction, std::min((beat - ld) / (page.Length() - header - 2.0f * ld), 0.4f), 1e-5f);
 }
 
+TEST_F(PianoSongs, InPageModeObjectsOutsideThePageSpanHaveNoPlaceAndNotesOffTheStaffAreNotPlaced)
+{
+    BG_ZuveDiradGame& game = StartWith(kFourMeasures);
+    Press('6');
+    const BG_StaffObjectArray& score = game.mStaffObjectArray;
+    u32 outside = 0;
+    for (const BG_StaffObjectList& list : score.mStateLists) {
+        for (const BG_StaffObject* object : list) {
+            const bool onPage = object->mTime >= score.mPageStart && object->mTime < score.mPageStart + score.mPageSpan;
+            const float position = game.ScorePosition(*object);
+            if (onPage) {
+                EXPECT_GE(position, 0.0f);
+                EXPECT_LE(position, 1.0f);
+            } else {
+                EXPECT_EQ(position, -1.0f) << object->mTime;
+                ++outside;
+            }
+        }
+    }
+    EXPECT_GT(outside, 0u) << "two measures on the pages, four in the song";
+
+    BG_MusicNote far;
+    far.SetNote(127, 0);
+    far.SetLocation(0);
+    far.mTime = 0;
+    game.mCurrentNotePicture->SetPosition(0.123f, 0.456f);
+    EXPECT_EQ(game.PlaceStaffObject(far), 0u);
+    EXPECT_EQ(game.mCurrentNotePicture->mX, 0.123f);
+    EXPECT_EQ(game.mCurrentNotePicture->mY, 0.456f);
+}
+
 TEST_F(PianoSongs, AfterAResizeMidSongNotesStillReachThePointerWhenDue)
 {
     BG_ZuveDiradGame& game = StartWith(kFourMeasures);
