@@ -2,11 +2,11 @@
 #include <new>
 
 #include "app/Shell.h"
-#include "game/ClearScreenGame.h"
+#include "game/ZuveDiradGame.h"
 
 int main()
 {
     return BG_GameMain(
-        [](BG_GLWindow* window) -> BG_ScreenGame* { return new (std::nothrow) BG_ClearScreenGame(window); },
+        [](BG_GLWindow* window) -> BG_ScreenGame* { return new (std::nothrow) BG_ZuveDiradGame(window); },
         "icons/clavorune-48.png");
 }
