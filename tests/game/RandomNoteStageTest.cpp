@@ -12,32 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/GLWindow.h"
-#include "app/Registry.h"
-#include "common/TempFolder.h"
-#include "game/FakeGame.h"
+#include "game/PianoGameHost.h"
 #include "game/StaffObjectGame.h"
-#include "midi/FakeMIDIBackend.h"
-#include "platform/KeyCodes.h"
-#include "platform/OffscreenGL.h"
 #include "render/SharedBitmaps.h"
 #include "tools/snapshot/PngFile.h"
 
 namespace {
-
-constexpr u32 kWidth = 800;
-constexpr u32 kHeight = 600;
-constexpr u32 kFrameMs = 16;
-
-struct VirtualCounter : BG_CounterSource {
-    bool Frequency(i64& frequency) override
-    {
-        frequency = 1000;
-        return true;
-    }
-    i64 Read() override { return mNow; }
-    i64 mNow = 0;
-};
 
 // One level of nothing; the stage starts from the main stage alone.
 class RandomNoteGame : public BG_StaffObjectGame {
@@ -91,65 +71,47 @@ void PrintTo(const Message& m, std::ostream* out)
 Message NoteOn(u32 note) { return {0x90, note, 64}; }
 Message NoteOff(u32 note) { return {0x80, note, 64}; }
 
-class RandomNoteStage : public ::testing::Test {
-public:
-    static BG_OffscreenGL& Context()
-    {
-        static std::unique_ptr<BG_OffscreenGL> context = std::make_unique<BG_OffscreenGL>(kWidth, kHeight);
-        return *context;
-    }
-
+// The piano game's host (stage folder, settings, fake MIDI devices, keys,
+// clock) with the test game in place of the piano game.
+class RandomNoteStage : public PianoGameHost {
 protected:
-    void SetUp() override
-    {
-        Context().MakeCurrent();
-        const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
-        ASSERT_NE(stage, nullptr) << "CTest sets CLAVORUNE_STAGE_DIR";
-        mWorkFolder = std::filesystem::current_path();
-        std::filesystem::current_path(stage);
-        TempFolder::Write(mFolder.Path() / "settings.conf",
-                          TempFolder::Read(std::filesystem::path(stage) / "settings.conf"));
-        TempFolder::Write(mFolder.Path() / "Tarnwickhold/Clavorune/2/settings.conf", "[Tarnwickhold\\Clavorune\\2]\n");
-        mMIDI.mOutput.mDevices = {{"Synth", BG_MIDITechnology::SoftwareSynth}};
-        mWindow.mWidth = kWidth;
-        mWindow.mHeight = kHeight;
-    }
     void TearDown() override
     {
-        if (mGame) {
-            BG_DeleteGame(mGame.release());
+        if (mStageGame) {
+            BG_DeleteGame(mStageGame.release());
         }
         gRegistry = nullptr;
-        std::filesystem::current_path(mWorkFolder);
+        PianoGameHost::TearDown();
     }
 
     // Initialized and activated as the entry routine does it, no frame run.
-    RandomNoteGame& Start(u32 pageMode = 0)
+    RandomNoteGame& Begin(u32 pageMode = 0)
     {
+        Store("");
         mRegistry = std::make_unique<BG_Registry>("Clavorune", mFolder.Path(), mFolder.Path() / "settings.conf");
         gRegistry = mRegistry.get();
         mRegistry->OpenForReading();
-        mGame = std::make_unique<RandomNoteGame>(&mWindow);
-        mGame->mPageMode = pageMode;
-        mGame->SetAsyncKeyState(&mKeys);
-        mGame->SetFrameClockSource(mCounter);
-        mGame->Initialize();
+        mStageGame = std::make_unique<RandomNoteGame>(&mWindow);
+        mStageGame->mPageMode = pageMode;
+        mStageGame->SetAsyncKeyState(&mKeys);
+        mStageGame->SetFrameClockSource(mCounter);
+        mStageGame->Initialize();
         mRegistry->Close();
-        mGame->SetActive(1);
+        mStageGame->SetActive(1);
         mMIDI.mOutput.ClearSent();
-        return *mGame;
+        return *mStageGame;
     }
-    u32 Frame()
+    u32 Step()
     {
         mCounter.mNow += kFrameMs;
-        return mGame->Frame();
+        return mStageGame->Frame();
     }
     // Frames until the burst has ended and the next one started.
     void NextBurst()
     {
         const u32 before = mMIDI.mOutput.Sent().size();
         for (u32 t = 0; t < 10000 && mMIDI.mOutput.Sent().size() == before; t += kFrameMs) {
-            ASSERT_EQ(Frame(), 1u);
+            ASSERT_EQ(Step(), 1u);
         }
         ASSERT_GT(mMIDI.mOutput.Sent().size(), before) << "no new note within 10 s";
     }
@@ -163,21 +125,14 @@ protected:
         return messages;
     }
 
-    FakeMIDISystem mMIDI;
-    TempFolder mFolder;
-    std::filesystem::path mWorkFolder;
-    BG_GLWindow mWindow;
-    BG_FakeAsyncKeys mKeys;
-    VirtualCounter mCounter;
-    std::unique_ptr<BG_Registry> mRegistry;
-    std::unique_ptr<RandomNoteGame> mGame;
+    std::unique_ptr<RandomNoteGame> mStageGame;
 };
 
 TEST_F(RandomNoteStage, StartsOnTheFirstFrameAndPlaysOneNoteABurst)
 {
-    RandomNoteGame& game = Start();
+    RandomNoteGame& game = Begin();
     EXPECT_EQ(game.StageRunning(0), 0u);
-    ASSERT_EQ(Frame(), 1u);
+    ASSERT_EQ(Step(), 1u);
     ASSERT_EQ(game.StageRunning(0), 1u) << "the note process is born finished";
     EXPECT_TRUE(Sent().empty()) << "the first frame only starts the stage";
 
@@ -189,7 +144,7 @@ TEST_F(RandomNoteStage, StartsOnTheFirstFrameAndPlaysOneNoteABurst)
     EXPECT_EQ(*pitches.rbegin(), BG_NoteGenerator::WhiteKeyOfLine(46));
     EXPECT_EQ(game.mNoteGenerator.mLeft, 0u);
 
-    ASSERT_EQ(Frame(), 1u);
+    ASSERT_EQ(Step(), 1u);
     const u32 first = game.mLastRandomNote;
     EXPECT_EQ(Sent(), (std::vector<Message>{NoteOff(60), NoteOn(first)}));
     EXPECT_EQ(pitches.count(first), 1u);
@@ -208,9 +163,8 @@ TEST_F(RandomNoteStage, StartsOnTheFirstFrameAndPlaysOneNoteABurst)
 
     // No new note while the burst flies: its longest particle lives
     // 1 + 1000 to 2000 + 200 ms.
-    u32 flown = 0;
     NextBurst();
-    flown = static_cast<u32>(mCounter.mNow) - 2 * kFrameMs;
+    const u32 flown = static_cast<u32>(mCounter.mNow) - 2 * kFrameMs;
     EXPECT_GE(flown, 1200u);
     EXPECT_LE(flown, 2201u + kFrameMs);
     const u32 second = game.mLastRandomNote;
@@ -222,18 +176,18 @@ TEST_F(RandomNoteStage, StartsOnTheFirstFrameAndPlaysOneNoteABurst)
 
 TEST_F(RandomNoteStage, UpWhileABurstFliesEndsTheProgramAndReleasesTheLastNote)
 {
-    RandomNoteGame& game = Start();
-    ASSERT_EQ(Frame(), 1u);
-    ASSERT_EQ(Frame(), 1u);
+    RandomNoteGame& game = Begin();
+    ASSERT_EQ(Step(), 1u);
+    ASSERT_EQ(Step(), 1u);
     NextBurst();
     for (int i = 0; i < 5; ++i) {
-        ASSERT_EQ(Frame(), 1u);
+        ASSERT_EQ(Step(), 1u);
     }
     ASSERT_EQ(game.mFireWork.mStop, 0u) << "the burst still flies";
     const u32 last = game.mLastRandomNote;
     mMIDI.mOutput.ClearSent();
     game.KeyDown(BG_VK::Up);
-    EXPECT_EQ(Frame(), 0u);
+    EXPECT_EQ(Step(), 0u);
     EXPECT_EQ(Sent(), (std::vector<Message>{NoteOff(last)}));
     EXPECT_EQ(game.StageRunning(0), 0u);
 }
@@ -247,10 +201,10 @@ TEST_F(RandomNoteStage, EachBurstStandsAtItsNoteOnTheStaffItsLineChooses)
     };
     for (const Case c : {Case{0, "both staffs"}, Case{1, "bass staff only"}}) {
         SCOPED_TRACE(c.name);
-        RandomNoteGame& game = Start(c.pageMode);
+        RandomNoteGame& game = Begin(c.pageMode);
         BG_PseudoRandom noteSource(2024);
         game.mNoteGenerator.SetRandomSource(&noteSource);
-        ASSERT_EQ(Frame(), 1u);
+        ASSERT_EQ(Step(), 1u);
         EXPECT_EQ(game.mNoteGenerator.mLeft, c.pageMode == 1 ? 1u : 0u);
 
         BG_PseudoRandom probeSource(2024);
@@ -264,7 +218,7 @@ TEST_F(RandomNoteStage, EachBurstStandsAtItsNoteOnTheStaffItsLineChooses)
         bool sharedLineSeen = c.pageMode != 0;
         for (int burst = 0; burst < 40; ++burst) {
             game.mFireWork.SetStop(1);  // the next frame starts the next burst
-            ASSERT_EQ(Frame(), 1u);
+            ASSERT_EQ(Step(), 1u);
             BG_MusicNote note;
             probe.GenerateNote(note);
             ASSERT_EQ(game.mLastRandomNote, note.mNote) << "burst " << burst;
@@ -288,17 +242,17 @@ TEST_F(RandomNoteStage, EachBurstStandsAtItsNoteOnTheStaffItsLineChooses)
         }
         EXPECT_EQ(staffsUsed.size(), c.pageMode == 1 ? 1u : 2u);
         EXPECT_TRUE(sharedLineSeen) << "line 36 came up";
-        BG_DeleteGame(mGame.release());
+        BG_DeleteGame(mStageGame.release());
     }
 }
 
 TEST_F(RandomNoteStage, BurstIsDrawnOverTheStaff)
 {
-    RandomNoteGame& game = Start();
-    ASSERT_EQ(Frame(), 1u);
-    ASSERT_EQ(Frame(), 1u);
+    RandomNoteGame& game = Begin();
+    ASSERT_EQ(Step(), 1u);
+    ASSERT_EQ(Step(), 1u);
     for (int i = 0; i < 30; ++i) {
-        ASSERT_EQ(Frame(), 1u);  // half a second: the particles have spread
+        ASSERT_EQ(Step(), 1u);  // half a second: the particles have spread
     }
     game.Draw();
     const std::vector<u8> withBurst = Context().ReadPixels();
