@@ -177,11 +177,16 @@ void BG_GLWindow::Create(u32 fullScreen, u32 changeResolution, i32 modeIndex)
     mWidth = static_cast<u32>(width);
     mHeight = static_cast<u32>(height);
 
-    // The loop never waits itself; vsync keeps it from spinning the CPU
-    // where the driver offers it.
+    // Vsync where the driver offers it; where it is refused or not
+    // honoured, the pacer sleeps to the display's rate instead.
     if (SDL_GL_SetSwapInterval(1) != 0) {
         SDL_GL_SetSwapInterval(0);
+        mPacer.SetSwapWaitsNever();
     }
+    SDL_DisplayMode shown{};
+    mPacer.SetRefreshRate(SDL_GetWindowDisplayMode(mWnd, &shown) == 0 && shown.refresh_rate > 0
+                              ? static_cast<u32>(shown.refresh_rate)
+                              : 0);
     SDL_RaiseWindow(mWnd);
 }
 
@@ -213,9 +218,22 @@ void BG_GLWindow::Destroy()
 
 void BG_GLWindow::SwapBuffers()
 {
-    glFlush();
+    if (mWnd == nullptr) {
+        glFlush();
+        return;
+    }
+    // The drawing is finished first, so that the swap's time is its own
+    // wait for the display, which tells the pacer whether vsync works.
+    glFinish();
+    const std::int64_t begin = mPacingClock.Now();
+    SDL_GL_SwapWindow(mWnd);
+    mPacer.SwapMeasured(begin, mPacingClock.Now());
+}
+
+void BG_GLWindow::PaceFrame()
+{
     if (mWnd != nullptr) {
-        SDL_GL_SwapWindow(mWnd);
+        mPacer.EndFrame();
     }
 }
 

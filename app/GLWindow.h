@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/DisplayInfo.h"
+#include "app/FramePacer.h"
 #include "app/Types.h"
 
 struct SDL_Window;
@@ -26,8 +27,13 @@ public:
     // Safe to call twice and after a failed Create.
     void Destroy();
 
-    // Flushes the GL command stream and shows the frame.
+    // Finishes the frame's drawing and shows it; the swap's own wait is
+    // measured for the pacer.
     void SwapBuffers();
+    // The end of one pass of the frame loop: waits for the next frame's
+    // time unless the swap already waits for the display.
+    void PaceFrame();
+    const BG_FramePacer& Pacer() const { return mPacer; }
     // Brings the window to the front (a second start asked for it).
     void Raise();
     // The mouse cursor over the window.
@@ -60,4 +66,6 @@ private:
 
     BG_DisplayModeSource* mModeSource;
     BG_DisplayInfoList mDisplayInfoList;
+    BG_MonotonicClock mPacingClock;
+    BG_FramePacer mPacer{mPacingClock};
 };

@@ -99,6 +99,9 @@ u32 BG_Shell::RunLoop()
             throw BG_Error("No game to run");
         }
         running = game->Frame();
+        if (running != 0) {
+            mWindow.PaceFrame();
+        }
     }
     return 0;
 }

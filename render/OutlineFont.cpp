@@ -2,7 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "app/Error.h"
 #include "platform/GlyphOutlines.h"
@@ -28,6 +30,7 @@ void BG_OutlineFont::Clear()
     if (mListBase != 0) {
         glDeleteLists(mListBase, 256);
         mListBase = 0;
+        mGlyphVertices.clear();
     }
 }
 
@@ -45,6 +48,8 @@ void BG_OutlineFont::Build(const std::string& faceName)
         throw BG_Error("BG_OutlineFont::Build: error create a list");
     }
     BG_GlyphMetrics metrics[256];
+    std::vector<float> vertices;
+    unsigned first[257] = {};
     BG_GlyphShape shape;
     for (int code = 0; code < 256; ++code) {
         if (int error = outlines.Shape(static_cast<u8>(code), shape)) {
@@ -53,6 +58,8 @@ void BG_OutlineFont::Build(const std::string& faceName)
         }
         metrics[code] = {shape.blackBoxX, shape.blackBoxY, shape.originX,
                          shape.originY,   shape.advanceX,  shape.advanceY};
+        first[code] = static_cast<unsigned>(vertices.size());
+        vertices.insert(vertices.end(), shape.triangles.begin(), shape.triangles.end());
         glNewList(base + code, GL_COMPILE);
         if (!shape.triangles.empty()) {
             glBegin(GL_TRIANGLES);
@@ -65,9 +72,15 @@ void BG_OutlineFont::Build(const std::string& faceName)
         glTranslatef(shape.advanceX, shape.advanceY, 0.0f);
         glEndList();
     }
+    first[256] = static_cast<unsigned>(vertices.size());
     for (int code = 0; code < 256; ++code) {
         mGlyphMetrics[code] = metrics[code];
     }
+    mGlyphVertices = std::move(vertices);
+    std::copy(std::begin(first), std::end(first), std::begin(mGlyphFirst));
+    // Numbered across all fonts, so triangles made with one are never taken for another's.
+    static unsigned builds = 0;
+    mBuild = ++builds;
     mListBase = base;
 }
 
@@ -111,18 +124,8 @@ const char* BG_OutlineFont::DisplayBytes(const char* text)
     return mMapped.c_str();
 }
 
-void BG_OutlineFont::DrawString(const char* text)
+void BG_OutlineFont::BeginString(float advance)
 {
-    if (mListBase == 0 || text == nullptr) {
-        return;
-    }
-    text = DisplayBytes(text);
-    // One pass over the bytes: the advance and the length together.
-    float advance = 0.0f;
-    GLsizei length = 0;
-    for (const char* p = text; *p != '\0'; ++p, ++length) {
-        advance += mGlyphMetrics[static_cast<u8>(*p)].cellIncX;
-    }
     if (mHeight == 0.0f || mWidth == 0.0f) {
         throw BG_Error("Font must have a positive height and width");
     }
@@ -146,12 +149,64 @@ void BG_OutlineFont::DrawString(const char* text)
         break;
     }
     glScalef(scaleX, scaleY, 1.0f);
+}
+
+void BG_OutlineFont::EndString()
+{
+    glPopMatrix();
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void BG_OutlineFont::DrawString(const char* text)
+{
+    if (mListBase == 0 || text == nullptr) {
+        return;
+    }
+    text = DisplayBytes(text);
+    // One pass over the bytes: the advance and the length together.
+    float advance = 0.0f;
+    GLsizei length = 0;
+    for (const char* p = text; *p != '\0'; ++p, ++length) {
+        advance += mGlyphMetrics[static_cast<u8>(*p)].cellIncX;
+    }
+    BeginString(advance);
     glPushAttrib(GL_LIST_BIT);
     glPushAttrib(GL_POLYGON_BIT);
     glListBase(mListBase);
     glCallLists(length, GL_UNSIGNED_BYTE, text);
     glPopAttrib();
     glPopAttrib();
-    glPopMatrix();
-    glColor3f(1.0f, 1.0f, 1.0f);
+    EndString();
+}
+
+void BG_OutlineFont::DrawString(const char* text, BG_TextTriangles& triangles)
+{
+    if (mListBase == 0 || text == nullptr) {
+        return;
+    }
+    if (triangles.mFontBuild != mBuild || triangles.mText != text) {
+        triangles.mText = text;
+        triangles.mFontBuild = mBuild;
+        triangles.mVertices.clear();
+        // The pen moves on in single precision, as the display lists'
+        // translations do, so both ways put each glyph at the same place.
+        float pen = 0.0f;
+        for (const char* p = DisplayBytes(text); *p != '\0'; ++p) {
+            const u8 code = static_cast<u8>(*p);
+            for (unsigned i = mGlyphFirst[code]; i + 1 < mGlyphFirst[code + 1]; i += 2) {
+                triangles.mVertices.push_back(mGlyphVertices[i] + pen);
+                triangles.mVertices.push_back(mGlyphVertices[i + 1]);
+            }
+            pen += mGlyphMetrics[code].cellIncX;
+        }
+        triangles.mAdvance = pen;
+    }
+    BeginString(triangles.mAdvance);
+    if (!triangles.mVertices.empty()) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, triangles.mVertices.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.mVertices.size() / 2));
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    EndString();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "render/Color.h"
 #include "render/Object.h"
@@ -16,6 +17,16 @@ struct BG_GlyphMetrics {
     float originY = 0.0f;
     float cellIncX = 0.0f;
     float cellIncY = 0.0f;
+};
+
+// One string's glyph triangles laid end to end (x, y pairs in em units, the
+// pen starting at 0), made once and drawn in one call for as long as the
+// string's text stays the same.
+struct BG_TextTriangles {
+    std::string mText;           // what they were made from
+    unsigned mFontBuild = 0;     // the font build they belong to (0: none)
+    float mAdvance = 0.0f;       // the whole string's advance, em units
+    std::vector<float> mVertices;
 };
 
 // mWidth is the screen advance of "o", mHeight the screen height of the
@@ -43,6 +54,10 @@ public:
     // UTF-8 text beyond ASCII is drawn through its Windows-1252 form (see
     // render/Windows1252.h).
     void DrawString(const char* text);
+    // The same picture as DrawString, from triangles kept between frames:
+    // they are made again only when the text (or the font) has changed, and
+    // drawn as one vertex array.
+    void DrawString(const char* text, BG_TextTriangles& triangles);
     // The screen width of text drawn with an "o" advance of width.
     float TextWidth(const char* text, float width);
 
@@ -51,9 +66,18 @@ public:
     BG_GlyphMetrics mGlyphMetrics[256];
 
 private:
+    // Places and scales the pen for a string of that advance (em units), in
+    // this font's colour; the caller pops the matrix.
+    void BeginString(float advance);
+    void EndString();
     // text itself, or its Windows-1252 form kept in mMapped.
     const char* DisplayBytes(const char* text);
     std::string mMapped;
+    // Each glyph's triangles, glyph code c at mGlyphVertices[mGlyphFirst[c]]
+    // up to mGlyphFirst[c + 1].
+    std::vector<float> mGlyphVertices;
+    unsigned mGlyphFirst[257] = {};
+    unsigned mBuild = 0;  // counts builds, so kept triangles know their font
 };
 
 extern BG_OutlineFont gOutlineFont;

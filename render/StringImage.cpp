@@ -36,7 +36,7 @@ void BG_StringImage::Draw(const char* text)
     font.mGreen = mGreen;
     font.mBlue = mBlue;
     font.mAlign = mAlign;
-    font.DrawString(text);
+    font.DrawString(text, mTriangles);
 }
 
 void BG_StringImage::Draw()

@@ -7,6 +7,7 @@
 
 #include "render/Color.h"
 #include "render/Object.h"
+#include "render/OutlineFont.h"
 
 class BG_StringImage : public std::string, public BG_Object, public BG_Color {
 public:
@@ -18,7 +19,9 @@ public:
     // A null pointer empties the text.
     BG_StringImage& operator=(const char* text);
 
-    // Draws the given text with this image's settings.
+    // Draws the given text with this image's settings. The text's triangles
+    // are kept until the text changes: drawing the same text every frame
+    // costs one draw call.
     virtual void Draw(const char* text);
     // Draws its own text; nothing when it is empty.
     virtual void Draw();
@@ -35,4 +38,7 @@ public:
     float TextWidth(const char* text = nullptr) const;
 
     int mAlign = 1;
+
+private:
+    BG_TextTriangles mTriangles;
 };

@@ -60,23 +60,47 @@ void BM_BuildFont(benchmark::State& state)
 }
 BENCHMARK(BM_BuildFont)->Unit(benchmark::kMillisecond);
 
-// One string of n bytes, issued and rendered.
+// Sets the font up for one string image, as BG_StringImage::Draw does, and
+// draws it glyph by glyph through the display lists: how text was drawn
+// before string images kept their triangles.
+void DrawThroughLists(const BG_StringImage& text)
+{
+    gOutlineFont.mWidth = text.mWidth;
+    gOutlineFont.mHeight = text.mHeight;
+    gOutlineFont.mX = text.mX;
+    gOutlineFont.mY = text.mY;
+    gOutlineFont.SetColor(text.mRed, text.mGreen, text.mBlue);
+    gOutlineFont.mAlign = text.mAlign;
+    gOutlineFont.DrawString(text.c_str());
+}
+
+// One string of n bytes, issued and rendered. Second argument: 0 glyph by
+// glyph through display lists, 1 the string image's kept triangles.
 void BM_DrawString(benchmark::State& state)
 {
     PrepareFrame();
     BG_StringImage text;
     text = std::string(static_cast<size_t>(state.range(0)), 'a');
     text.SetCharSize(0.01f);
+    const bool kept = state.range(1) != 0;
     for (auto _ : state) {
-        text.Draw();
+        if (kept) {
+            text.Draw();
+        } else {
+            DrawThroughLists(text);
+        }
         glFinish();
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_DrawString)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawString)
+    ->ArgNames({"bytes", "kept"})
+    ->ArgsProduct({{8, 64, 512}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // A busy game frame: clear, 200 icons of 64 x 64 texels, 50 strings of 30
-// characters, finished. Arguments: how many icons, how many strings.
+// characters, finished. Arguments: how many icons, how many strings, and
+// whether the strings are drawn from kept triangles (1) or display lists (0).
 void BM_Frame(benchmark::State& state)
 {
     const size_t iconCount = static_cast<size_t>(state.range(0));
@@ -109,10 +133,24 @@ void BM_Frame(benchmark::State& state)
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);
         for (size_t i = 0; i < iconCount; ++i) icons[i]->Draw();
-        for (size_t i = 0; i < stringCount; ++i) strings[i].Draw();
+        for (size_t i = 0; i < stringCount; ++i) {
+            if (state.range(2) != 0) {
+                strings[i].Draw();
+            } else {
+                DrawThroughLists(strings[i]);
+            }
+        }
         glFinish();
     }
 }
-BENCHMARK(BM_Frame)->Args({200, 50})->Args({200, 0})->Args({0, 50})->Args({0, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)
+    ->ArgNames({"icons", "strings", "kept"})
+    ->Args({200, 50, 0})
+    ->Args({200, 50, 1})
+    ->Args({200, 0, 0})
+    ->Args({0, 50, 0})
+    ->Args({0, 50, 1})
+    ->Args({0, 0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

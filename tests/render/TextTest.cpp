@@ -7,6 +7,8 @@
 #include "render/StringHelp.h"
 #include "render/StringImage.h"
 
+#include <vector>
+
 namespace {
 
 class TextTest : public BG_GLTest {
@@ -264,3 +266,85 @@ TEST_F(TextTest, HelpPanelDrawsItsRectangleAndStrings)
 }
 
 }  // namespace
+
+// Kept triangles draw what the glyph-by-glyph display lists draw, pixel for
+// pixel: both ways for each case, on the same cleared surface.
+class KeptTextTest : public TextTest {
+protected:
+    struct Case {
+        const char* text;
+        float size;
+        int align;
+        float x, y;
+        float angle;  // of an enclosing frame, as the staff pages turn theirs
+    };
+    std::vector<u8> Picture(const Case& c, bool kept, BG_StringImage& image)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        image = c.text;
+        image.SetCharSize(c.size);
+        image.mAlign = c.align;
+        image.SetPosition(c.x, c.y);
+        image.SetColor(0.9f, 0.6f, 0.3f);
+        glPushMatrix();
+        glRotatef(c.angle, 0.0f, 0.0f, 1.0f);
+        if (kept) {
+            image.Draw();
+        } else {
+            gOutlineFont.mWidth = image.mWidth;
+            gOutlineFont.mHeight = image.mHeight;
+            gOutlineFont.mX = image.mX;
+            gOutlineFont.mY = image.mY;
+            gOutlineFont.SetColor(image.mRed, image.mGreen, image.mBlue);
+            gOutlineFont.mAlign = image.mAlign;
+            gOutlineFont.DrawString(image.c_str());
+        }
+        glPopMatrix();
+        return Context().ReadPixels();
+    }
+    static size_t Lit(const std::vector<u8>& pixels)
+    {
+        size_t lit = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] != 0 ? 1 : 0;
+        return lit;
+    }
+};
+
+TEST_F(KeptTextTest, SamePictureAsTheDisplayLists)
+{
+    const Case cases[] = {
+        {"Clavorune 0123 @&%", 0.05f, 1, 0.0f, 0.0f, 0.0f},
+        {"do re mi fa sol la ti", 0.02f, 0, -0.45f, 0.3f, 0.0f},
+        {"7 OF 212", 0.08f, 2, 0.45f, -0.3f, 0.0f},
+        {"W", 0.4f, 1, 0.0f, 0.0f, 0.0f},
+        {"Fr\xC3\xA8re Jacques \xE2\x82\xAC", 0.04f, 1, 0.0f, -0.1f, 0.0f},  // UTF-8 through Windows-1252
+        {"Gavotte in G", 0.03f, 0, -0.2f, 0.1f, 90.0f},
+        {"Allegretto", 0.03f, 1, 0.1f, 0.0f, 33.0f},
+    };
+    for (const Case& c : cases) {
+        BG_StringImage lists, kept;
+        const std::vector<u8> expected = Picture(c, false, lists);
+        const std::vector<u8> actual = Picture(c, true, kept);
+        ASSERT_GT(Lit(expected), 20u) << c.text;
+        size_t differing = 0;
+        for (size_t i = 0; i < expected.size(); ++i) differing += expected[i] != actual[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << c.text;
+    }
+}
+
+TEST_F(KeptTextTest, NewTextOrANewFontMakesTheTrianglesAgain)
+{
+    const Case first{"Ode to Joy", 0.05f, 1, 0.0f, 0.0f, 0.0f};
+    const Case second{"Minuet", 0.05f, 1, 0.0f, 0.0f, 0.0f};
+    BG_StringImage image, reference;
+    Picture(first, true, image);
+    EXPECT_EQ(Picture(second, true, image), Picture(second, false, reference)) << "the text changed";
+    // The same text again draws the same, however often.
+    EXPECT_EQ(Picture(second, true, image), Picture(second, false, reference));
+    // A font built anew (a new window's context) is not drawn from the old
+    // font's triangles.
+    gOutlineFont.Clear();
+    EXPECT_EQ(Lit(Picture(second, true, image)), 0u) << "no font, no text";
+    gOutlineFont.Build("Courier New");
+    EXPECT_EQ(Picture(second, true, image), Picture(second, false, reference));
+}
