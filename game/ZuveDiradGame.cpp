@@ -5,6 +5,7 @@
 #include "app/Error.h"
 #include "app/GLWindow.h"
 #include "app/Registry.h"
+#include "game/DrawableDurations.h"
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
 #include "platform/AsyncKeyState.h"
@@ -33,28 +34,6 @@ std::string ReadStoredName(const char* name)
     return buffer;
 }
 
-bool IsDrawnRestDuration(u32 duration)
-{
-    switch (duration) {
-    case 1: case 2: case 3: case 4: case 6: case 8: case 12:
-    case 16: case 24: case 32: case 48: case 64: case 96:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The durations a flag or a beam can be drawn for.
-bool IsStrokeDuration(u32 duration)
-{
-    switch (duration) {
-    case 1: case 2: case 3: case 4: case 6: case 8: case 12:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // What the reader accepts but the pictures cannot draw: link types are
 // brought back to the note's own duration, a rest or a flagged note of a
 // length without a picture makes the song unusable.
@@ -63,7 +42,7 @@ void CheckSongCanBeDrawn(BG_StaffObjectArray& score)
     char text[160];
     for (BG_StaffObjectList& list : score.mStateLists) {
         for (BG_StaffObject* object : list) {
-            if (object->mType == kPauseType && !IsDrawnRestDuration(object->mDuration)) {
+            if (object->mType == kPauseType && !BG_IsDrawnRestDuration(object->mDuration)) {
                 std::snprintf(text, sizeof text, "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration %u",
                               object->mDuration);
                 throw BG_Error(text);
@@ -72,13 +51,13 @@ void CheckSongCanBeDrawn(BG_StaffObjectArray& score)
                 continue;
             }
             auto& note = static_cast<BG_MusicNote&>(*object);
-            if (note.mDuration <= 12 && !IsStrokeDuration(note.mDuration)) {
+            if (note.mDuration <= 12 && !BG_IsStrokeDuration(note.mDuration)) {
                 std::snprintf(text, sizeof text, "BG_ZuveDiradGame::CheckSong:\nNote of unknown duration %u",
                               note.mDuration);
                 throw BG_Error(text);
             }
             if (note.mLinkTypesSet != 0 &&
-                (!IsStrokeDuration(note.mInitialLinkType) || !IsStrokeDuration(note.mFinalLinkType))) {
+                (!BG_IsStrokeDuration(note.mInitialLinkType) || !BG_IsStrokeDuration(note.mFinalLinkType))) {
                 note.mLinkTypesSet = 0;
             }
         }
@@ -375,6 +354,50 @@ void BG_ZuveDiradGame::NoteOff(u32 note)
 
 void BG_ZuveDiradGame::InitHelp()
 {
+    struct KeyRow {
+        const char* mKey;
+        const char* mMeaning;
+    };
+    static constexpr KeyRow kKeyRows[] = {
+        {"F", "To choose a song"},
+        {"S", "To listen the chosen song"},
+        {"R", "To play with right hand"},
+        {"L", "To play with left hand"},
+        {"P", "To play with both hands"},
+        {"H", "To hide the play notes"},
+        {"1,2,3,4,5,6", "Different music staff and note representation"},
+        {"Down/Up", "Move one measure forward/backward"},
+        {"Right/Left", "Move to next/previous note"},
+        {"Ctr-Enter", "Set beginning of a selection"},
+        {"Ctr-Backspace", "Set end-point of a selection"},
+        {"Ctr-Space", "Remove selection"},
+        {"Ctr-End", "Move to end-point of a selection"},
+        {"A", "Alphabetical(A,B,C...) note names"},
+        {"I", "Italian (Do,Re,Mi...) note names"},
+        {"Ctr-X", "Exit the program"},
+        {"Esc", "Close this Help window"},
+    };
+    BG_StringHelp& help = mHelp;
+    help.SetSize(1.0f, 0.75f);
+    help.SetPosition(-0.5f, 0.375f);
+    const float u = help.mStringWidth;
+    const float h = help.mStringHeight;
+    help.AddString("This game needs MIDI connection to an electronic piano keyboard.", u, -2.0f * h)
+        ->SetColor(0.5f, 0.0f, 0.0f);
+    help.AddString("Play a song on piano keyboard.", u, -4.0f * h)->SetColor(0.0f, 0.0f, 0.0f);
+    help.AddString("Play all notes on yellow line-pointer.", u, -6.0f * h)->SetColor(0.0f, 0.0f, 0.0f);
+    help.AddString("Play with left, right and both hands.", u, -8.0f * h)->SetColor(0.0f, 0.0f, 0.0f);
+    help.AddString("Enhance note representation by pressing 2,3,4,5 or(advanced)6.", u, -10.0f * h)
+        ->SetColor(0.0f, 0.0f, 0.0f);
+    help.AddString("Memorize a song using key H to hide the play notes.", u, -12.0f * h)
+        ->SetColor(0.0f, 0.0f, 0.0f);
+    help.AddString("Computer control keys:", 5.0f * u, -14.0f * h)->SetColor(0.0f, 0.5f, 0.0f);
+    float y = -16.0f * h;
+    for (const KeyRow& row : kKeyRows) {
+        help.AddString(row.mKey, u, y)->SetColor(0.0f, 0.0f, 1.0f);
+        help.AddString(row.mMeaning, 16.0f * u, y);
+        y -= 2.0f * h;
+    }
 }
 
 void BG_ZuveDiradGame::ResetLevelDefinition()
