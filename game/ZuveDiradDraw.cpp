@@ -347,8 +347,9 @@ void BG_ZuveDiradGame::DrawDueMarks()
                 mBlustIcon.SetPosition(x, y);
                 mBlustIcon.Draw();
             }
-        } else if (note.mPosition <= note.mHoldPosition) {
-            // Orange on a staff line, pink in a space.
+        } else if (note.mAutomatic == 0 && note.mPosition <= note.mHoldPosition) {
+            // Waiting for the learner's key (the game's own notes never
+            // wait): orange on a staff line, pink in a space.
             if (note.Line() % 2 == 1) {
                 mAura.SetColor(1.0f, 0.7f, 0.2f, 1.0f);
             } else {
