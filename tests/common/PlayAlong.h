@@ -1,6 +1,6 @@
-// A learner playing along with a running driver: each due note of the
-// learner's goes down before its hold point and comes up after it, until the
-// song has been played to its end.
+// A perfect player for a running clavorune-script: it reads each state
+// report, presses every due key of the learner and lets it go once its note
+// has passed the hold point.
 #pragma once
 
 #include <set>
@@ -10,13 +10,13 @@
 
 #include "common/ScriptSession.h"
 
-// Starts from state (a report the session just gave) and answers the last
-// report: finished, or null when the driver stopped answering, or not
-// finished after maxFrames.
-inline nlohmann::json BG_PlayAlongToTheEnd(BG_ScriptSession& session, nlohmann::json state, int maxFrames = 20000)
+// Plays from state (a report already read) until the song is finished or
+// maxFrames frames have run; answers the last report (null when the program
+// stopped answering).
+inline nlohmann::json BG_PlayPerfectly(BG_ScriptSession& session, nlohmann::json state, long maxFrames)
 {
     std::set<int> held;
-    for (int frame = 0; frame < maxFrames && state.is_object() && !state["finished"].get<bool>(); ++frame) {
+    for (long frame = 0; frame < maxFrames && state.is_object() && !state["finished"].get<bool>(); ++frame) {
         // A key comes up once its note has passed the hold point, and goes
         // down again only in a later frame for the next note of that pitch.
         std::set<int> releasing;

@@ -5,6 +5,7 @@
 
 #include "game/PianoGameHost.h"
 #include "midi/MIDIFile.h"
+#include "songfile/SongBytes.h"
 #include "tools/snapshot/PngFile.h"
 
 namespace {
@@ -264,6 +265,8 @@ TEST_F(PianoPlay, APerfectPlayOfTheBuiltInSongInEachHandModeEndsWithEveryNoteRig
     BG_ZuveDiradGame& game = Start();
     for (u32 key : {'P', 'L', 'R'}) {
         Press(key);
+        ASSERT_TRUE(RunUntil([&] { PlayAlong(); return game.Successes() >= 12; }, 60000)) << char(key);
+        Picture(std::string("playing-") + char(key));
         ASSERT_TRUE(PlayToTheEnd()) << char(key);
         EXPECT_EQ(game.RightText(), game.TotalText()) << char(key);
         EXPECT_GT(game.Successes(), 0u) << char(key);
@@ -325,6 +328,7 @@ TEST_F(PianoSongs, TheClosingStepStoresTheSongLoadedLastAndTheNextStartOpensItAt
     Press('L');
     Press('F');
     EXPECT_EQ(game.LibraryShown(), 1u);
+    Picture("library");
     Press(BG_VK::Down);       // Book B
     Press(BG_VK::Return);     // its songs
     Press(BG_VK::Return);     // its first song
@@ -457,6 +461,53 @@ TEST_F(PianoSongs, ASongWithNotesBeyondThePianosRangeIsLaidOutAndPlayed)
     }
 }
 
+TEST_F(PianoSongs, ASongTheReaderTakesButThePicturesCannotDrawIsRefusedWhenChosenAndNeverLater)
+{
+    struct BadSong {
+        const char* what;
+        std::string bytes;
+    };
+    const BadSong songs[] = {
+        {"a rest of 5 units", SongBytes().Header().Note(60, 16, 0).Rest(0, 5, 16).mBytes},
+        {"an eighth of 5 units", SongBytes().Header().Note(60, 5, 0).Note(62, 16, 5).mBytes},
+    };
+    BG_ZuveDiradGame& game = Start();
+    for (const BadSong& song : songs) {
+        const std::string path = (mFolder.Path() / "bad.kvs").string();
+        TempFolder::Write(path, song.bytes);
+        const std::size_t boxesBefore = mMIDI.Boxes().size();
+        const u32 loaded = game.OpenSong(path);
+        // Every level draws it, or it was refused with one box and the staff is empty.
+        for (u32 level = 0; level < 6; ++level) {
+            Press('1' + level);
+            Run(500);
+        }
+        if (loaded == 0) {
+            EXPECT_EQ(mMIDI.Boxes().size(), boxesBefore + 1) << song.what;
+            EXPECT_EQ(mMIDI.Boxes().back().mCaption, "ERROR READ MUSIC FILE") << song.what;
+            EXPECT_TRUE(game.SongTitle().empty()) << song.what;
+        }
+        Press('1');
+    }
+}
+
+TEST_F(PianoSongs, AwayAndBackClosesAndReopensTheDevicesAndReleasesAKeyHeldMeanwhile)
+{
+    BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
+    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 0);
+    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 0);
+    On(kC4);
+    Frame();
+    game.SetActive(0);
+    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, -1);
+    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
+    EXPECT_EQ(game.mKeyboard.LiveVelocity(kC4), 0u) << "the held key is released";
+    game.SetActive(1);
+    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 0);
+    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 0);
+    EXPECT_TRUE(WaitsAt(kC4)) << "and the game waits for it again";
+}
+
 TEST_F(PianoSongs, TheHelpFreezesTheGameAndOnlyAFreshEnterOrEscClosesIt)
 {
     BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
@@ -466,6 +517,7 @@ TEST_F(PianoSongs, TheHelpFreezesTheGameAndOnlyAFreshEnterOrEscClosesIt)
     Frame();
     Press(BG_VK::F1);
     ASSERT_EQ(game.HelpShown(), 1u);
+    Picture("help");
     const u32 frozenAt = game.ScoreTime();
     Press('P');
     Press('4');

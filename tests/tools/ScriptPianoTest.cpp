@@ -62,7 +62,7 @@ TEST_F(ScriptPiano, APlayerReadingTheDueNotesPlaysTheBuiltInSongWithoutAFault)
     ASSERT_TRUE(state.is_object()) << session.Errors();
     EXPECT_EQ(state["song"], "French Song Demo");
     EXPECT_EQ(state["hand"], 3) << "both hands at the start";
-    state = BG_PlayAlongToTheEnd(session, state);
+    state = BG_PlayPerfectly(session, state, 20000);
     ASSERT_TRUE(state.is_object()) << session.Errors();
     EXPECT_TRUE(state["finished"].get<bool>()) << state.dump();
     EXPECT_EQ(state["failures"], 0);

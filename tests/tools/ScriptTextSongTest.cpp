@@ -118,7 +118,7 @@ TEST_F(ScriptTextSong, GOpensTheTextLibraryAndEnterConvertsTheSongAndPlaysIt)
     EXPECT_EQ(state["book"], "Mine");
     EXPECT_EQ(state["song"], "Little Scale");
     EXPECT_EQ(state["total"], "6");
-    state = BG_PlayAlongToTheEnd(session, state);
+    state = BG_PlayPerfectly(session, state, 20000);
     ASSERT_TRUE(state.is_object()) << session.Errors();
     EXPECT_TRUE(state["finished"].get<bool>()) << state.dump();
     EXPECT_EQ(state["failures"], 0);
