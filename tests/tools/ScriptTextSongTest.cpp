@@ -47,6 +47,28 @@ protected:
             mRunner.ConfigFolder(), std::vector<std::string>{"--size", "320x180", "--frame-ms", "20"}, mWork);
         return *mSession;
     }
+    // G, then Enter on the book (when the browser opens on the book page)
+    // and on the song; answers the report after it.
+    nlohmann::json ChooseTextSong(BG_ScriptSession& session, bool onTheBookPage = true)
+    {
+        session.Send("press G");
+        if (onTheBookPage) {
+            session.Send("press Return");
+        }
+        session.Send("press Return");
+        session.Send("frames 3");
+        return session.State();
+    }
+    // The report shows exactly one box, with that caption and a text that
+    // holds reason.
+    static void ExpectOneBox(const nlohmann::json& state, const std::string& caption, const std::string& reason)
+    {
+        const nlohmann::json& boxes = state["boxes"];
+        ASSERT_EQ(boxes.size(), 1u) << boxes;
+        EXPECT_EQ(boxes[0]["caption"], caption);
+        EXPECT_NE(boxes[0]["text"].get<std::string>().find(reason), std::string::npos) << boxes[0]["text"];
+        EXPECT_TRUE(state["due"].empty()) << "an empty staff";
+    }
     // The text song's files in the book.
     fs::path File(const char* extension) const { return mBook / (std::string("Scale.") + extension); }
 
@@ -145,10 +167,7 @@ TEST_F(ScriptTextSong, ConvertingTwiceReplacesBothFilesWithTheSongToolsConversio
 {
     TempFolder::Write(File("msc"), kScale);
     BG_ScriptSession& session = Start();
-    session.Send("press G");
-    session.Send("press Return");
-    session.Send("press Return");
-    nlohmann::json state = session.State();
+    nlohmann::json state = ChooseTextSong(session);
     ASSERT_TRUE(state.is_object()) << session.Errors();
     EXPECT_EQ(state["song"], "Little Scale");
     const auto first = ToolConversion(kScale);
@@ -157,9 +176,7 @@ TEST_F(ScriptTextSong, ConvertingTwiceReplacesBothFilesWithTheSongToolsConversio
 
     TempFolder::Write(File("msc"), kSecondScale);
     // The browser opens again where it was: on the song.
-    session.Send("press G");
-    session.Send("press Return");
-    state = session.State();
+    state = ChooseTextSong(session, false);
     ASSERT_TRUE(state.is_object()) << session.Errors();
     EXPECT_TRUE(state["boxes"].empty()) << state["boxes"];
     EXPECT_EQ(state["song"], "Second Scale");
@@ -196,18 +213,10 @@ TEST_P(ScriptBrokenTextSong, ShowsItsBoxLeavesTheEarlierFilesAndTheGamePlaysOn)
     TempFolder::Write(File("msc"), GetParam().mText);
 
     BG_ScriptSession& session = Start();
-    session.Send("press G");
-    session.Send("press Return");
-    session.Send("press Return");
-    session.Send("frames 3");
-    nlohmann::json state = session.State();
+    nlohmann::json state = ChooseTextSong(session);
     ASSERT_TRUE(state.is_object()) << session.Errors();
-    const nlohmann::json& boxes = state["boxes"];
-    ASSERT_EQ(boxes.size(), 1u) << boxes;
-    EXPECT_EQ(boxes[0]["caption"], GetParam().mCaption);
-    EXPECT_NE(boxes[0]["text"].get<std::string>().find(GetParam().mReason), std::string::npos) << boxes[0]["text"];
+    ExpectOneBox(state, GetParam().mCaption, GetParam().mReason);
     EXPECT_FALSE(state["library"].get<bool>());
-    EXPECT_TRUE(state["due"].empty()) << "an empty staff";
     EXPECT_EQ(state["total"], "0");
     EXPECT_TRUE(TempFolder::Read(File("kvs")) == earlier.first) << "the binary song is untouched";
     EXPECT_TRUE(TempFolder::Read(File("mid")) == earlier.second) << "the MIDI file is untouched";
@@ -280,23 +289,14 @@ TEST_F(ScriptTextSong, AFolderThatCannotBeWrittenShowsOneWriteErrorAndNoMIDIFile
         GTEST_SKIP() << "the folder cannot be made unwritable here (chattr +i failed)";
     }
     BG_ScriptSession& session = Start();
-    session.Send("press G");
-    session.Send("press Return");
-    session.Send("press Return");
-    nlohmann::json state = session.State();
+    nlohmann::json state = ChooseTextSong(session);
     ASSERT_TRUE(state.is_object()) << session.Errors();
-    const nlohmann::json& boxes = state["boxes"];
-    ASSERT_EQ(boxes.size(), 1u) << boxes;
-    EXPECT_EQ(boxes[0]["caption"], "ERROR WRITE MUSIC FILE");
-    EXPECT_NE(boxes[0]["text"].get<std::string>().find("Scale.kvs"), std::string::npos) << boxes[0]["text"];
-    EXPECT_TRUE(state["due"].empty());
+    ExpectOneBox(state, "ERROR WRITE MUSIC FILE", "Scale.kvs");
     EXPECT_EQ(TempFolder::Names(mBook), (std::set<std::string>{"Scale.msc"}));
 
     // Once the folder can be written, choosing the song again converts it.
     lock.Unlock();
-    session.Send("press G");
-    session.Send("press Return");
-    state = session.State();
+    state = ChooseTextSong(session, false);
     ASSERT_TRUE(state.is_object()) << session.Errors();
     EXPECT_TRUE(state["boxes"].empty()) << state["boxes"];
     EXPECT_EQ(state["song"], "Little Scale");
