@@ -8,6 +8,7 @@
 #include "game/DrawableDurations.h"
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
+#include "midi/MIDIImport.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
@@ -179,7 +180,12 @@ void BG_ZuveDiradGame::ShowTotal()
 
 void BG_ZuveDiradGame::ReadBinarySong(const std::string& path)
 {
-    mBinFile.Read(path, mStaffObjectArray);
+    // A MIDI file in a book is imported in memory and then opened like a
+    // binary song; its errors name the file and the reason as a reader's do.
+    if (BG_MIDIImport::IsMIDIFileName(path))
+        BG_MIDIImport::ImportFile(path, BG_MIDIImportOptions(), mStaffObjectArray);
+    else
+        mBinFile.Read(path, mStaffObjectArray);
 }
 
 void BG_ZuveDiradGame::WriteBinarySong(const std::string& path)
@@ -192,23 +198,37 @@ u32 BG_ZuveDiradGame::LoadSongGuarded(const std::string& path)
     mStaffObjectArray.Clear();
     try {
         ReadBinarySong(path);
-        mStaffObjectArray.Rebuild();
-        mStaffObjectArray.ArrangeObjects();
-        CheckSongCanBeDrawn(mStaffObjectArray);
-        // A song that cannot be laid out is refused here, like an unreadable
-        // file, and not later in a frame.
-        InitObjects();
-        ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+        DeploySong();
     } catch (const BG_Error& error) {
-        BG_MessageBox(kReadErrorCaption, error, BG_BoxIcon::Information);
-        mStaffObjectArray.Clear();
-        mTitleLabel = mStaffObjectArray.mTitle;
-        mAuthorLabel = mStaffObjectArray.mAuthor;
+        RefuseSong(kReadErrorCaption, error);
         return 0;
     }
+    ShowSongLabels();
+    return 1;
+}
+
+void BG_ZuveDiradGame::DeploySong()
+{
+    mStaffObjectArray.Rebuild();
+    mStaffObjectArray.ArrangeObjects();
+    CheckSongCanBeDrawn(mStaffObjectArray);
+    // A song that cannot be laid out is refused here, like an unreadable
+    // file, and not later in a frame.
+    InitObjects();
+    ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+}
+
+void BG_ZuveDiradGame::RefuseSong(const char* caption, const BG_Error& error)
+{
+    BG_MessageBox(caption, error, BG_BoxIcon::Information);
+    mStaffObjectArray.Clear();
+    ShowSongLabels();
+}
+
+void BG_ZuveDiradGame::ShowSongLabels()
+{
     mTitleLabel = mStaffObjectArray.mTitle;
     mAuthorLabel = mStaffObjectArray.mAuthor;
-    return 1;
 }
 
 u32 BG_ZuveDiradGame::LoadSongFromLibrary()
@@ -354,11 +374,29 @@ void BG_ZuveDiradGame::NoteOff(u32 note)
 
 void BG_ZuveDiradGame::InitHelp()
 {
-    struct KeyRow {
-        const char* mKey;
-        const char* mMeaning;
+    BG_StringHelp& help = mHelp;
+    help.SetSize(1.0f, 0.75f);
+    help.SetPosition(-0.5f, 0.375f);
+    const float u = help.mStringWidth;
+    const float h = help.mStringHeight;
+    struct Line {
+        const char* text;
+        float x, y;
+        float r, g, b;
     };
-    static constexpr KeyRow kKeyRows[] = {
+    static constexpr Line kLines[] = {
+        {"This game needs MIDI connection to an electronic piano keyboard.", 1, -2, 0.5f, 0.0f, 0.0f},
+        {"Play a song on piano keyboard.", 1, -4, 0.0f, 0.0f, 0.0f},
+        {"Play all notes on yellow line-pointer.", 1, -6, 0.0f, 0.0f, 0.0f},
+        {"Play with left, right and both hands.", 1, -8, 0.0f, 0.0f, 0.0f},
+        {"Enhance note representation by pressing 2,3,4,5 or(advanced)6.", 1, -10, 0.0f, 0.0f, 0.0f},
+        {"Memorize a song using key H to hide the play notes.", 1, -12, 0.0f, 0.0f, 0.0f},
+        {"Computer control keys:", 5, -14, 0.0f, 0.5f, 0.0f},
+    };
+    for (const Line& line : kLines) {
+        help.AddString(line.text, line.x * u, line.y * h)->SetColor(line.r, line.g, line.b);
+    }
+    static constexpr const char* kKeys[][2] = {
         {"F", "To choose a song"},
         {"S", "To listen the chosen song"},
         {"R", "To play with right hand"},
@@ -377,25 +415,10 @@ void BG_ZuveDiradGame::InitHelp()
         {"Ctr-X", "Exit the program"},
         {"Esc", "Close this Help window"},
     };
-    BG_StringHelp& help = mHelp;
-    help.SetSize(1.0f, 0.75f);
-    help.SetPosition(-0.5f, 0.375f);
-    const float u = help.mStringWidth;
-    const float h = help.mStringHeight;
-    help.AddString("This game needs MIDI connection to an electronic piano keyboard.", u, -2.0f * h)
-        ->SetColor(0.5f, 0.0f, 0.0f);
-    help.AddString("Play a song on piano keyboard.", u, -4.0f * h)->SetColor(0.0f, 0.0f, 0.0f);
-    help.AddString("Play all notes on yellow line-pointer.", u, -6.0f * h)->SetColor(0.0f, 0.0f, 0.0f);
-    help.AddString("Play with left, right and both hands.", u, -8.0f * h)->SetColor(0.0f, 0.0f, 0.0f);
-    help.AddString("Enhance note representation by pressing 2,3,4,5 or(advanced)6.", u, -10.0f * h)
-        ->SetColor(0.0f, 0.0f, 0.0f);
-    help.AddString("Memorize a song using key H to hide the play notes.", u, -12.0f * h)
-        ->SetColor(0.0f, 0.0f, 0.0f);
-    help.AddString("Computer control keys:", 5.0f * u, -14.0f * h)->SetColor(0.0f, 0.5f, 0.0f);
     float y = -16.0f * h;
-    for (const KeyRow& row : kKeyRows) {
-        help.AddString(row.mKey, u, y)->SetColor(0.0f, 0.0f, 1.0f);
-        help.AddString(row.mMeaning, 16.0f * u, y);
+    for (const auto& key : kKeys) {
+        help.AddString(key[0], u, y)->SetColor(0.0f, 0.0f, 1.0f);
+        help.AddString(key[1], 16.0f * u, y);
         y -= 2.0f * h;
     }
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <set>
 #include <system_error>
 
 #include "app/Error.h"
+#include "midi/MIDIImport.h"
 #include "songfile/BinStaffObjectFile.h"
 
 namespace {
@@ -78,9 +80,22 @@ bool BG_SongBook::LoadSongs(const std::string& folder, const std::string& extens
     if (!ListFolder(bookFolder, false, names)) {
         return false;
     }
+    // A MIDI file beside a song of the same file title is that song's export
+    // (a converted text song writes both), not a second song.
+    std::set<std::string> songTitles;
+    for (const std::string& name : names) {
+        if (EndsWithExtension(name, extension)) {
+            songTitles.insert(name.substr(0, name.size() - extension.size() - 1));
+        }
+    }
     BG_BinStaffObjectFile reader;
     for (const std::string& name : names) {
-        if (!EndsWithExtension(name, extension)) {
+        // A book of binary songs also holds MIDI files, imported when opened.
+        const bool midi = isText == 0 && BG_MIDIImport::IsMIDIFileName(name);
+        if (!midi && !EndsWithExtension(name, extension)) {
+            continue;
+        }
+        if (midi && songTitles.count(BG_MIDIImport::FileTitleOf(name)) != 0) {
             continue;
         }
         std::unique_ptr<BG_SongDescription> song(new (std::nothrow) BG_SongDescription);
@@ -88,10 +103,13 @@ bool BG_SongBook::LoadSongs(const std::string& folder, const std::string& extens
             throw BG_Error("Failure create a song description");
         }
         song->mFileName = name;
-        song->mFileTitle = name.substr(0, name.size() - extension.size() - 1);
+        song->mFileTitle = midi ? BG_MIDIImport::FileTitleOf(name) : name.substr(0, name.size() - extension.size() - 1);
         if (isText == 0) {
             try {
-                reader.ReadDescription(bookFolder + "/" + name, song->mTitle, song->mAuthor);
+                if (midi)
+                    BG_MIDIImport::ReadDescription(bookFolder + "/" + name, song->mTitle, song->mAuthor);
+                else
+                    reader.ReadDescription(bookFolder + "/" + name, song->mTitle, song->mAuthor);
             } catch (const BG_Error&) {
                 continue;
             }

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/Error.h"
 #include "game/ZuveDiradGame.h"
+#include "score/MusicNote.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ public:
     void OpenSong(BG_ScreenGame& game, const std::string& path) override { Piano(game).OpenSong(path); }
     void ReadState(BG_ScreenGame& screenGame, BG_ScriptGameState& state) override
     {
-        BG_ZuveDiradGame& game = Piano(screenGame);
+        const BG_ZuveDiradGame& game = Piano(screenGame);
         state.mTime = game.ScoreTime();
         state.mStopped = game.ScoreStopped() != 0;
         state.mFinished = game.ScoreFinished() != 0;
@@ -26,6 +26,13 @@ public:
         state.mWatch = game.WatchSeconds();
         state.mHelp = game.HelpShown() != 0;
         state.mLibrary = game.LibraryShown() != 0;
+        state.mCaptions.clear();
+        const BG_SongLibraryImage& library = game.mLibraryImage;
+        if (state.mLibrary && library.mCurrentBook >= 0) {
+            for (const auto& song : library.CurrentBook()->mSongs) {
+                state.mCaptions.push_back(song->mCaption);
+            }
+        }
         state.mBook = game.LoadedBook();
         state.mSong = game.SongTitle();
         state.mStart = game.PlayStart();
@@ -35,19 +42,10 @@ public:
             if (!object->IsNote()) {
                 continue;
             }
-            const auto& note = static_cast<const BG_MusicNote&>(*object);
-            BG_ScriptDueNote due;
-            due.mPitch = note.mNote;
-            due.mLeftHand = note.mLeft != 0;
-            due.mTime = note.mTime;
-            due.mPos = note.mPosition;
-            due.mHold = note.mHoldPosition;
-            due.mDone = note.mDone != 0;
-            due.mHeld = note.mKeyHeld != 0;
-            due.mFailed = note.mFailed != 0;
-            due.mAutomatic = note.mAutomatic != 0;
-            due.mVisible = note.mVisible != 0;
-            state.mDue.push_back(due);
+            const auto& note = static_cast<const BG_StaffNote&>(*object);
+            state.mDue.push_back({note.mNote, note.mLeft != 0, note.mTime, note.mPosition, note.mHoldPosition,
+                                  note.mDone != 0, note.mKeyHeld != 0, note.mFailed != 0, note.mAutomatic != 0,
+                                  note.mVisible != 0});
         }
     }
 
