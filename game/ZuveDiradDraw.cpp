@@ -23,18 +23,6 @@ constexpr u32 kMidiNotes = 128;
 constexpr u32 kLowestBarLine = 25;
 constexpr u32 kHighestBarLine = 45;
 
-void FillRect(float x0, float y0, float x1, float y1)
-{
-    glBegin(GL_TRIANGLES);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
-    glEnd();
-}
-
 void SetPageGrey(BG_StaffPage& page, float grey)
 {
     page.SetSpaceColor(grey, grey, grey);

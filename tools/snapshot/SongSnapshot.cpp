@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -206,19 +207,12 @@ int BG_SongSnapshotMain(int argc, char** argv)
             shot.mKeys.push_back(key);
         }
     }
-    try {
+    return BG_SnapshotStatus([&] {
         shot.mSong = std::filesystem::absolute(shot.mSong);
         shot.mOutput = std::filesystem::absolute(shot.mOutput);
         OwnSettingsFolder settings;
         std::filesystem::current_path(shot.mStage);
         TakeShot(shot);
         std::printf("%s\n", shot.mOutput.c_str());
-    } catch (const BG_Error& error) {
-        std::fprintf(stderr, "clavorune-snapshot: %s\n", error.c_str());
-        return 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "clavorune-snapshot: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }
