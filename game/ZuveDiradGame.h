@@ -194,9 +194,9 @@ private:
     void ShowRight();
     // The browser's keys while it is shown.
     void ProcessLibraryKeys();
-    // The key takes the due note: a held key serves every due note of its
-    // pitch in the frame.
-    u32 TakeKey(u32 pitch);
+    // The key takes the due note at that position: a held key serves every
+    // due note of its pitch in the frame.
+    u32 TakeKey(u32 pitch, float position);
     void SetNotePictureSpeed();
     void SetUpPageRanges(BG_StaffPage& page, float grey);
     void PlaceCounters(float top);
