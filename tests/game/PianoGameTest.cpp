@@ -262,7 +262,7 @@ protected:
     }
     bool PlayToTheEnd(u32 maxMs = 300000)
     {
-        for (u32 t = 0; t < maxMs && mGame->ScoreFinished() == 0; t += kFrameMs) {
+        for (u32 t = 0; t < maxMs && mGame->ScoreFinished() == 0; t += mFrameMs) {
             PlayAlong();
         }
         return mGame->ScoreFinished() == 1;
@@ -272,6 +272,7 @@ protected:
 
 TEST_F(PianoPlay, APerfectPlayOfTheBuiltInSongInEachHandModeEndsWithEveryNoteRight)
 {
+    mFrameMs = 40;
     BG_ZuveDiradGame& game = Start();
     for (u32 key : {'P', 'L', 'R'}) {
         Press(key);
