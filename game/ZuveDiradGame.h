@@ -216,6 +216,4 @@ private:
 
     std::string mLoadedBook;
     std::string mLoadedTitle;
-    u32 mSongLoaded = 0;
-    float mViewHalfHeight = 0.5f;
 };
