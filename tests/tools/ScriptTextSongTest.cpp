@@ -304,4 +304,20 @@ TEST_F(ScriptTextSong, AFolderThatCannotBeWrittenShowsOneWriteErrorAndNoMIDIFile
     EXPECT_EQ(session.Finish(), 0) << session.Errors();
 }
 
+// Both files are prepared, but the binary song cannot be put in place: the
+// MIDI file prepared with it is not put in place either.
+TEST_F(ScriptTextSong, AFolderWhereTheBinarySongShouldBeStaysAndNoMIDIFileAppears)
+{
+    TempFolder::Write(File("msc"), kScale);
+    fs::create_directory(File("kvs"));
+    BG_ScriptSession& session = Start();
+    nlohmann::json state = ChooseTextSong(session);
+    ASSERT_TRUE(state.is_object()) << session.Errors();
+    ExpectOneBox(state, "ERROR WRITE MUSIC FILE", "Scale.kvs");
+    EXPECT_TRUE(fs::is_directory(File("kvs")));
+    EXPECT_EQ(TempFolder::Names(mBook), (std::set<std::string>{"Scale.kvs", "Scale.msc"}))
+        << "no MIDI file and no temporary file";
+    EXPECT_EQ(session.Finish(), 0) << session.Errors();
+}
+
 }  // namespace
