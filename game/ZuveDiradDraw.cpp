@@ -119,7 +119,7 @@ void BG_ZuveDiradGame::DrawOnePage()
         page.SetTrebleLineColor(0.3f, 0.3f, 0.3f);
     }
     SetPageGrey(page, OutsidePlayedRange() ? 0.8f : 1.0f);
-    page.DrawBody();
+    page.DrawBody(true);
     page.DrawClef(1, mLeftSwitched);
     page.DrawClef(0, mRightSwitched);
     page.DrawKeySignature(1, mLeftSwitched, score.mKeyAlterations, score.mFlats);
@@ -166,7 +166,7 @@ void BG_ZuveDiradGame::DrawTwoPages()
     }
     for (BG_StaffPage* page : {&mStaffPage, &mStaffPage2}) {
         mCurrentPage = page;
-        page->DrawBody();
+        page->DrawBody(true);
         page->DrawBracket();
     }
     DrawPageBars();

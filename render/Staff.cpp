@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "app/Error.h"
 #include "render/SharedBitmaps.h"
@@ -257,9 +258,15 @@ u32 BG_Staff::PlaceObjectAtLevel(BG_Object& object, float level, float fraction)
     return PlaceAt(object, Position(float(fromFirst)), fraction);
 }
 
-void BG_Staff::DrawBody()
+void BG_Staff::DrawBody(bool onClearedGround)
 {
     if (!mVisible) return;
+    bool drawSpaces = true;
+    if (onClearedGround) {
+        GLfloat clear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        drawSpaces = !std::equal(std::begin(mSpaceColor), std::end(mSpaceColor), clear);
+    }
     TranslateView();
     const u64 end = u64(mFirstLine) + mLineCount;
     const float extent = Extent();
@@ -281,15 +288,17 @@ void BG_Staff::DrawBody()
             else
                 Quad(a, from, b, to);
         };
-        glColor3fv(mSpaceColor);
-        band(0.0f, Start(mFirstLine));
-        float top = Start(mFirstLine);
-        for (u64 line = mFirstLine; line < end; ++line) {
-            if (line % 2 != 0) continue;
-            band(Start(u32(line)), End(u32(line)));
-            top = End(u32(line));
+        if (drawSpaces) {
+            glColor3fv(mSpaceColor);
+            band(0.0f, Start(mFirstLine));
+            float top = Start(mFirstLine);
+            for (u64 line = mFirstLine; line < end; ++line) {
+                if (line % 2 != 0) continue;
+                band(Start(u32(line)), End(u32(line)));
+                top = End(u32(line));
+            }
+            band(top, extent);
         }
-        band(top, extent);
         for (u64 line = mFirstLine; line < end; ++line) {
             if (line % 2 == 0) continue;
             glColor3fv(IsInStaff(u32(line)) ? mLineColor : mOuterLineColor);

@@ -77,8 +77,10 @@ public:
                           u32 side) const;
     u32 PlaceObjectAtLevel(BG_Object& object, float level, float fraction) const;
 
-    // Drawing.
-    void DrawBody();
+    // Drawing. onClearedGround: the body goes straight onto the cleared
+    // frame, so spaces of the clear colour are left as they are (a software
+    // rasteriser pays for every pixel, and the spaces are most of a page).
+    void DrawBody(bool onClearedGround = false);
     void DrawKeySignature(u32 count, u32 isFlat, u32 switched);
     void DrawTactBitNumber(u32 bitsPerTact, u32 bitDuration, u32 count, u32 isFlat);
     void DrawLedgerLines(BG_Object& object, const BG_StaffLine& line, float fraction, u32 shift,

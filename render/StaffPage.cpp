@@ -175,10 +175,10 @@ void BG_StaffPage::DrawLedgerLines(BG_Object& object, u32 left, const BG_StaffLi
     if (BG_Staff* staff = StaffFor(left)) staff->DrawLedgerLines(object, line, fraction, shift, side);
 }
 
-void BG_StaffPage::DrawBody()
+void BG_StaffPage::DrawBody(bool onClearedGround)
 {
-    mBassStaff.DrawBody();
-    mTrebleStaff.DrawBody();
+    mBassStaff.DrawBody(onClearedGround);
+    mTrebleStaff.DrawBody(onClearedGround);
 }
 
 void BG_StaffPage::DrawPointer(BG_Object& object, float fraction)

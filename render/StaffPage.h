@@ -68,7 +68,7 @@ public:
                          u32 shift, u32 side);
 
     // On both staffs or a chosen one.
-    void DrawBody();
+    void DrawBody(bool onClearedGround = false);
     void DrawPointer(BG_Object& object, float fraction);
     void DrawClef(u32 left, u32 switched);
     void DrawKeySignature(u32 left, u32 switched, u32 count, u32 isFlat);

@@ -8,6 +8,7 @@
 //   CLAVORUNE_STAGE_DIR=build/stage EGL_PLATFORM=surfaceless build/bench/bench_game_frame
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +107,16 @@ GameRig& Rig()
     }
 }
 
+// CPU seconds of the whole process, every thread (the GL driver's
+// rasterising threads as well as this one).
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
 // The game plays the song itself (listen mode): every frame judges the due
 // notes, plays and stops the automatic ones and runs the score, from the
 // second measure to three measures before the end, so that songs of any
@@ -179,6 +190,7 @@ void BM_GameFrame(benchmark::State& state)
         game.Draw();
     }
     glFinish();
+    const double cpuBefore = ProcessCpuSeconds();
     u64 frames = 0;
     u64 allocations = 0;
     u64 calls = 0;
@@ -207,6 +219,9 @@ void BM_GameFrame(benchmark::State& state)
     state.counters["gl_calls_per_frame"] = static_cast<double>(calls) / static_cast<double>(frames);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["draw_allocs_per_frame"] = static_cast<double>(drawAllocations) / static_cast<double>(frames);
+    // What a frame costs the machine, not only this thread: the CPU time a
+    // paced game spends per frame shown.
+    state.counters["cpu_ms_per_frame"] = 1000.0 * (ProcessCpuSeconds() - cpuBefore) / static_cast<double>(frames);
 }
 
 // Ten notes due (five in each hand), all held by the learner.

@@ -259,3 +259,25 @@ TEST_F(StaffDraw, BraceFillsItsBoxLeftOfTheStaffs)
     EXPECT_NEAR(top, PixelY(brace.mY + 0.5f * brace.mHeight), 3);
     EXPECT_TRUE(IsBlack(AtSpace(brace.mX + 0.9f * brace.mWidth, brace.mY))) << "hollow behind its point";
 }
+
+// On cleared ground the spaces of the clear colour are left as cleared: the
+// same picture as drawing them, whatever the clear colour; spaces of another
+// colour are still drawn.
+TEST_F(StaffDraw, OnClearedGroundTheBodyLooksTheSame)
+{
+    const struct {
+        float clear;  // grey of the clear colour
+        float space;  // grey of the spaces
+    } cases[] = {{1.0f, 1.0f}, {0.0f, 1.0f}, {1.0f, 0.8f}, {0.8f, 0.8f}};
+    for (const auto& c : cases) {
+        mPage.SetSpaceColor(c.space, c.space, c.space);
+        glClearColor(c.clear, c.clear, c.clear, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        mPage.DrawBody();
+        const std::vector<u8> drawn = Context().ReadPixels();
+        glClear(GL_COLOR_BUFFER_BIT);
+        mPage.DrawBody(true);
+        EXPECT_EQ(Context().ReadPixels(), drawn) << "clear " << c.clear << ", spaces " << c.space;
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
