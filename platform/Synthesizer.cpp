@@ -136,6 +136,9 @@ BG_SynthMIDIOutput::BG_SynthMIDIOutput(std::vector<std::string> audioDrivers) : 
         fluid_settings_setint(settings, "audio.period-size", kPeriodSize);
         fluid_settings_setint(settings, "audio.periods", kPeriods);
         fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "music");
+        // The server is asked to keep no more than these buffers' worth in
+        // its own (PipeWire and PulseAudio otherwise choose 20 ms or more).
+        fluid_settings_setint(settings, "audio.pulseaudio.adjust-latency", 1);
     }
 }
 
