@@ -146,6 +146,58 @@ private:
     double mY = 0.0;
 };
 
+// Leaves out the points of a closed contour that lie within tolerance of
+// the outline without them (Douglas-Peucker from the contour's first point
+// and the point farthest from it).
+void Simplify(std::vector<std::array<double, 2>>& contour, double tolerance)
+{
+    size_t count = contour.size();
+    if (count > 1 && contour.front() == contour.back()) --count;
+    if (count <= 4 || tolerance <= 0.0) return;
+    std::vector<char> keep(count, 0);
+    size_t far = 0;
+    double farthest = -1.0;
+    for (size_t i = 1; i < count; ++i) {
+        const double d = std::hypot(contour[i][0] - contour[0][0], contour[i][1] - contour[0][1]);
+        if (d > farthest) {
+            farthest = d;
+            far = i;
+        }
+    }
+    keep[0] = keep[far] = 1;
+    // Spans of the contour between kept points; the last one closes it.
+    std::vector<std::pair<size_t, size_t>> spans{{0, far}, {far, count}};
+    while (!spans.empty()) {
+        const auto [first, last] = spans.back();
+        spans.pop_back();
+        const auto& a = contour[first];
+        const auto& b = contour[last % count];
+        const double dx = b[0] - a[0], dy = b[1] - a[1];
+        const double length = std::hypot(dx, dy);
+        double worst = -1.0;
+        size_t worstAt = first;
+        for (size_t i = first + 1; i < last; ++i) {
+            const auto& p = contour[i];
+            const double d = length > 0.0 ? std::abs(dx * (p[1] - a[1]) - dy * (p[0] - a[0])) / length
+                                          : std::hypot(p[0] - a[0], p[1] - a[1]);
+            if (d > worst) {
+                worst = d;
+                worstAt = i;
+            }
+        }
+        if (worst > tolerance) {
+            keep[worstAt] = 1;
+            spans.push_back({first, worstAt});
+            spans.push_back({worstAt, last});
+        }
+    }
+    std::vector<std::array<double, 2>> kept;
+    for (size_t i = 0; i < count; ++i) {
+        if (keep[i] != 0) kept.push_back(contour[i]);
+    }
+    contour = std::move(kept);
+}
+
 // Triangles of the nonzero-winding fill of the contours.
 class Tessellation {
 public:
@@ -275,7 +327,7 @@ int BG_GlyphOutlines::Open(const std::string& faceName, bool bold)
     return 0;
 }
 
-int BG_GlyphOutlines::Shape(u8 code, BG_GlyphShape& shape)
+int BG_GlyphOutlines::Shape(u8 code, BG_GlyphShape& shape, double simplify)
 {
     shape = BG_GlyphShape();
     FT_Face face = mLibrary->face;
@@ -304,5 +356,6 @@ int BG_GlyphOutlines::Shape(u8 code, BG_GlyphShape& shape)
     funcs.conic_to = &OutlineWalker::ConicTo;
     funcs.cubic_to = &OutlineWalker::CubicTo;
     if (FT_Error error = FT_Outline_Decompose(&face->glyph->outline, &funcs, &walker)) return error;
+    for (auto& contour : walker.contours) Simplify(contour, simplify);
     return Tessellate(walker.contours, shape.triangles);
 }

@@ -39,7 +39,10 @@ public:
     // The glyph for a character code of the Windows-1252 ("ANSI") set.
     // Codes without a glyph (control codes, unassigned) are blank and advance
     // like the face's default glyph. Answers 0 or a FreeType or GLU error.
-    int Shape(u8 code, BG_GlyphShape& shape);
+    // simplify: points of the flattened outline that lie within this
+    // distance (em units) of the outline without them are left out, for
+    // text drawn too small for them to show.
+    int Shape(u8 code, BG_GlyphShape& shape, double simplify = 0.0);
 
     // The Unicode code point of a Windows-1252 code; 0 for the unassigned ones.
     static u32 Windows1252ToUnicode(u8 code);

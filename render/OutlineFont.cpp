@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -30,7 +31,7 @@ void BG_OutlineFont::Clear()
     if (mListBase != 0) {
         glDeleteLists(mListBase, 256);
         mListBase = 0;
-        mGlyphVertices.clear();
+        for (GlyphSet& set : mGlyphSets) set.mVertices.clear();
     }
 }
 
@@ -48,8 +49,7 @@ void BG_OutlineFont::Build(const std::string& faceName)
         throw BG_Error("BG_OutlineFont::Build: error create a list");
     }
     BG_GlyphMetrics metrics[256];
-    std::vector<float> vertices;
-    unsigned first[257] = {};
+    GlyphSet sets[kDetails];
     BG_GlyphShape shape;
     for (int code = 0; code < 256; ++code) {
         if (int error = outlines.Shape(static_cast<u8>(code), shape)) {
@@ -58,8 +58,8 @@ void BG_OutlineFont::Build(const std::string& faceName)
         }
         metrics[code] = {shape.blackBoxX, shape.blackBoxY, shape.originX,
                          shape.originY,   shape.advanceX,  shape.advanceY};
-        first[code] = static_cast<unsigned>(vertices.size());
-        vertices.insert(vertices.end(), shape.triangles.begin(), shape.triangles.end());
+        sets[0].mFirst[code] = static_cast<unsigned>(sets[0].mVertices.size());
+        sets[0].mVertices.insert(sets[0].mVertices.end(), shape.triangles.begin(), shape.triangles.end());
         glNewList(base + code, GL_COMPILE);
         if (!shape.triangles.empty()) {
             glBegin(GL_TRIANGLES);
@@ -72,12 +72,28 @@ void BG_OutlineFont::Build(const std::string& faceName)
         glTranslatef(shape.advanceX, shape.advanceY, 0.0f);
         glEndList();
     }
-    first[256] = static_cast<unsigned>(vertices.size());
+    sets[0].mFirst[256] = static_cast<unsigned>(sets[0].mVertices.size());
+    // The simplified sets: within a quarter pixel at the largest em each is
+    // used for (DetailFor).
+    const double simplify[kDetails] = {0.0, 1.0 / 100.0, 1.0 / 50.0};
+    for (int detail = 1; detail < kDetails; ++detail) {
+        GlyphSet& set = sets[detail];
+        for (int code = 0; code < 256; ++code) {
+            if (int error = outlines.Shape(static_cast<u8>(code), shape, simplify[detail])) {
+                glDeleteLists(base, 256);
+                throw BG_Error("Failure to use outline font:\n" + SystemErrorText(error));
+            }
+            set.mFirst[code] = static_cast<unsigned>(set.mVertices.size());
+            set.mVertices.insert(set.mVertices.end(), shape.triangles.begin(), shape.triangles.end());
+        }
+        set.mFirst[256] = static_cast<unsigned>(set.mVertices.size());
+    }
     for (int code = 0; code < 256; ++code) {
         mGlyphMetrics[code] = metrics[code];
     }
-    mGlyphVertices = std::move(vertices);
-    std::copy(std::begin(first), std::end(first), std::begin(mGlyphFirst));
+    for (int detail = 0; detail < kDetails; ++detail) {
+        mGlyphSets[detail] = std::move(sets[detail]);
+    }
     // Numbered across all fonts, so triangles made with one are never taken for another's.
     static unsigned builds = 0;
     mBuild = ++builds;
@@ -179,23 +195,51 @@ void BG_OutlineFont::DrawString(const char* text)
     EndString();
 }
 
+int BG_OutlineFont::DetailFor(float emPixels)
+{
+    if (emPixels >= kFullDetailPixels) return 0;
+    return emPixels >= 0.5f * kFullDetailPixels ? 1 : 2;
+}
+
+float BG_OutlineFont::EmPixels() const
+{
+    GLint viewport[4] = {};
+    GLfloat projection[16] = {};
+    GLfloat modelView[16] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    // Pixels per unit along the text's y axis: the model-view's, then the
+    // projection's to the viewport's half height.
+    const float unitsY = std::hypot(modelView[4], modelView[5]);
+    const float pixelsPerUnit = unitsY * std::abs(projection[5]) * 0.5f * static_cast<float>(viewport[3]);
+    const float em = mHeight / mGlyphMetrics[static_cast<u8>('o')].blackBoxY;
+    return em * pixelsPerUnit;
+}
+
 void BG_OutlineFont::DrawString(const char* text, BG_TextTriangles& triangles)
 {
     if (mListBase == 0 || text == nullptr) {
         return;
     }
-    if (triangles.mFontBuild != mBuild || triangles.mText != text) {
+    if (mHeight == 0.0f || mWidth == 0.0f) {
+        throw BG_Error("Font must have a positive height and width");
+    }
+    const int detail = DetailFor(EmPixels());
+    if (triangles.mFontBuild != mBuild || triangles.mDetail != detail || triangles.mText != text) {
         triangles.mText = text;
         triangles.mFontBuild = mBuild;
+        triangles.mDetail = detail;
         triangles.mVertices.clear();
+        const GlyphSet& set = mGlyphSets[detail];
         // The pen moves on in single precision, as the display lists'
         // translations do, so both ways put each glyph at the same place.
         float pen = 0.0f;
         for (const char* p = DisplayBytes(text); *p != '\0'; ++p) {
             const u8 code = static_cast<u8>(*p);
-            for (unsigned i = mGlyphFirst[code]; i + 1 < mGlyphFirst[code + 1]; i += 2) {
-                triangles.mVertices.push_back(mGlyphVertices[i] + pen);
-                triangles.mVertices.push_back(mGlyphVertices[i + 1]);
+            for (unsigned i = set.mFirst[code]; i + 1 < set.mFirst[code + 1]; i += 2) {
+                triangles.mVertices.push_back(set.mVertices[i] + pen);
+                triangles.mVertices.push_back(set.mVertices[i + 1]);
             }
             pen += mGlyphMetrics[code].cellIncX;
         }

@@ -25,6 +25,7 @@ struct BG_GlyphMetrics {
 struct BG_TextTriangles {
     std::string mText;           // what they were made from
     unsigned mFontBuild = 0;     // the font build they belong to (0: none)
+    int mDetail = 0;             // the glyph set they were made from
     float mAdvance = 0.0f;       // the whole string's advance, em units
     std::vector<float> mVertices;
 };
@@ -54,10 +55,18 @@ public:
     // UTF-8 text beyond ASCII is drawn through its Windows-1252 form (see
     // render/Windows1252.h).
     void DrawString(const char* text);
-    // The same picture as DrawString, from triangles kept between frames:
-    // they are made again only when the text (or the font) has changed, and
-    // drawn as one vertex array.
+    // DrawString from triangles kept between frames: they are made again
+    // only when the text, its size on the screen or the font has changed,
+    // and drawn as one vertex array. Text whose em is at least
+    // kFullDetailPixels high is the same picture as DrawString's; smaller
+    // text is drawn with glyphs whose outlines leave out what lies within a
+    // quarter of a pixel (fewer triangles: a software rasteriser pays for
+    // each one).
     void DrawString(const char* text, BG_TextTriangles& triangles);
+    static constexpr float kFullDetailPixels = 25.0f;
+    // The glyph set for an em of that many pixels: 0 every point of the
+    // outlines, 1 and 2 simplified to 1/100 and 1/50 em.
+    static int DetailFor(float emPixels);
     // The screen width of text drawn with an "o" advance of width.
     float TextWidth(const char* text, float width);
 
@@ -73,10 +82,16 @@ private:
     // text itself, or its Windows-1252 form kept in mMapped.
     const char* DisplayBytes(const char* text);
     std::string mMapped;
-    // Each glyph's triangles, glyph code c at mGlyphVertices[mGlyphFirst[c]]
-    // up to mGlyphFirst[c + 1].
-    std::vector<float> mGlyphVertices;
-    unsigned mGlyphFirst[257] = {};
+    // Each glyph's triangles, glyph code c at mVertices[mFirst[c]] up to
+    // mFirst[c + 1], at each detail.
+    struct GlyphSet {
+        std::vector<float> mVertices;
+        unsigned mFirst[257] = {};
+    };
+    static constexpr int kDetails = 3;
+    GlyphSet mGlyphSets[kDetails];
+    // The em's height in pixels for the current matrices and viewport.
+    float EmPixels() const;
     unsigned mBuild = 0;  // counts builds, so kept triangles know their font
 };
 

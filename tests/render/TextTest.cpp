@@ -310,16 +310,17 @@ protected:
     }
 };
 
+// An em of 0.1 units is 25.6 pixels here: the glyphs' full outlines.
 TEST_F(KeptTextTest, SamePictureAsTheDisplayLists)
 {
     const Case cases[] = {
-        {"Clavorune 0123 @&%", 0.05f, 1, 0.0f, 0.0f, 0.0f},
-        {"do re mi fa sol la ti", 0.02f, 0, -0.45f, 0.3f, 0.0f},
+        {"Clavorune 0123 @&%", 0.06f, 1, 0.0f, 0.0f, 0.0f},
+        {"do re mi fa", 0.07f, 0, -0.45f, 0.3f, 0.0f},
         {"7 OF 212", 0.08f, 2, 0.45f, -0.3f, 0.0f},
         {"W", 0.4f, 1, 0.0f, 0.0f, 0.0f},
-        {"Fr\xC3\xA8re Jacques \xE2\x82\xAC", 0.04f, 1, 0.0f, -0.1f, 0.0f},  // UTF-8 through Windows-1252
-        {"Gavotte in G", 0.03f, 0, -0.2f, 0.1f, 90.0f},
-        {"Allegretto", 0.03f, 1, 0.1f, 0.0f, 33.0f},
+        {"Fr\xC3\xA8re \xE2\x82\xAC", 0.07f, 1, 0.0f, -0.1f, 0.0f},  // UTF-8 through Windows-1252
+        {"Gavotte", 0.07f, 0, -0.2f, 0.1f, 90.0f},
+        {"Allegretto", 0.07f, 1, 0.1f, 0.0f, 33.0f},
     };
     for (const Case& c : cases) {
         BG_StringImage lists, kept;
@@ -332,10 +333,50 @@ TEST_F(KeptTextTest, SamePictureAsTheDisplayLists)
     }
 }
 
+// Smaller text is drawn from simplified outlines: it may differ from the
+// full outlines only at the edges of the glyphs, never by a stroke.
+TEST_F(KeptTextTest, SmallTextDiffersOnlyAtTheEdgesOfTheGlyphs)
+{
+    const Case cases[] = {
+        {"Clavorune 0123 @&%", 0.05f, 1, 0.0f, 0.0f, 0.0f},
+        {"do re mi fa sol la ti", 0.03f, 0, -0.45f, 0.3f, 0.0f},
+        {"Moonlight Sonata", 0.02f, 1, 0.0f, -0.2f, 0.0f},
+        {"Allegretto", 0.04f, 1, 0.1f, 0.0f, 33.0f},
+    };
+    for (const Case& c : cases) {
+        BG_StringImage lists, kept;
+        const std::vector<u8> expected = Picture(c, false, lists);
+        const std::vector<u8> actual = Picture(c, true, kept);
+        const size_t lit = Lit(expected);
+        ASSERT_GT(lit, 20u) << c.text;
+        auto litAt = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < kWidth && y < kHeight &&
+                   expected[(static_cast<size_t>(y) * kWidth + x) * 4] != 0;
+        };
+        size_t differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+                if (expected[i] == actual[i]) continue;
+                ++differing;
+                bool lit3 = false, dark3 = false;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        (litAt(x + dx, y + dy) ? lit3 : dark3) = true;
+                    }
+                }
+                EXPECT_TRUE(lit3 && dark3) << c.text << ": pixel " << x << "," << y << " is off the glyphs' edges";
+            }
+        }
+        EXPECT_LT(differing, lit / 8) << c.text;
+        EXPECT_NEAR(static_cast<double>(Lit(actual)), static_cast<double>(lit), 0.05 * lit) << c.text;
+    }
+}
+
 TEST_F(KeptTextTest, NewTextOrANewFontMakesTheTrianglesAgain)
 {
-    const Case first{"Ode to Joy", 0.05f, 1, 0.0f, 0.0f, 0.0f};
-    const Case second{"Minuet", 0.05f, 1, 0.0f, 0.0f, 0.0f};
+    const Case first{"Ode to Joy", 0.08f, 1, 0.0f, 0.0f, 0.0f};
+    const Case second{"Minuet", 0.08f, 1, 0.0f, 0.0f, 0.0f};
     BG_StringImage image, reference;
     Picture(first, true, image);
     EXPECT_EQ(Picture(second, true, image), Picture(second, false, reference)) << "the text changed";
@@ -347,4 +388,11 @@ TEST_F(KeptTextTest, NewTextOrANewFontMakesTheTrianglesAgain)
     EXPECT_EQ(Lit(Picture(second, true, image)), 0u) << "no font, no text";
     gOutlineFont.Build("Courier New");
     EXPECT_EQ(Picture(second, true, image), Picture(second, false, reference));
+    // Made small, the same text is made from the simplified glyphs, as a
+    // fresh image's is; back at its size, from the full ones again.
+    Case small = second;
+    small.size = 0.02f;
+    BG_StringImage fresh;
+    EXPECT_EQ(Picture(small, true, image), Picture(small, true, fresh)) << "the size changed";
+    EXPECT_EQ(Picture(second, true, image), Picture(second, false, reference)) << "and back";
 }
