@@ -454,24 +454,47 @@ bool SyncSettingsFile(const std::filesystem::path& path, std::string& complaint)
     return true;
 }
 
-std::filesystem::path UserConfigFolder()
+namespace {
+
+// $HOME, else the password database's home folder; empty when neither.
+std::filesystem::path HomeFolder()
 {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome && configHome[0] == '/') {
-        return configHome;  // relative values are to be ignored
-    }
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0') {
-        return std::filesystem::path(home) / ".config";
+        return home;
     }
     struct passwd entry {};
     struct passwd* found = nullptr;
     char buffer[4096];
     if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
         found->pw_dir && found->pw_dir[0] != '\0') {
-        return std::filesystem::path(found->pw_dir) / ".config";
+        return found->pw_dir;
     }
     return {};
+}
+
+// An XDG base folder: the variable when it holds an absolute path (relative
+// values are to be ignored), else the fallback below the home folder.
+std::filesystem::path XdgFolder(const char* variable, const char* belowHome)
+{
+    const char* value = std::getenv(variable);
+    if (value && value[0] == '/') {
+        return value;
+    }
+    const std::filesystem::path home = HomeFolder();
+    return home.empty() ? home : home / belowHome;
+}
+
+}  // namespace
+
+std::filesystem::path UserConfigFolder()
+{
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::filesystem::path UserDataFolder()
+{
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
 std::filesystem::path ProgramFolder()

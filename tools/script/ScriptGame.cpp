@@ -30,6 +30,9 @@ public:
         state.mSong = game.SongTitle();
         state.mStart = game.PlayStart();
         state.mEnd = game.PlayEnd();
+        state.mSpeed = game.SpeedPercent();
+        state.mMetronome = game.MetronomeOn() != 0;
+        state.mCountIn = game.CountingIn() != 0;
         state.mDue.clear();
         for (const BG_StaffObject* object : game.DueList()) {
             if (!object->IsNote()) {

@@ -39,6 +39,9 @@ struct BG_ScriptGameState {
     std::string mSong;
     u32 mStart = 0;
     u32 mEnd = 0;
+    u32 mSpeed = 100;  // percent of the song's tempo
+    bool mMetronome = false;
+    bool mCountIn = false;
     std::vector<BG_ScriptDueNote> mDue;
 };
 
