@@ -13,10 +13,10 @@ struct BG_PracticeResult {
     std::string mWhen;   // local date and time, "2026-12-18 17:05:09"
     std::string mBook;   // empty for a song from outside the library
     std::string mTitle;
-    std::string mHands;  // "both", "left" or "right"
+    std::string mHands = "both";  // or "left" or "right"
     u32 mLevel = 1;      // 1 to 6, as the keys
     u32 mSpeed = 100;    // percent of the song's tempo
-    std::string mRange;  // "all", or the measures played, "3-7"
+    std::string mRange = "all";  // or the measures played, "3-7"
     u32 mRight = 0;
     u32 mFailures = 0;
     u32 mTotal = 0;
