@@ -1,11 +1,22 @@
 // The game program.
+#include <cstdio>
+#include <filesystem>
 #include <new>
+#include <string>
 
 #include "app/Shell.h"
 #include "game/ClearScreenGame.h"
+#include "platform/DataFolder.h"
 
 int main()
 {
+    // The desktop starts the game in the learner's home folder; its paths
+    // ("Data/...", "Songs", "icons/...") are relative to the shipped files.
+    std::string complaint;
+    std::error_code error;
+    if (!EnterDataFolder("clavorune", complaint) && !std::filesystem::is_directory("Data", error)) {
+        std::fprintf(stderr, "Clavorune: %s; looking in the working folder\n", complaint.c_str());
+    }
     return BG_GameMain(
         [](BG_GLWindow* window) -> BG_ScreenGame* { return new (std::nothrow) BG_ClearScreenGame(window); },
         "icons/clavorune-48.png");

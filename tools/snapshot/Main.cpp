@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     }
     int width = 1024;
     int height = 768;
-    std::filesystem::path stage = ProgramFolder();
+    std::filesystem::path stage = BG_DefaultStage();
     std::string drawing;
     std::string output;
     for (int i = 1; i < argc; ++i) {

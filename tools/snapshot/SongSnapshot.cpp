@@ -54,7 +54,7 @@ int BG_SongSnapshotMain(int argc, char** argv)
 {
     int width = 1024;
     int height = 768;
-    std::filesystem::path stage = ProgramFolder();
+    std::filesystem::path stage = BG_DefaultStage();
     BG_SongViewOptions options;
     std::string song;
     std::string output;
