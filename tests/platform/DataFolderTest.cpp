@@ -16,6 +16,11 @@ struct Layout {
     const char* mExpected;  // relative to the root; "" for none
 };
 
+void PrintTo(const Layout& layout, std::ostream* out)
+{
+    *out << layout.mName;
+}
+
 class FindDataFolderTest : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(FindDataFolderTest, PicksTheFolderThatHoldsData)
