@@ -198,6 +198,11 @@ const BG_SettingsValue* BG_Registry::Find(const char* name) const
     return mInstallation.Find(name);
 }
 
+bool BG_Registry::HasValue(const char* name) const
+{
+    return mOpen && Find(name) != nullptr;
+}
+
 u32 BG_Registry::ReadString(const char* name, char* buffer, u32 size)
 {
     if (size > 0) {

@@ -44,6 +44,9 @@ public:
     void WriteNumber(const char* name, u32 value);
     // Stores 1 when value is exactly 1, else 0.
     void WriteFlag(const char* name, u32 value);
+    // Whether either file holds a value of that name, of any type; false
+    // while closed. Lets a caller tell a missing value from an unreadable one.
+    bool HasValue(const char* name) const;
 
     const std::filesystem::path& UserFile() const { return mUserFile; }
     const std::filesystem::path& InstallationFile() const { return mInstallationFile; }

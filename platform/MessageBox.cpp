@@ -41,16 +41,12 @@ bool OnMainThread()
 // GTK draws the boxes where it can: SDL's own box needs zenity or X core
 // fonts that a fresh desktop may lack. GTK belongs to the main thread, and
 // it must not change the program's locale (numbers in files are read in "C").
-bool ShowGtkBox(const std::string& caption, const std::string& text, BG_BoxIcon icon)
+bool ShowGtkBox(const std::string& caption, const std::string& text, BG_BoxIcon icon, void* owner)
 {
-    static bool ready = [] {
-        gtk_disable_setlocale();
-        return gtk_init_check(nullptr, nullptr) != FALSE;
-    }();
-    if (!ready) {
+    if (!BG_InitGtk()) {
         return false;
     }
-    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GtkType(icon), GTK_BUTTONS_OK, "%s",
+    GtkWidget* box = gtk_message_dialog_new(owner ? GTK_WINDOW(owner) : nullptr, GTK_DIALOG_MODAL, GtkType(icon), GTK_BUTTONS_OK, "%s",
                                             text.c_str());
     gtk_window_set_title(GTK_WINDOW(box), caption.c_str());
     gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
@@ -64,6 +60,15 @@ bool ShowGtkBox(const std::string& caption, const std::string& text, BG_BoxIcon 
 
 }  // namespace
 
+bool BG_InitGtk()
+{
+    static bool ready = [] {
+        gtk_disable_setlocale();
+        return gtk_init_check(nullptr, nullptr) != FALSE;
+    }();
+    return ready;
+}
+
 void BG_SetMessageBoxSink(BG_MessageBoxSink sink)
 {
     std::lock_guard<std::mutex> guard(gSinkLock);
@@ -71,6 +76,11 @@ void BG_SetMessageBoxSink(BG_MessageBoxSink sink)
 }
 
 void BG_MessageBox(const std::string& caption, const std::string& text, BG_BoxIcon icon)
+{
+    BG_MessageBox(caption, text, icon, nullptr);
+}
+
+void BG_MessageBox(const std::string& caption, const std::string& text, BG_BoxIcon icon, void* gtkOwner)
 {
     {
         std::lock_guard<std::mutex> guard(gSinkLock);
@@ -85,7 +95,7 @@ void BG_MessageBox(const std::string& caption, const std::string& text, BG_BoxIc
     std::fflush(stderr);
     static std::mutex boxLock;  // one box at a time
     std::lock_guard<std::mutex> guard(boxLock);
-    if (OnMainThread() && ShowGtkBox(caption, text, icon)) {
+    if (OnMainThread() && ShowGtkBox(caption, text, icon, gtkOwner)) {
         return;
     }
     SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), nullptr);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/FileIO.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -45,42 +46,6 @@ int HexDigit(char c)
     return -1;
 }
 
-// Length of the well-formed UTF-8 sequence at text[i] (2 to 4 bytes), or 0.
-size_t Utf8SequenceLength(std::string_view text, size_t i)
-{
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    size_t length;
-    u32 codePoint;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (overlong || surrogate || codePoint > 0x10FFFF) {
-        return 0;
-    }
-    return length;
-}
-
 void AppendQuoted(std::string& out, std::string_view text)
 {
     static const char kHex[] = "0123456789abcdef";
@@ -101,7 +66,8 @@ void AppendQuoted(std::string& out, std::string_view text)
             continue;
         }
         if (byte >= 0x80) {
-            if (const size_t length = Utf8SequenceLength(text, i)) {
+            u32 codePoint;
+            if (const size_t length = BG_Utf8SequenceLength(text, i, codePoint)) {
                 out.append(text.substr(i, length));
                 i += length - 1;
                 continue;

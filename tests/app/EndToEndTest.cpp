@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/XWindows.h"
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -39,32 +41,6 @@ std::string ReadFile(const fs::path& path)
 void WriteFile(const fs::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Shell(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        pclose(pipe);
-    }
-    return output;
-}
-
-// The X windows whose name is exactly `name`.
-std::vector<std::string> Windows(const std::string& name)
-{
-    std::vector<std::string> ids;
-    std::istringstream lines(Shell("xdotool search --name '^" + name + "$' 2>/dev/null"));
-    for (std::string id; std::getline(lines, id);) {
-        if (!id.empty()) {
-            ids.push_back(id);
-        }
-    }
-    return ids;
 }
 
 // Asks a window to close the way a window manager's close button does.
@@ -165,11 +141,8 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "needs an X display (scripts/test runs the tests under xvfb-run)";
-        }
-        if (Shell("command -v xdotool").empty()) {
-            GTEST_SKIP() << "needs xdotool";
+        if (const std::string missing = MissingDesktopDriver(); !missing.empty()) {
+            GTEST_SKIP() << missing;
         }
         ASSERT_TRUE(Windows(kCaption).empty()) << "another game window is open on this display";
         char pattern[] = "/tmp/clavorune-e2e-XXXXXX";

@@ -123,6 +123,22 @@ TEST_F(RegistryTest, UserValuesWinAndMissingOnesComeFromTheInstallation)
     EXPECT_STREQ(buffer, "Installed Synth");
 }
 
+TEST_F(RegistryTest, HasValueSeesBothFilesAndEveryTypeWhileOpen)
+{
+    Install("\"MIDI Out\"=\"Installed Synth\"\n");
+    TempFolder::Write(UserFile(), "\"Full Screen\"=\"yes\"\n");
+    BG_Registry store = Store();
+    EXPECT_FALSE(store.HasValue("MIDI Out"));
+    store.OpenForReadingAndWriting();
+    EXPECT_TRUE(store.HasValue("MIDI Out"));
+    EXPECT_TRUE(store.HasValue("Full Screen")) << "a value of the wrong type is still there";
+    EXPECT_FALSE(store.HasValue("Change Resolution"));
+    store.WriteFlag("Change Resolution", 1);
+    EXPECT_TRUE(store.HasValue("Change Resolution"));
+    store.Close();
+    EXPECT_FALSE(store.HasValue("MIDI Out"));
+}
+
 TEST_F(RegistryTest, WritesGoToTheUserFileOnly)
 {
     const std::string installed = "\"MIDI Out\"=\"\"\n\"Full Screen\"=dword:0\n";
