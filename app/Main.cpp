@@ -17,6 +17,11 @@ int main()
     if (!EnterDataFolder("clavorune", complaint) && !std::filesystem::is_directory("Data", error)) {
         std::fprintf(stderr, "Clavorune: %s; looking in the working folder\n", complaint.c_str());
     }
+    // The learner's own books go beside the shipped ones, which an
+    // installation keeps read-only; the library lists both.
+    if (!PrepareLearnerSongsFolder(LearnerSongsFolder(), complaint)) {
+        std::fprintf(stderr, "Clavorune: %s\n", complaint.c_str());
+    }
     return BG_GameMain(
         [](BG_GLWindow* window) -> BG_ScreenGame* { return new (std::nothrow) BG_ClearScreenGame(window); },
         "icons/clavorune-48.png");

@@ -76,13 +76,14 @@ protected:
 
 TEST_F(Installed, ProgramsGoToBinAndTheirFilesToShareClavorune)
 {
-    for (const char* program : {"clavorune", "clavorune-song", "clavorune-snapshot"}) {
+    for (const char* program : {"clavorune", "clavorune-tuning", "clavorune-song", "clavorune-snapshot"}) {
         struct stat info {};
         ASSERT_EQ(stat((Prefix() / "bin" / program).c_str(), &info), 0) << program;
         EXPECT_EQ(info.st_mode & 0777, 0755u) << program;
     }
     for (const char* file : {"Data/French Song Demo.kvs", "Data/do_mask.bmp", "Data/do_image.bmp",
-                             "icons/clavorune-48.png", "settings.conf"}) {
+                             "icons/clavorune-48.png", "icons/clavorune-tuning-48.png", "help/index.html",
+                             "help/screen-mode.html", "settings.conf"}) {
         EXPECT_TRUE(fs::is_regular_file(Shared() / file)) << file;
     }
     EXPECT_TRUE(fs::is_directory(Shared() / "Songs"));
@@ -94,7 +95,7 @@ TEST_F(Installed, ProgramsGoToBinAndTheirFilesToShareClavorune)
     // Nothing of the build's own: no tests, benchmarks or build tools.
     EXPECT_EQ(TempFolder::Names(Prefix()), (std::set<std::string>{"bin", "share"}));
     EXPECT_EQ(TempFolder::Names(Prefix() / "bin"),
-              (std::set<std::string>{"clavorune", "clavorune-song", "clavorune-snapshot"}));
+              (std::set<std::string>{"clavorune", "clavorune-tuning", "clavorune-song", "clavorune-snapshot"}));
 }
 
 TEST_F(Installed, DesktopEntriesValidateAndNameAnInstalledProgramAndIcon)
@@ -152,7 +153,7 @@ TEST_F(Installed, EveryProgramHasAManualPageThatReadsWithoutWarnings)
                                                      Quote(pages.front().string()) + " >/dev/null");
         EXPECT_EQ(shown.mStatus, 0) << name << "\n" << shown.mOutput;
         EXPECT_EQ(shown.mOutput, "") << name;
-        const CommandRun text = RunIn(sPrefix->Path(), "MANWIDTH=80 man -l " + Quote(pages.front().string()) + " | col -b");
+        const CommandRun text = RunIn(sPrefix->Path(), "MANWIDTH=80 man -l " + Quote(pages.front().string()));
         EXPECT_NE(text.mOutput.find(name), std::string::npos);
         EXPECT_NE(text.mOutput.find(CLAVORUNE_VERSION), std::string::npos) << "the version is filled in\n" << text.mOutput;
     }

@@ -72,4 +72,42 @@ TEST(EnterDataFolder, WithoutDataBesideTheTestItLeavesTheWorkingFolderAndSaysWhy
     EXPECT_NE(complaint.find("share/clavorune-test-absent"), std::string::npos) << complaint;
 }
 
+TEST(LearnerSongsFolder, LivesInTheUsersDataFolder)
+{
+    EXPECT_EQ(LearnerSongsFolder(), UserDataFolder() / "Tarnwickhold/Clavorune/Songs");
+}
+
+TEST(PrepareLearnerSongsFolder, MakesTheFolderWithItsReadmeOnce)
+{
+    TempFolder data;
+    const fs::path songs = data.Path() / "Tarnwickhold/Clavorune/Songs";
+    std::string complaint;
+    ASSERT_TRUE(PrepareLearnerSongsFolder(songs, complaint)) << complaint;
+    EXPECT_EQ(TempFolder::Names(songs), std::set<std::string>{"README.txt"}) << "no temporary file is left";
+    const std::string readme = TempFolder::Read(songs / "README.txt");
+    EXPECT_NE(readme.find("one folder for each song book"), std::string::npos) << readme;
+
+    // A learner's folder is never touched again: a README they removed stays
+    // removed, their books stay as they are.
+    fs::remove(songs / "README.txt");
+    fs::create_directories(songs / "My Book");
+    ASSERT_TRUE(PrepareLearnerSongsFolder(songs, complaint)) << complaint;
+    EXPECT_EQ(TempFolder::Names(songs), std::set<std::string>{"My Book"});
+}
+
+TEST(PrepareLearnerSongsFolder, SaysWhyWhenTheFolderCannotBeMade)
+{
+    TempFolder data;
+    TempFolder::Write(data.Path() / "Tarnwickhold", "a file where the folder would go");
+    std::string complaint;
+    EXPECT_FALSE(PrepareLearnerSongsFolder(data.Path() / "Tarnwickhold/Clavorune/Songs", complaint));
+    EXPECT_NE(complaint.find("cannot create " + (data.Path() / "Tarnwickhold/Clavorune/Songs").string()),
+              std::string::npos)
+        << complaint;
+    EXPECT_EQ(TempFolder::Read(data.Path() / "Tarnwickhold"), "a file where the folder would go");
+
+    EXPECT_FALSE(PrepareLearnerSongsFolder({}, complaint));
+    EXPECT_NE(complaint.find("no home folder"), std::string::npos) << complaint;
+}
+
 }  // namespace

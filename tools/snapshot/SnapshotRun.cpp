@@ -4,9 +4,7 @@
 #include <exception>
 
 #include "app/Error.h"
-#include "platform/DataFolder.h"
 #include "platform/OffscreenGL.h"
-#include "platform/SettingsFile.h"
 #include "render/DrawingSpace.h"
 #include "render/OutlineFont.h"
 #include "tools/snapshot/PngFile.h"
@@ -15,13 +13,6 @@ bool BG_ParseSnapshotSize(const char* text, int& width, int& height)
 {
     return std::sscanf(text, "%dx%d", &width, &height) == 2 && width >= 16 && height >= 16 && width <= 8192 &&
            height <= 8192;
-}
-
-std::filesystem::path BG_DefaultStage()
-{
-    const std::filesystem::path program = ProgramFolder();
-    const std::filesystem::path data = FindDataFolder(program, "clavorune");
-    return data.empty() ? program : data;
 }
 
 int BG_RunSnapshot(const std::filesystem::path& stage, const std::string& output, int width, int height,

@@ -9,11 +9,6 @@
 // Reads "WIDTHxHEIGHT" within the sizes the offscreen context takes.
 bool BG_ParseSnapshotSize(const char* text, int& width, int& height);
 
-// Where the shipped pictures are: the program's own folder in the stage,
-// share/clavorune in an installation (the program's folder when neither
-// has Data/, so that the error names it).
-std::filesystem::path BG_DefaultStage();
-
 // Draws offscreen with the stage folder as working folder (so "Data/..."
 // resolves as in the game), writes OUT.png and prints its path. Answers the
 // exit status: 0, or 1 after printing the error.

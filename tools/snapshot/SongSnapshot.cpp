@@ -8,7 +8,7 @@
 
 #include "tools/snapshot/SnapshotRun.h"
 #include "tools/snapshot/SongView.h"
-#include "platform/SettingsFile.h"
+#include "platform/DataFolder.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int BG_SongSnapshotMain(int argc, char** argv)
 {
     int width = 1024;
     int height = 768;
-    std::filesystem::path stage = BG_DefaultStage();
+    std::filesystem::path stage = ProgramDataFolder("clavorune");
     BG_SongViewOptions options;
     std::string song;
     std::string output;
