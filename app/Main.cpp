@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/Shell.h"
-#include "game/ClearScreenGame.h"
+#include "game/ZuveDiradGame.h"
 #include "platform/DataFolder.h"
 
 int main()
@@ -23,6 +23,6 @@ int main()
         std::fprintf(stderr, "Clavorune: %s\n", complaint.c_str());
     }
     return BG_GameMain(
-        [](BG_GLWindow* window) -> BG_ScreenGame* { return new (std::nothrow) BG_ClearScreenGame(window); },
+        [](BG_GLWindow* window) -> BG_ScreenGame* { return new (std::nothrow) BG_ZuveDiradGame(window); },
         "icons/clavorune-48.png");
 }

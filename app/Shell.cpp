@@ -144,8 +144,15 @@ void BG_CloseGame(BG_Registry& registry)
     } catch (...) {
         registry.mWriteDisabled = 1;
     }
-    BG_ScreenGame* game = gCurrentGame.load();
-    if (game != nullptr) {
+    std::exception_ptr saveError;
+    if (BG_ScreenGame* game = gCurrentGame.load(); game != nullptr) {
+        // Saved before the game is deleted, so that a refused write is
+        // reported; the game is deleted all the same.
+        try {
+            game->SaveSettings();
+        } catch (...) {
+            saveError = std::current_exception();
+        }
         // The pointer goes only after the game (and its MIDI input) is gone.
         struct ClearCurrentGame {
             ~ClearCurrentGame() { gCurrentGame.store(nullptr); }
@@ -154,6 +161,9 @@ void BG_CloseGame(BG_Registry& registry)
     }
     registry.Flush();
     registry.Close();
+    if (saveError) {
+        std::rethrow_exception(saveError);
+    }
 }
 
 namespace {

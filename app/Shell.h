@@ -49,8 +49,9 @@ struct BG_EntryParts {
 // the game activated. Raises what fails (a null game: "No memory to allocate").
 void BG_StartGame(BG_ScreenGame* game, BG_Registry& registry);
 // The closing after the window is gone: the store opened for writing (a
-// refused opening disables the writes), the current game deleted, the store
-// flushed and closed. Raises what failed; the current game is gone anyway.
+// refused opening disables the writes), the current game's settings saved
+// (SaveSettings) and the game deleted, the store flushed and closed. Raises
+// what failed; the current game is gone anyway.
 void BG_CloseGame(BG_Registry& registry);
 // One box for whatever escaped; `closing` picks the captions of the shut-down.
 void BG_ShowEscapedError(std::exception_ptr error, bool closing);

@@ -35,19 +35,14 @@ BG_ScreenGame::~BG_ScreenGame()
     } catch (...) {
         BG_RecordClosingError(std::current_exception());
     }
-    if (gRegistry != nullptr && mLetterNoteNamesLoaded) {
-        try {
-            gRegistry->OpenForWriting();
-        } catch (...) {
-            gRegistry->mWriteDisabled = 1;
-        }
-        try {
-            gRegistry->WriteFlag("ABC", mLetterNoteNames);
-        } catch (...) {
-            BG_RecordClosingError(std::current_exception());
-        }
-    }
     gMIDIDevices.Clear();
+}
+
+void BG_ScreenGame::SaveSettings()
+{
+    if (gRegistry != nullptr && mLetterNoteNamesLoaded) {
+        gRegistry->WriteFlag("ABC", mLetterNoteNames);
+    }
 }
 
 namespace {

@@ -28,8 +28,7 @@ class BG_AsyncKeyState;
 class BG_ScreenGame : public BG_MIDINoteReceiver {
 public:
     explicit BG_ScreenGame(BG_GLWindow* window);
-    // Closes the MIDI devices, writes "ABC" back (a refused write is kept for
-    // BG_DeleteGame) and clears the device table.
+    // Closes the MIDI devices and clears the device table; saves nothing.
     ~BG_ScreenGame() override;
     BG_ScreenGame(const BG_ScreenGame&) = delete;
     BG_ScreenGame& operator=(const BG_ScreenGame&) = delete;
@@ -81,8 +80,15 @@ public:
     void OpenMIDIDevices();
     void CloseMIDIDevices();
 
+    // The closing step, run by the entry routine with the settings store open
+    // for writing and before the game is deleted, so that a refused write is
+    // reported: writes "ABC" back when it was read at start. Subclasses add
+    // their own values and call this one.
+    virtual void SaveSettings();
+
     // Tests hand in a keyboard of their own.
     void SetAsyncKeyState(BG_AsyncKeyState* keys) { mAsyncKeys = keys; }
+    BG_AsyncKeyState& AsyncKeys() { return *mAsyncKeys; }
     // The frame clock reads this source from now on (a driver's virtual time);
     // the source must outlive the game.
     void SetFrameClockSource(BG_CounterSource& source) { mClock = BG_Clock(source); }

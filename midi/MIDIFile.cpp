@@ -121,6 +121,7 @@ void BG_MIDIFile::WriteEvents(const std::string& fileName, const BG_MIDIEventLis
 {
     try {
         OpenForWriting(fileName);
+        mDivision = events.mDivision;
         WriteHeader();
         events.Write(*this);
         FinishChunk();

@@ -22,6 +22,29 @@ u32 CheckedTime(u64 time, u32 pitch)
     return static_cast<u32>(time);
 }
 
+// The score's measure as a time signature: a beat of a plain note value
+// counts as the denominator, a dotted one as three of the next smaller
+// value (6/8 for two dotted quarters); the metronome clicks on the beat.
+void AddMeasure(BG_MIDIEventList& events, u32 beats, u32 beat)
+{
+    auto powerOf = [](u32 units) {
+        for (u32 power = 0; power <= 6; ++power)
+            if ((64u >> power) == units) return int(power);
+        return -1;
+    };
+    u32 numerator = beats;
+    int power = powerOf(beat);
+    if (power < 0 && beat % 3 == 0 && powerOf(beat / 3) >= 0) {
+        numerator = beats * 3;
+        power = powerOf(beat / 3);
+    }
+    if (power < 0) {  // any other beat: the measure in sixty-fourths
+        numerator = beats * beat;
+        power = 6;
+    }
+    events.AddTimeSignature(0, std::min<u32>(numerator, 255), u32(power), std::min<u32>(beat * 3 / 2, 255));
+}
+
 }  // namespace
 
 void BG_MIDIEventList::ReadScore(BG_StaffObjectArray& score)
@@ -30,7 +53,17 @@ void BG_MIDIEventList::ReadScore(BG_StaffObjectArray& score)
     Clear();
     AddNotice(0, score.mAuthor);
     AddTrackName(0, score.mAuthor + ", " + score.mTitle);
-    AddProgramChange(0, 0);
+    AddProgramChange(0, 0, kRightChannel);
+    AddProgramChange(0, 0, kLeftChannel);
+    // Ticks are milliseconds: a quarter note of 16 units is 16 x K ticks
+    // and lasts as many milliseconds.
+    const u32 quarterTicks = 16 * score.mTimeCompression;
+    mDivision = quarterTicks < 0x8000 ? static_cast<u16>(quarterTicks) : 496;
+    AddTempo(0, u32(mDivision) * 1000);
+    AddMeasure(*this, score.mTaktBitNumber, score.mBitDuration);
+    AddKeySignature(0, score.mFlats ? -int(score.mKeyAlterations) : int(score.mKeyAlterations));
+    AddChannelName(0, kRightChannel, "Right Hand");
+    AddChannelName(0, kLeftChannel, "Left Hand");
 
     // Chords in time order, so that ties are followed from note to note.
     std::vector<BG_MusicNoteAccord*> chords;
@@ -53,32 +86,37 @@ void BG_MIDIEventList::ReadScore(BG_StaffObjectArray& score)
 
         // A tied note's sound goes on into the next note of its pitch; the
         // note-off waits until the tie ends.
-        bool sounding[128] = {};
-        u32 soundEnd[128] = {};
+        // By hand and pitch.
+        bool sounding[2][128] = {};
+        u32 soundEnd[2][128] = {};
         for (BG_MusicNoteAccord* chord : chords) {
             for (BG_MusicNote* notePointer : chord->Notes()) {
                 const BG_MusicNote& note = *notePointer;
-                u32 pitch = note.mNote & 127u;
+                const u32 pitch = note.mNote & 127u;
+                const u32 hand = note.mLeft ? 1 : 0;
+                const u8 channel = hand ? kLeftChannel : kRightChannel;
                 u32 start = note.mTime;
                 u32 length = note.mLife > 1 ? note.mLife - 1 : note.mLife;
                 u32 end = CheckedTime(u64(start) + length, pitch);
-                bool continuesTie = note.mTieEnd && sounding[pitch];
+                bool continuesTie = note.mTieEnd && sounding[hand][pitch];
                 if (!continuesTie) {
                     // A tie that never reached this note ends where its last note ends.
-                    if (sounding[pitch]) AddNoteOff(soundEnd[pitch], pitch, kVelocity);
-                    AddNoteOn(CheckedTime(start, pitch), pitch, kVelocity);
+                    if (sounding[hand][pitch]) AddNoteOff(soundEnd[hand][pitch], pitch, kVelocity, channel);
+                    AddNoteOn(CheckedTime(start, pitch), pitch, kVelocity, channel);
                 }
                 if (note.mTie) {
-                    sounding[pitch] = true;
-                    soundEnd[pitch] = end;
+                    sounding[hand][pitch] = true;
+                    soundEnd[hand][pitch] = end;
                 } else {
-                    sounding[pitch] = false;
-                    AddNoteOff(end, pitch, kVelocity);
+                    sounding[hand][pitch] = false;
+                    AddNoteOff(end, pitch, kVelocity, channel);
                 }
             }
         }
-        for (u32 pitch = 0; pitch < 128; ++pitch)
-            if (sounding[pitch]) AddNoteOff(soundEnd[pitch], pitch, kVelocity);
+        for (u32 hand = 0; hand < 2; ++hand)
+            for (u32 pitch = 0; pitch < 128; ++pitch)
+                if (sounding[hand][pitch])
+                    AddNoteOff(soundEnd[hand][pitch], pitch, kVelocity, hand ? kLeftChannel : kRightChannel);
     } catch (const BG_Error& error) {
         throw BG_Error(BG_Format("Error write bin after %u object and time %lu-%lu:\n %s", converted,
                                  static_cast<unsigned long>(location), static_cast<unsigned long>(previousLocation),

@@ -504,6 +504,32 @@ u32 BG_StaffObjectArray::PrevTact()
     return 1;
 }
 
+void BG_StaffObjectArray::ClefsInForce(u32& leftSwitched, u32& rightSwitched)
+{
+    int left = -1;
+    int right = -1;
+    const BG_StaffObjectList& due = mStateLists[kStateDue];
+    for (auto it = due.end(); it != due.begin() && (left < 0 || right < 0);) {
+        const BG_StaffObject* object = *--it;
+        if (!object->IsNote()) {
+            continue;
+        }
+        int& side = object->mLeft != 0 ? left : right;
+        if (side < 0) {
+            side = static_cast<int>(object->mKeySwitched);
+        }
+    }
+    for (u32 hand : {1u, 0u}) {
+        int& side = hand != 0 ? left : right;
+        if (side < 0) {
+            const BG_TactObject* tact = FindDueTact(hand);
+            side = tact != nullptr ? static_cast<int>(tact->mKeySwitched) : 0;
+        }
+    }
+    leftSwitched = static_cast<u32>(left);
+    rightSwitched = static_cast<u32>(right);
+}
+
 BG_TactObject* BG_StaffObjectArray::FindDueTact(u32 left)
 {
     for (BG_StaffObject* object : mStateLists[kStateDue]) {

@@ -69,6 +69,9 @@ public:
     u32 NextTact();
     u32 PrevTact();
     BG_TactObject* FindDueTact(u32 left);
+    // The clef in force on each staff now (1: switched from its own clef):
+    // that of the latest due note of the hand, else of the due measure.
+    void ClefsInForce(u32& leftSwitched, u32& rightSwitched);
 
     // The run part: a jump, the per-frame step, the start of play, and the
     // bringing of every object to mTime.

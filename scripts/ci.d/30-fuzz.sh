@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Fuzzes the song-file readers with libFuzzer (clang, AddressSanitizer and
+# Fuzzes the song-file readers and the MIDI file import with libFuzzer (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) for a bounded time each; any crash, hang,
 # leak or sanitizer report fails the check.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${CLAVORUNE_FUZZ_SECONDS:-60}
 build_dir=build-fuzz
-targets=(fuzz_binsong fuzz_textsong)
+targets=(fuzz_binsong fuzz_textsong fuzz_midifile)
 
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -21,13 +21,16 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 root=$PWD
 for target in "${targets[@]}"; do
   name=${target#fuzz_}
+  # Seeds and dictionary live beside the reader's code.
+  area=songfile
+  if [ -d "midi/fuzz/seeds/$name" ]; then area=midi; fi
   corpus=$root/$build_dir/corpus/$target
   mkdir -p "$corpus"
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$root/$build_dir/corpus/$target-")
-  if [ -f "songfile/fuzz/$name.dict" ]; then
-    options+=(-dict="$root/songfile/fuzz/$name.dict")
+  if [ -f "$area/fuzz/$name.dict" ]; then
+    options+=(-dict="$root/$area/fuzz/$name.dict")
   fi
   echo "=== $target for ${seconds}s"
-  "$root/$build_dir/fuzz/$target" "${options[@]}" "$corpus" "$root/songfile/fuzz/seeds/$name"
+  "$root/$build_dir/fuzz/$target" "${options[@]}" "$corpus" "$root/$area/fuzz/seeds/$name"
 done

@@ -5,12 +5,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "common/TempFolder.h"
+#include "tools/snapshot/PngFile.h"
 #include "common/XWindows.h"
 
 namespace fs = std::filesystem;
@@ -60,8 +63,9 @@ void CloseWindow(const std::string& id)
     XCloseDisplay(display);
 }
 
-// The pixel at the middle of a window, 0xRRGGBB; -1 when it cannot be read.
-long CentrePixel(const std::string& id)
+// The pixel at (x, y) of a window, or at its middle, 0xRRGGBB; -1 when it
+// cannot be read.
+long PixelAt(const std::string& id, int x = -1, int y = -1)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -71,14 +75,39 @@ long CentrePixel(const std::string& id)
     Window window = std::stoul(id);
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable) {
-        if (XImage* image = XGetImage(display, window, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes,
-                                      ZPixmap)) {
+        const int column = x < 0 ? attributes.width / 2 : x;
+        const int row = y < 0 ? attributes.height / 2 : y;
+        if (XImage* image = XGetImage(display, window, column, row, 1, 1, AllPlanes, ZPixmap)) {
             pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
             XDestroyImage(image);
         }
     }
     XCloseDisplay(display);
     return pixel;
+}
+
+long CentrePixel(const std::string& id)
+{
+    return PixelAt(id);
+}
+
+// Whether the X server sees none of the named keys held (a window that gets
+// the focus takes the keys held then as pressed).
+bool KeysUp(std::initializer_list<KeySym> keys)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    char map[32];
+    XQueryKeymap(display, map);
+    bool up = true;
+    for (KeySym key : keys) {
+        const KeyCode code = XKeysymToKeycode(display, key);
+        up = up && (map[code / 8] & (1 << (code % 8))) == 0;
+    }
+    XCloseDisplay(display);
+    return up;
 }
 
 // Variables set for a started program; an empty value unsets the variable.
@@ -305,6 +334,16 @@ protected:
         std::string window = WaitForWindow(kCaption, game);
         ASSERT_FALSE(window.empty()) << game.Log();
         ASSERT_TRUE(WaitForFirstFrame(window, game)) << game.Log();
+        // The built-in song on its staff page: the page's grey frame at the
+        // left edge, and dark lines and notes on the white.
+        ASSERT_TRUE(WaitUntil([&] { return PixelAt(window, 3, 240) == 0xCCCCCC; })) << game.Log();
+        const std::vector<u8> picture = WindowPicture(window);
+        const size_t dark = std::count_if(picture.begin(), picture.end(), [](u8 value) { return value < 64; });
+        EXPECT_GT(dark, picture.size() / 400) << "the staff page is drawn";
+        // Left for people to look at.
+        BG_WritePng((fs::path(CLAVORUNE_BUILD_DIR) / "tests" / (program.parent_path().parent_path().filename().string() +
+                                                               "-game.png")).string(),
+                    mPictureWidth, mPictureHeight, picture);
         // The desktop matches the window to its menu entry by this class.
         EXPECT_EQ(WindowClass(window), "clavorune");
         EXPECT_EQ(QuitWithCtrlX(game, window), 0) << game.Log();
@@ -331,6 +370,36 @@ protected:
         return name;
     }
     static std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+    // The window's pixels as RGBA, bottom row first (as BG_WritePng takes
+    // them); empty when it cannot be read.
+    std::vector<u8> WindowPicture(const std::string& id)
+    {
+        std::vector<u8> rgba;
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) {
+            return rgba;
+        }
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, std::stoul(id), &attributes) != 0) {
+            if (XImage* image = XGetImage(display, std::stoul(id), 0, 0, attributes.width, attributes.height,
+                                          AllPlanes, ZPixmap)) {
+                mPictureWidth = attributes.width;
+                mPictureHeight = attributes.height;
+                rgba.reserve(size_t(mPictureWidth) * mPictureHeight * 4);
+                for (int y = mPictureHeight - 1; y >= 0; --y) {
+                    for (int x = 0; x < mPictureWidth; ++x) {
+                        const unsigned long pixel = XGetPixel(image, x, y);
+                        rgba.insert(rgba.end(), {u8(pixel >> 16), u8(pixel >> 8), u8(pixel), 255});
+                    }
+                }
+                XDestroyImage(image);
+            }
+        }
+        XCloseDisplay(display);
+        return rgba;
+    }
+    int mPictureWidth = 0;
+    int mPictureHeight = 0;
 
     fs::path mRoot, mStage, mConfig, mData, mUserFile;
 };
@@ -398,6 +467,50 @@ TEST_F(EndToEnd, ASecondStartExitsAtOnceAndLeavesTheSettingsAlone)
     EXPECT_TRUE(first->Running());
 
     EXPECT_EQ(QuitWithCtrlX(*first, window), 0) << first->Log();
+}
+
+TEST_F(EndToEnd, ASongOpenedFromTheLibraryIsOpenedAgainAtTheNextStart)
+{
+    // A working folder like the stage with one book of one song.
+    fs::path work = mRoot / "work";
+    fs::create_directories(work / "Songs/My Book");
+    fs::create_symlink(mStage / "Data", work / "Data");
+    WriteFile(work / "Songs/My Book/Little Song.msc",
+              "TITLE Little Song\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 90\nKEY 0\n"
+              "NOTE 60 0 16 0\nNOTE 62 0 16 16\nNOTE 64 0 32 32\n");
+    ASSERT_EQ(Shell("'" + (mStage / "clavorune-song").string() + "' convert '" +
+                    (work / "Songs/My Book/Little Song.msc").string() + "' >/dev/null 2>&1; echo $?"),
+              "0\n");
+    fs::path program = Install(ShippedGame(), ShippedSettings());
+
+    auto game = StartIn(work, program);
+    std::string window = WaitForWindow(kCaption, *game);
+    ASSERT_FALSE(window.empty()) << game->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *game)) << game->Log();
+    // The grey frame at the window's left edge is the staff page's; the
+    // browser covers the whole window in white.
+    const auto frameShown = [&] { return PixelAt(window, 3, 240) == 0xCCCCCC; };
+    ASSERT_TRUE(WaitUntil(frameShown)) << std::hex << PixelAt(window, 3, 240);
+    Keys(window, "key f");
+    ASSERT_TRUE(WaitUntil([&] { return !frameShown(); })) << "F opens the browser";
+    Keys(window, "key Return");  // the book's songs
+    Keys(window, "key Return");  // its first song
+    ASSERT_TRUE(WaitUntil(frameShown)) << "Enter on a song opens it and closes the browser";
+    ASSERT_EQ(QuitWithCtrlX(*game, window), 0) << game->Log();
+    EXPECT_NE(ReadFile(mUserFile).find("\"Current Book\"=\"My Book\""), std::string::npos) << ReadFile(mUserFile);
+    EXPECT_NE(ReadFile(mUserFile).find("\"Current Song\"=\"Little Song\""), std::string::npos)
+        << ReadFile(mUserFile);
+
+    // The next start opens that song again: closing at once keeps it stored
+    // (the built-in song would be stored in its place).
+    ASSERT_TRUE(WaitUntil([] { return KeysUp({XK_Control_L, XK_x}); })) << "Ctrl+X would end the next start";
+    auto again = StartIn(work, program, "again.log");
+    window = WaitForWindow(kCaption, *again);
+    ASSERT_FALSE(window.empty()) << again->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *again)) << again->Log();
+    ASSERT_EQ(QuitWithCtrlX(*again, window), 0) << again->Log();
+    EXPECT_NE(ReadFile(mUserFile).find("\"Current Song\"=\"Little Song\""), std::string::npos)
+        << ReadFile(mUserFile);
 }
 
 TEST_F(EndToEnd, AMissingFullScreenValueStopsTheStartBeforeAnyWindow)

@@ -26,10 +26,12 @@ enum class Fault { None, InLoadGameResources, InUpdate, UnknownInUpdate, AtClosi
 class BG_FaultyGame : public BG_ClearScreenGame {
 public:
     BG_FaultyGame(BG_GLWindow* window, Fault fault) : BG_ClearScreenGame(window), mFault(fault) {}
-    ~BG_FaultyGame() override
+    // A refused write in the closing step is shown, and the game is still deleted.
+    void SaveSettings() override
     {
+        BG_ClearScreenGame::SaveSettings();
         if (mFault == Fault::AtClosing) {
-            BG_RecordClosingError(std::make_exception_ptr(BG_Error("Error to Write Registry Value \"X\"")));
+            throw BG_Error("Error to Write Registry Value \"X\"");
         }
     }
     void LoadGameResources() override
@@ -153,11 +155,14 @@ TEST_F(Entry, NoGameObjectStopsTheStart)
     EXPECT_EQ(mBoxes, std::vector<std::string>{"ERROR: No memory to allocate"});
 }
 
-TEST_F(Entry, AFailedWriteOfADestructorIsShownAsAnErrorAtClosing)
+TEST_F(Entry, AFailedWriteOfTheClosingStepIsShownAsAnErrorAtClosing)
 {
     mQueue.PostMessage({BG_MessageType::Quit, 0, 0, 0});
     EXPECT_EQ(Run(Fault::AtClosing), 1u);
     EXPECT_EQ(mBoxes, std::vector<std::string>{"ERROR AT CLOSING: Error to Write Registry Value \"X\""});
+    // The game was deleted all the same: its devices are closed and it is off the input.
+    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
+    EXPECT_EQ(BG_CurrentMIDINoteReceiver(), nullptr);
 }
 
 TEST_F(Entry, AStoreThatCannotBeOpenedForWritingOnlyDisablesTheWrites)

@@ -11,7 +11,7 @@ class BG_LibraryFolder {
 public:
     BG_LibraryFolder() { std::filesystem::create_directories(Library()); }
 
-    std::string Library() const { return mFolder.Path("Songs"); }
+    std::string Library() const { return (mFolder.Path() / "Songs").string(); }
     void Book(const std::string& name) const { std::filesystem::create_directories(Library() + "/" + name); }
     // A binary song with that header in book/fileName.
     void Song(const std::string& book, const std::string& fileName, const std::string& title,

@@ -34,8 +34,13 @@ std::vector<std::string> Events(const BG_MIDIEventList& list)
         const BG_MIDIMessageData* data = event.mMessage.mData.get();
         if (auto* note = dynamic_cast<const BG_MIDIMessageDataNote*>(data))
             std::snprintf(line, sizeof line, "%u %02X %u", event.mTime, event.mMessage.mStatus, note->mPitch);
-        else if (auto* meta = dynamic_cast<const BG_MIDIMessageDataMeta*>(data))
+        else if (auto* meta = dynamic_cast<const BG_MIDIMessageDataMeta*>(data); meta && meta->mMetaType < 0x20)
             std::snprintf(line, sizeof line, "%u FF %02X %s", event.mTime, meta->mMetaType, meta->mBytes.c_str());
+        else if (meta) {  // numbers: in hexadecimal
+            int used = std::snprintf(line, sizeof line, "%u FF %02X", event.mTime, meta->mMetaType);
+            for (unsigned char byte : meta->mBytes)
+                used += std::snprintf(line + used, sizeof line - std::size_t(used), " %02X", byte);
+        }
         else
             std::snprintf(line, sizeof line, "%u %02X", event.mTime, event.mMessage.mStatus);
         lines.push_back(line);
@@ -46,13 +51,25 @@ std::vector<std::string> Events(const BG_MIDIEventList& list)
 // TEMPO 120 with a beat of 16 gives 31 ms per unit.
 const std::string kHeader = "TITLE B\nAUTHOR A\nTEMPO 120\n";
 
+// What every export begins with: notice, name, programs of both hands'
+// channels, tempo (a quarter of 496 ms, as many ticks), 4/4, no key
+// signature, the channels' names.
+std::vector<std::string> Preamble(std::vector<std::string> events)
+{
+    std::vector<std::string> all = {"0 FF 02 A",        "0 FF 03 A, B",         "0 C0",        "0 C1",
+                                    "0 FF 51 07 91 80", "0 FF 58 04 02 18 08",  "0 FF 59 00 00", "0 FF 20 00",
+                                    "0 FF 04 Right Hand", "0 FF 20 01",          "0 FF 04 Left Hand"};
+    all.insert(all.end(), events.begin(), events.end());
+    return all;
+}
+
 TEST(MIDIScore, OneNoteGivesNoticeNameProgramNoteAndEnd)
 {
     BG_StaffObjectArray score;
     Load(score, kHeader + "NOTE 60 0 16 0\n");  // life 16 x 31 = 496
     BG_MIDIEventList list;
     list.ReadScore(score);
-    std::vector<std::string> expected = {"0 FF 02 A", "0 FF 03 A, B", "0 C0", "0 90 60", "495 80 60", "496 FF 2F "};
+    std::vector<std::string> expected = Preamble({"0 90 60", "495 80 60", "496 FF 2F"});
     EXPECT_EQ(Events(list), expected);
 }
 
@@ -67,11 +84,11 @@ TEST(MIDIScore, TiedNotesSoundAsOneAndAnUnendedTieIsClosed)
                     "NOTE 67] 0 16 48\n");   // a tie end with nothing before it still sounds
     BG_MIDIEventList list;
     list.ReadScore(score);
-    std::vector<std::string> expected = {
-        "0 FF 02 A", "0 FF 03 A, B", "0 C0", "0 90 60", "0 90 64",
+    std::vector<std::string> expected = Preamble({
+        "0 90 60", "0 90 64",
         "495 80 64",                         // closed where its note ends
         "1487 80 60",                        // 48 x 31 - 1
-        "1488 90 67", "1983 80 67", "1984 FF 2F "};
+        "1488 90 67", "1983 80 67", "1984 FF 2F"});
     EXPECT_EQ(Events(list), expected);
 }
 
@@ -81,10 +98,12 @@ TEST(MIDIScore, ALifeOfOneIsNotShortened)
     Load(score, "TEMPO 5000\nNOTE 60 0 1 0\n");  // 1 ms per unit
     BG_MIDIEventList list;
     list.ReadScore(score);
+    EXPECT_EQ(list.mDivision, 16u);  // a quarter note lasts 16 ms
     const std::vector<std::string> events = Events(list);
-    ASSERT_GE(events.size(), 5u);
-    EXPECT_EQ(events[3], "0 90 60");
-    EXPECT_EQ(events[4], "1 80 60");
+    ASSERT_GE(events.size(), 13u);
+    EXPECT_EQ(events[4], "0 FF 51 00 3E 80");
+    EXPECT_EQ(events[11], "0 90 60");
+    EXPECT_EQ(events[12], "1 80 60");
 }
 
 TEST(MIDIScore, AnEmptyScoreIsRefusedBeforeAnyFileIsTouched)
@@ -135,11 +154,19 @@ TEST(MIDIScore, AnIndependentReaderSeesTheNotesNameAndEnd)
               "0 copyright A\n"
               "0 track_name A, B\n"
               "0 program_change 0 0\n"
+              "0 program_change 1 0\n"
+              "0 set_tempo\n"
+              "0 time_signature\n"
+              "0 key_signature\n"
+              "0 channel_prefix\n"
+              "0 instrument_name\n"
+              "0 channel_prefix\n"
+              "0 instrument_name\n"
               "0 note_on 0 60 64\n"
-              "0 note_on 0 48 64\n"
-              "0 note_on 0 55 64\n"
-              "991 note_off 0 48 64\n"
-              "991 note_off 0 55 64\n"
+              "0 note_on 1 48 64\n"
+              "0 note_on 1 55 64\n"
+              "991 note_off 1 48 64\n"
+              "991 note_off 1 55 64\n"
               "991 note_off 0 60 64\n"  // the tie's end, added after the chord
               "992 note_on 0 62 64\n"
               "1156 note_off 0 62 64\n"

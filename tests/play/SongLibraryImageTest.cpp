@@ -117,6 +117,9 @@ TEST_F(SongLibraryImageTest, BookPageHighlightsTheCurrentBookAndMarksMoreBelow)
 
 TEST_F(SongLibraryImageTest, WithoutBooksOnlyTheBackgroundAndTheHelpLine)
 {
+    EXPECT_EQ(mImage.mBookHelpLine, "ESC-close the Window     UP/DOWN-choose music book     ENTER-open music book");
+    EXPECT_EQ(mImage.mSongHelpLine, "ESC-close the Window        UP/DOWN-choose a song        ENTER-open the song");
+    EXPECT_EQ(mImage.mBackLine, ".. Back to Book List (SPACE key)");
     Layout();
     mImage.SetColor(0.5f, 0.5f, 0.5f);
     mImage.SetMode(1);

@@ -156,4 +156,65 @@ TEST_F(SongTool, BrokenInputsEndInAnErrorNeverInASignal)
     }
 }
 
+TEST_F(SongTool, ImportWritesABinarySongAndInfoTellsWhatTheImportMakesOfAFile)
+{
+    TempFolder folder;
+    TempFolder::Write(folder.Path("s.msc"), kSong);
+    ASSERT_EQ(RunTool(folder, {"convert", folder.Path("s.msc")}).status, 0);
+    Result info = RunTool(folder, {"info", folder.Path("s.mid")});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out,
+              "format 0, 1 track, 496 ticks per quarter note\n"
+              "track 1 channel 1 \"Right Hand\": 1 note, right hand (by its name)\n"
+              "track 1 channel 2 \"Left Hand\": 2 notes, left hand (by its name)\n"
+              "tempo: 121.0 beats of a quarter note per minute (496000 microseconds a quarter), 31 ms per unit\n"
+              "time signature: 4/4 (4 beats of 16 units)\n"
+              "key: 1 sharp (G major), from the file\n"
+              "grid: sixteenths (2 beats)\n"
+              "notes: 3 kept\n"
+              "measures: 1\n"
+              "title: Tool\n"
+              "author: Us\n");
+
+    Result imported = RunTool(folder, {"import", folder.Path("s.mid"), folder.Path("back.kvs"), "--title", "Back"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(RunTool(folder, {"info", folder.Path("back.kvs")}).out,
+              "TITLE Back\nAUTHOR Us\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 120\nKEY 1 SHARPS\nSHOWN_MEASURES 2\n"
+              "# 5 objects\nNOTE 67 0 16 0\nREST RIGHT 16 16\nREST RIGHT 32 32\nCHORD 43+50 3 32 0\nREST LEFT 32 32\n");
+    // A MIDI file is a song for the other commands too.
+    EXPECT_EQ(RunTool(folder, {"midi", folder.Path("s.mid"), folder.Path("again.mid")}).status, 0);
+}
+
+TEST_F(SongTool, ABrokenMIDIFileOrBadOptionsWriteNothing)
+{
+    TempFolder folder;
+    TempFolder::Write(folder.Path("s.msc"), kSong);
+    ASSERT_EQ(RunTool(folder, {"convert", folder.Path("s.msc")}).status, 0);
+    const std::string good = TempFolder::Read(folder.Path("s.mid"));
+    TempFolder::Write(folder.Path("cut.mid"), good.substr(0, good.size() - 5));
+    TempFolder::Write(folder.Path("out.kvs"), "old song");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"import", folder.Path("cut.mid"), folder.Path("out.kvs")},
+         "Error read MIDI file " + folder.Path("cut.mid") + ":\n at offset 18: chunk length"},
+        {{"import", folder.Path("s.mid"), folder.Path("out.kvs"), "--hands", "feet"}, "--hands feet: use auto"},
+        {{"import", folder.Path("s.mid"), folder.Path("out.kvs"), "--tracks", "2"},
+         "Error import MIDI file " + folder.Path("s.mid") + ":\n --tracks: the file has 1 track, there is no track 2"},
+        {{"import", folder.Path("s.mid"), folder.Path("out.kvs"), "--title"}, "import: unknown option or option "
+                                                                              "without a value: --title"},
+        {{"import", folder.Path("s.mid"), folder.Path("out.mid")}, "import writes a binary song ending in .kvs"},
+        {{"info", folder.Path("cut.mid")}, "Error read MIDI file "},
+    };
+    for (const Case& c : cases) {
+        Result result = RunTool(folder, c.arguments);
+        EXPECT_FALSE(result.signalled);
+        EXPECT_EQ(result.status, 1) << c.error;
+        EXPECT_EQ(result.err.substr(0, c.error.size()), c.error);
+        EXPECT_EQ(TempFolder::Read(folder.Path("out.kvs")), "old song");
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"cut.mid", "out.kvs", "s.kvs", "s.mid", "s.msc"}));
+    }
+}
+
 }  // namespace

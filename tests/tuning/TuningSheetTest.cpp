@@ -238,6 +238,36 @@ TEST_F(TuningSheetTest, ClosingTheSheetWritesNothing)
     EXPECT_TRUE(mStore.mWrites.empty());
 }
 
+// After a failed read neither choice is checked; the keyboard still reaches
+// both, and choosing one is what OK then writes.
+TEST_F(TuningSheetTest, WithNeitherResolutionChoiceCheckedTheKeyboardStillReachesThem)
+{
+    mStore.SetString("Change Resolution", "1");
+    mSheet->Present();
+    ShowPage(2);
+    ASSERT_EQ(mMIDI.Boxes().size(), 1u);
+    std::vector<GtkWidget*> widgets;
+    Collect(mSheet->PageWidget(2), widgets);
+    std::vector<GtkToggleButton*> radios;
+    for (GtkWidget* widget : widgets) {
+        if (GTK_IS_RADIO_BUTTON(widget)) {
+            radios.push_back(GTK_TOGGLE_BUTTON(widget));
+            EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget)));
+        }
+    }
+    ASSERT_EQ(radios.size(), 2u);
+    gtk_window_set_focus(mSheet->Window(), nullptr);
+    ASSERT_TRUE(gtk_widget_child_focus(mSheet->PageWidget(2), GTK_DIR_TAB_FORWARD));
+    EXPECT_EQ(gtk_window_get_focus(mSheet->Window()), GTK_WIDGET(radios[0]));
+    ASSERT_TRUE(gtk_widget_child_focus(mSheet->PageWidget(2), GTK_DIR_TAB_FORWARD));
+    EXPECT_EQ(gtk_window_get_focus(mSheet->Window()), GTK_WIDGET(radios[1]));
+
+    gtk_button_clicked(GTK_BUTTON(radios[0]));  // what Space on the focused choice ends in
+    mSheet->End(true);
+    EXPECT_EQ(mStore.mValues["Change Resolution"], BG_SettingsValue::Number(0));
+    EXPECT_EQ(mStore.mValues["Full Screen"], BG_SettingsValue::Number(0)) << "stored before, left alone";
+}
+
 TEST_F(TuningSheetTest, HelpWithoutItsPageSaysWhichPageIsMissing)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "clavorune-no-help";

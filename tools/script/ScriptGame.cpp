@@ -3,24 +3,62 @@
 #include <new>
 
 #include "app/Error.h"
-#include "game/ClearScreenGame.h"
+#include "game/ZuveDiradGame.h"
 
 namespace {
 
-class ClearScreenScriptGame : public BG_ScriptGame {
+class PianoScriptGame : public BG_ScriptGame {
 public:
-    BG_ScreenGame* Make(BG_GLWindow* window) override { return new (std::nothrow) BG_ClearScreenGame(window); }
-    void OpenSong(BG_ScreenGame& /*game*/, const std::string& /*path*/) override
+    BG_ScreenGame* Make(BG_GLWindow* window) override { return new (std::nothrow) BG_ZuveDiradGame(window); }
+    void OpenSong(BG_ScreenGame& game, const std::string& path) override { Piano(game).OpenSong(path); }
+    void ReadState(BG_ScreenGame& screenGame, BG_ScriptGameState& state) override
     {
-        throw BG_Error("BG_ClearScreenGame::OpenSong:\nThis game plays no songs");
+        BG_ZuveDiradGame& game = Piano(screenGame);
+        state.mTime = game.ScoreTime();
+        state.mStopped = game.ScoreStopped() != 0;
+        state.mFinished = game.ScoreFinished() != 0;
+        state.mLevel = game.mLevel + 1;
+        state.mHand = game.HandMode();
+        state.mRight = game.RightText();
+        state.mTotal = game.TotalText();
+        state.mSuccesses = game.Successes();
+        state.mFailures = game.Failures();
+        state.mWatch = game.WatchSeconds();
+        state.mHelp = game.HelpShown() != 0;
+        state.mLibrary = game.LibraryShown() != 0;
+        state.mBook = game.LoadedBook();
+        state.mSong = game.SongTitle();
+        state.mStart = game.PlayStart();
+        state.mEnd = game.PlayEnd();
+        state.mDue.clear();
+        for (const BG_StaffObject* object : game.DueList()) {
+            if (!object->IsNote()) {
+                continue;
+            }
+            const auto& note = static_cast<const BG_MusicNote&>(*object);
+            BG_ScriptDueNote due;
+            due.mPitch = note.mNote;
+            due.mLeftHand = note.mLeft != 0;
+            due.mTime = note.mTime;
+            due.mPos = note.mPosition;
+            due.mHold = note.mHoldPosition;
+            due.mDone = note.mDone != 0;
+            due.mHeld = note.mKeyHeld != 0;
+            due.mFailed = note.mFailed != 0;
+            due.mAutomatic = note.mAutomatic != 0;
+            due.mVisible = note.mVisible != 0;
+            state.mDue.push_back(due);
+        }
     }
-    void ReadState(BG_ScreenGame& /*game*/, BG_ScriptGameState& state) override { state = BG_ScriptGameState{}; }
+
+private:
+    static BG_ZuveDiradGame& Piano(BG_ScreenGame& game) { return static_cast<BG_ZuveDiradGame&>(game); }
 };
 
 }  // namespace
 
 BG_ScriptGame& BG_ProgramScriptGame()
 {
-    static ClearScreenScriptGame game;
+    static PianoScriptGame game;
     return game;
 }

@@ -26,8 +26,6 @@ void FillRect(float x0, float y0, float x1, float y1)
 
 BG_SongView::BG_SongView()
 {
-    mBassClefShadow.SetColor(0.0f, 0.0f, 0.0f, 0.5f);
-    mTrebleClefShadow.SetColor(0.0f, 0.0f, 0.0f, 0.5f);
     mTitle.SetColor(0.0f, 0.0f, 0.0f);
     mAuthor.SetColor(0.0f, 0.0f, 0.0f);
     mAuthor.mAlign = 2;
@@ -55,8 +53,7 @@ void BG_SongView::LoadPictures()
     mFlowerNote.LoadPictures();
     mPause.LoadPictures();
     mTriol.LoadPictures();
-    mBassClefShadow.SetBitmap(gSharedBitmaps.mBassClef);
-    mTrebleClefShadow.SetBitmap(gSharedBitmaps.mTrebleClef);
+    mClefShadows.Attach();
 }
 
 void BG_SongView::SetUpPage(const BG_SongViewOptions& options)
@@ -147,15 +144,7 @@ void BG_SongView::Layout(int pixelWidth, int pixelHeight)
     mPause.SetSize(2.0f * ld, 2.0f * ld);
     mTriol.SetSize(3.0f * ld, 3.0f * ld);
     mOctave.SetSize(2.5f * ld, 2.5f * ld);
-    if (mPage.IsVertical()) {
-        mBassClefShadow.SetSize(4.0f * ld, 2.66f * ld);
-        mTrebleClefShadow.SetSize(8.0f * ld, 2.66f * ld);
-        mBassClefShadow.mQuarterTurns = mTrebleClefShadow.mQuarterTurns = 1;
-    } else {
-        mBassClefShadow.SetSize(2.66f * ld, 4.0f * ld);
-        mTrebleClefShadow.SetSize(2.66f * ld, 8.0f * ld);
-        mBassClefShadow.mQuarterTurns = mTrebleClefShadow.mQuarterTurns = 0;
-    }
+    mClefShadows.Size(ld, mPage.IsVertical());
 
     const float header = float(mScore.mKeyAlterations + 1) * mPage.SignLength(mScore.mFlats) +
                          mPage.NumberLength() + mPage.ClefLength();
@@ -274,29 +263,6 @@ float BG_SongView::ApproachPosition(const BG_StaffObject& object) const
     }
 }
 
-void BG_SongView::StaffStates(u32& leftSwitched, u32& rightSwitched)
-{
-    int left = -1;
-    int right = -1;
-    const BG_StaffObjectList& due = mScore.mStateLists[kStateDue];
-    for (auto it = due.end(); it != due.begin();) {
-        const BG_StaffObject* object = *--it;
-        if (object->mType != kStaffNoteType) continue;
-        if (object->mLeft && left < 0) left = int(object->mKeySwitched);
-        if (!object->mLeft && right < 0) right = int(object->mKeySwitched);
-    }
-    if (left < 0) {
-        const BG_TactObject* tact = mScore.FindDueTact(1);
-        left = tact ? int(tact->mKeySwitched) : 0;
-    }
-    if (right < 0) {
-        const BG_TactObject* tact = mScore.FindDueTact(0);
-        right = tact ? int(tact->mKeySwitched) : 0;
-    }
-    leftSwitched = u32(left);
-    rightSwitched = u32(right);
-}
-
 void BG_SongView::DrawFrame(float halfHeight)
 {
     const float x0 = mPage.mX;
@@ -368,8 +334,7 @@ void BG_SongView::DrawObject(BG_StaffObject& object, float position)
         break;
     case kKeySwitchType:
         if (object.mTime != 0) {
-            const bool treble = object.mLeft ? object.mKeySwitched : !object.mKeySwitched;
-            BG_IconTexture& shadow = treble ? mTrebleClefShadow : mBassClefShadow;
+            BG_IconTexture& shadow = mClefShadows.For(object.mLeft, object.mKeySwitched);
             if (page.PlaceObject(shadow, object.mLeft, object.Line(), position)) shadow.Draw();
         }
         break;
@@ -425,7 +390,7 @@ void BG_SongView::DrawScrolling()
 {
     u32 leftSwitched = 0;
     u32 rightSwitched = 0;
-    StaffStates(leftSwitched, rightSwitched);
+    mScore.ClefsInForce(leftSwitched, rightSwitched);
     if (mColouredStaff) {
         if (leftSwitched)
             mPage.SetBassLineColor(0.0f, 0.7f, 0.0f);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Types.h"
+#include "render/ClefShadows.h"
 #include "render/ColorObject.h"
 #include "render/FlowerNotePicture.h"
 #include "render/OctavePicture.h"
@@ -59,8 +60,6 @@ private:
     void DrawBar(float x, float bottom, float top);
     // The heights of the bars at a place of the current page; 0 when off it.
     u32 BarSpan(float position, float& x, float& bottom, float& top);
-    // The clef in force on each staff at the pointer.
-    void StaffStates(u32& leftSwitched, u32& rightSwitched);
     void DrawFrame(float halfHeight);
     void DrawObjects();
     void DrawObject(BG_StaffObject& object, float position);
@@ -79,8 +78,7 @@ private:
     BG_Pause mPause;
     BG_OctavePicture mOctave;
     BG_TriolPicture mTriol;
-    BG_IconTexture mBassClefShadow;
-    BG_IconTexture mTrebleClefShadow;
+    BG_ClefShadows mClefShadows;
     BG_StringImage mTitle;
     BG_StringImage mAuthor;
     u32 mColouredStaff = 0;

@@ -1,7 +1,9 @@
 // info SONG.kvs|SONG.msc: the song in the text notation on standard output.
+// info SONG.mid: what the import makes of a MIDI file.
 #include <iostream>
 #include <sstream>
 
+#include "midi/MIDIImport.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/SongPrinter.h"
 #include "tools/song/SongTool.h"
@@ -11,13 +13,20 @@ namespace {
 int Info(const std::vector<std::string>& arguments)
 {
     BG_StaffObjectArray score;
-    BG_LoadSong(arguments[0], score);
     std::ostringstream text;
+    if (BG_MIDIImport::IsMIDIFileName(arguments[0])) {
+        BG_MIDIImport::ImportFile(arguments[0], BG_MIDIImportOptions(), score).Print(text);
+        std::cout << text.str();
+        return 0;
+    }
+    BG_LoadSong(arguments[0], score);
     BG_PrintSong(score, text);
     std::cout << text.str();
     return 0;
 }
 
-BG_SongCommandEntry entry({"info", "SONG.kvs|SONG.msc", "prints the header and one line per object", Info, 1});
+BG_SongCommandEntry entry({"info", "SONG.kvs|SONG.msc|SONG.mid",
+                           "prints the header and one line per object; for a MIDI file, what the import makes of it",
+                           Info, 1});
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "tools/song/SongTool.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 
 #include "app/Error.h"
+#include "midi/MIDIImport.h"
 #include "platform/SignalTranslator.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/BinStaffObjectFile.h"
@@ -41,8 +43,11 @@ void BG_LoadSong(const std::string& fileName, BG_StaffObjectArray& score)
     } else if (BG_HasExtension(fileName, "msc")) {
         BG_TextStaffObjectFile file;
         file.Read(fileName, score);
+    } else if (BG_MIDIImport::IsMIDIFileName(fileName)) {
+        BG_MIDIImport::ImportFile(fileName, BG_MIDIImportOptions(), score);
     } else {
-        throw BG_Error(BG_Format("Unknown song file type %s: a song file ends in .kvs or .msc", fileName.c_str()));
+        throw BG_Error(BG_Format("Unknown song file type %s: a song file ends in .kvs, .msc, .mid or .midi",
+                                 fileName.c_str()));
     }
 }
 
@@ -77,7 +82,8 @@ int main(int argc, char** argv)
     for (const BG_SongCommand& command : BG_SongCommands()) {
         if (arguments[0] != command.mName) continue;
         arguments.erase(arguments.begin());
-        if (arguments.size() != command.mArgumentCount) {
+        const std::size_t most = std::max(command.mArgumentCount, command.mMaxArgumentCount);
+        if (arguments.size() < command.mArgumentCount || arguments.size() > most) {
             std::fprintf(stderr, "usage: clavorune-song %s %s\n", command.mName, command.mArguments);
             return 1;
         }

@@ -15,6 +15,9 @@ struct BG_SongCommand {
     // Answers the exit status; failures are thrown as BG_Error.
     int (*mRun)(const std::vector<std::string>& arguments);
     std::size_t mArgumentCount;
+    // Commands with options take up to this many arguments (0: exactly
+    // mArgumentCount).
+    std::size_t mMaxArgumentCount = 0;
 };
 
 std::vector<BG_SongCommand>& BG_SongCommands();
@@ -23,7 +26,8 @@ struct BG_SongCommandEntry {
     explicit BG_SongCommandEntry(const BG_SongCommand& command) { BG_SongCommands().push_back(command); }
 };
 
-// Reads a .kvs or .msc song (chosen by the name's extension) into a cleared score.
+// Reads a .kvs or .msc song, or imports a .mid or .midi file (chosen by the
+// name's extension), into a cleared score.
 void BG_LoadSong(const std::string& fileName, BG_StaffObjectArray& score);
 // Rebuild and ArrangeObjects, as the game does after loading a song.
 void BG_PrepareSong(BG_StaffObjectArray& score);

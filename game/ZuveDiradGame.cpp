@@ -1,0 +1,419 @@
+#include "game/ZuveDiradGame.h"
+
+#include <cstdio>
+
+#include "app/Error.h"
+#include "app/GLWindow.h"
+#include "app/Registry.h"
+#include "midi/MIDI.h"
+#include "midi/MIDIDevices.h"
+#include "platform/AsyncKeyState.h"
+#include "platform/KeyCodes.h"
+#include "platform/MessageBox.h"
+#include "render/SharedBitmaps.h"
+#include "score/PauseObject.h"
+
+namespace {
+
+constexpr u32 kDeviceNameBytes = 32;
+// Titles may be 255 bytes long, so the buffers hold 256 with the terminator.
+constexpr u32 kStoredNameBytes = 256;
+constexpr const char* kReadErrorCaption = "ERROR READ MUSIC FILE";
+
+// A stored name, or the empty string when it cannot be read: a broken value
+// must not stop every later start.
+std::string ReadStoredName(const char* name)
+{
+    char buffer[kStoredNameBytes] = {};
+    try {
+        gRegistry->ReadString(name, buffer, kStoredNameBytes);
+    } catch (const BG_Error&) {
+        return {};
+    }
+    return buffer;
+}
+
+bool IsDrawnRestDuration(u32 duration)
+{
+    switch (duration) {
+    case 1: case 2: case 3: case 4: case 6: case 8: case 12:
+    case 16: case 24: case 32: case 48: case 64: case 96:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The durations a flag or a beam can be drawn for.
+bool IsStrokeDuration(u32 duration)
+{
+    switch (duration) {
+    case 1: case 2: case 3: case 4: case 6: case 8: case 12:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What the reader accepts but the pictures cannot draw: link types are
+// brought back to the note's own duration, a rest or a flagged note of a
+// length without a picture makes the song unusable.
+void CheckSongCanBeDrawn(BG_StaffObjectArray& score)
+{
+    char text[160];
+    for (BG_StaffObjectList& list : score.mStateLists) {
+        for (BG_StaffObject* object : list) {
+            if (object->mType == kPauseType && !IsDrawnRestDuration(object->mDuration)) {
+                std::snprintf(text, sizeof text, "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration %u",
+                              object->mDuration);
+                throw BG_Error(text);
+            }
+            if (object->mType != kStaffNoteType) {
+                continue;
+            }
+            auto& note = static_cast<BG_MusicNote&>(*object);
+            if (note.mDuration <= 12 && !IsStrokeDuration(note.mDuration)) {
+                std::snprintf(text, sizeof text, "BG_ZuveDiradGame::CheckSong:\nNote of unknown duration %u",
+                              note.mDuration);
+                throw BG_Error(text);
+            }
+            if (note.mLinkTypesSet != 0 &&
+                (!IsStrokeDuration(note.mInitialLinkType) || !IsStrokeDuration(note.mFinalLinkType))) {
+                note.mLinkTypesSet = 0;
+            }
+        }
+    }
+    if (score.mKeyAlterations > 7) {
+        score.mKeyAlterations = 7;
+    }
+}
+
+}  // namespace
+
+BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GLWindow* window)
+    : BG_StaffObjectGame(window, kLevelCount), mMetronome(1000)
+{
+    mTitleLabel.SetColor(0.2f, 0.2f, 0.2f);
+    mAuthorLabel.SetColor(0.2f, 0.2f, 0.2f);
+    mTitleLabel = "French Song Demo";
+    mAuthorLabel = "French Folklore";
+    mLimitIcon.SetColor(0.8f, 0.0f, 0.0f);
+    mRightLabel.SetColor(0.0f, 0.7f, 0.0f);
+    mTotalLabel.SetColor(0.7f, 0.0f, 0.0f);
+    mOfLabel.SetColor(0.0f, 0.0f, 0.0f);
+    mOfLabel = "OF";
+    mRightLabel = "0";
+    mTotalLabel = "0";
+    mWaitWatch.SetColor(1.0f, 1.0f, 0.9f);
+    mWaitWatch.mText.SetColor(0.0f, 0.4f, 0.6f);
+    mBarLine.SetColor(0.3f, 0.3f, 0.3f);
+    ResetLevelDefinition();
+    mStatistics.Reset();
+    mResultColumn.Reset();
+    mResultColumn.SetMaxShowResult(15);
+}
+
+BG_ZuveDiradGame::~BG_ZuveDiradGame() = default;
+
+void BG_ZuveDiradGame::LoadGameResources()
+{
+    mTrueNotePicture.LoadPictures();
+    mFlowerNotePicture.LoadPictures();
+    mClefShadows.Attach();
+    mPausePicture.LoadPictures();
+    mTriolPicture.LoadPictures();
+    mLimitIcon.LoadMaskImage("Data/limit_mask.bmp", "Data/limit_image.bmp");
+
+    mUpsFrames.Load("ups", 5);
+    mUpsFrames.SetTotalDuration(600);
+    mUpsFrames.SetFrameDuration(3, 400);
+    mSpiderFrames.Load("spider", 4);
+    mSpiderFrames.SetTotalDuration(1000);
+    mButterflyFrames.Load("butterfly", 4);
+    mButterflyFrames.SetTotalDuration(1000);
+    mUps.SetFrames(&mUpsFrames);
+    mSpider.SetFrames(&mSpiderFrames);
+    mButterfly.SetFrames(&mButterflyFrames);
+    mBlust.LoadMaskImage("Data/blust_mask.bmp", "Data/blust_image.bmp");
+    mBlustIcon.SetBitmap(&mBlust);
+    for (BG_IconTextureCartoon* cartoon : {&mSpider, &mButterfly}) {
+        cartoon->mCyclic = 1;
+        cartoon->Start();
+    }
+    mBlustIcon.SetColor(1.0f, 1.0f, 0.0f);
+    mExplosionFrames.Load("explosion", 3);
+    mExplosionFrames.SetTotalDuration(500);
+    mAuraFrames.Load("aura", 2);
+    mAuraFrames.SetTotalDuration(200);
+    mExplosion.SetFrames(&mExplosionFrames);
+    mAura.SetFrames(&mAuraFrames);
+    mExplosion.SetColor(0.3f, 1.0f, 0.3f);
+    mAura.SetColor(1.0f, 1.0f, 0.0f);
+    for (BG_IconTextureCartoon* cartoon : {&mExplosion, &mAura}) {
+        cartoon->mCyclic = 1;
+        cartoon->Start();
+    }
+    for (BG_StaffPage* page : {&mStaffPage, &mStaffPage2}) {
+        page->LoadPictures();
+        page->SetLedgerFactor(0.75f);
+    }
+    char pianoOutput[kDeviceNameBytes] = {};
+    gRegistry->ReadString("MIDI Out Piano", pianoOutput, kDeviceNameBytes);
+    gMIDIDevices.SelectOutput(pianoOutput);
+    mKeyboard.ResetKeys();
+    mResultColumn.Load("result", 2);
+    mLibraryImage.LoadPictures();
+}
+
+void BG_ZuveDiradGame::StartGame()
+{
+    SetLevel(0);
+    mStaffObjectArray.Clear();
+    mLibraryImage.LoadBooks("kvs", 0);
+    const std::string book = ReadStoredName("Current Book");
+    const std::string song = ReadStoredName("Current Song");
+    if (mLibraryImage.SelectSong(book, song) == 1) {
+        LoadSongFromLibrary();
+        mLibraryImage.SetMode(1);
+    } else {
+        // The built-in song must be there: its failure stops the start.
+        ReadBinarySong(mDefaultSongPath);
+        mStaffObjectArray.Rebuild();
+        mStaffObjectArray.ArrangeObjects();
+        CheckSongCanBeDrawn(mStaffObjectArray);
+        mLoadedBook.clear();
+        mLoadedTitle = mStaffObjectArray.mTitle;
+    }
+    mTitleLabel = mStaffObjectArray.mTitle;
+    mAuthorLabel = mStaffObjectArray.mAuthor;
+    ResetPlay();
+    mStaffObjectArray.Start();
+    ShowTotal();
+}
+
+void BG_ZuveDiradGame::ShowTotal()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", mStaffObjectArray.mPlayableNotes);
+    mTotalLabel = text;
+}
+
+void BG_ZuveDiradGame::ReadBinarySong(const std::string& path)
+{
+    mBinFile.Read(path, mStaffObjectArray);
+}
+
+void BG_ZuveDiradGame::WriteBinarySong(const std::string& path)
+{
+    mBinFile.Write(path, mStaffObjectArray);
+}
+
+u32 BG_ZuveDiradGame::LoadSongGuarded(const std::string& path)
+{
+    mStaffObjectArray.Clear();
+    try {
+        ReadBinarySong(path);
+        mStaffObjectArray.Rebuild();
+        mStaffObjectArray.ArrangeObjects();
+        CheckSongCanBeDrawn(mStaffObjectArray);
+        // A song that cannot be laid out is refused here, like an unreadable
+        // file, and not later in a frame.
+        InitObjects();
+        ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+    } catch (const BG_Error& error) {
+        BG_MessageBox(kReadErrorCaption, error, BG_BoxIcon::Information);
+        mStaffObjectArray.Clear();
+        mTitleLabel = mStaffObjectArray.mTitle;
+        mAuthorLabel = mStaffObjectArray.mAuthor;
+        return 0;
+    }
+    mTitleLabel = mStaffObjectArray.mTitle;
+    mAuthorLabel = mStaffObjectArray.mAuthor;
+    return 1;
+}
+
+u32 BG_ZuveDiradGame::LoadSongFromLibrary()
+{
+    if (mLibraryImage.mCurrentBook < 0 || mLibraryImage.mCurrentSong < 0) {
+        return 0;
+    }
+    const BG_SongBook* book = mLibraryImage.CurrentBook();
+    if (LoadSongGuarded(mLibraryImage.CurrentSongPath()) == 1) {
+        mLoadedBook = book->mName;
+        mLoadedTitle = mStaffObjectArray.mTitle;
+    }
+    return 1;
+}
+
+void BG_ZuveDiradGame::StartLoadedSong()
+{
+    SetLevel(mLevel);
+    ResetPlay();
+    mStaffObjectArray.Start();
+    ShowTotal();
+}
+
+u32 BG_ZuveDiradGame::OpenSong(const std::string& path)
+{
+    const u32 loaded = LoadSongGuarded(path);
+    if (loaded != 0) {
+        mLoadedBook.clear();
+        mLoadedTitle = mStaffObjectArray.mTitle;
+    }
+    StartLoadedSong();
+    mLibraryOpen = 0;
+    return loaded;
+}
+
+void BG_ZuveDiradGame::OpenLibrary()
+{
+    mMusicBox.Reset();
+    mBinaryLibrary = 1;
+    if (mLibraryImage.mExtension != "kvs") {
+        mLibraryImage.LoadBooks("kvs", 0);
+    }
+    mLibraryOpen = 1;
+}
+
+void BG_ZuveDiradGame::ProcessLibraryKeys()
+{
+    BG_SongLibraryImage& library = mLibraryImage;
+    const auto pressed = [this](u32 key) { return AsyncKeyPressedOnce(key) != 0; };
+    if (pressed(BG_VK::Escape)) {
+        mLibraryOpen = 0;
+        return;
+    }
+    const bool bookPage = library.mMode == 0;
+    if (pressed(BG_VK::Return)) {
+        if (bookPage) {
+            if (library.mCurrentBook >= 0) {
+                library.SetMode(1);
+            }
+        } else if (library.mCurrentSong < 0) {
+            library.SetMode(0);
+        } else {
+            const u32 loaded = mBinaryLibrary == 1 ? LoadSongFromLibrary() : ConvertTextSong();
+            if (loaded == 1) {
+                StartLoadedSong();
+            }
+            mLibraryOpen = 0;
+            return;
+        }
+    }
+    if (pressed(BG_VK::Up)) {
+        bookPage ? library.PrevBook() : library.PrevSong();
+    }
+    if (pressed(BG_VK::Down)) {
+        bookPage ? library.NextBook() : library.NextSong();
+    }
+    if (pressed(BG_VK::Prior) && bookPage) {
+        library.PrevBookPage();
+    }
+    if (pressed(BG_VK::Next) && bookPage) {
+        library.NextBookPage();
+    }
+    if (pressed(BG_VK::Home) && bookPage) {
+        library.FirstBook();
+    }
+    if (pressed(BG_VK::End) && bookPage) {
+        library.LastBook();
+    }
+    if (pressed(BG_VK::Space) && !bookPage) {
+        library.SetMode(0);
+    }
+}
+
+void BG_ZuveDiradGame::Activate()
+{
+    BG_ScreenGame::Activate();
+    // Presses made while the game was away are not commands.
+    DiscardCommandKeys();
+    OpenMIDIDevices();
+    mKeyboard.ResetKeys();
+    mMusicBox.Reset();
+}
+
+void BG_ZuveDiradGame::DiscardCommandKeys()
+{
+    static constexpr u32 kCommandKeys[] = {'F', 'G', 'R', 'L', 'P', 'S', 'H', 'V', '1', '2', '3', '4', '5', '6',
+                                           BG_VK::Return, BG_VK::Tab, BG_VK::Up, BG_VK::Down, BG_VK::Escape,
+                                           BG_VK::Space, BG_VK::Home, BG_VK::End, BG_VK::Left, BG_VK::Right,
+                                           BG_VK::Back};
+    for (u32 key : kCommandKeys) {
+        // A key still held acts only when pressed again.
+        if (AsyncKeys().ReadKey(key)) {
+            mKeyLatch[key] = 1;
+        }
+    }
+}
+
+void BG_ZuveDiradGame::Deactivate()
+{
+    mKeyboard.ResetKeys();
+    mMusicBox.Reset();
+    CloseMIDIDevices();
+}
+
+void BG_ZuveDiradGame::SaveSettings()
+{
+    if (gRegistry != nullptr) {
+        gRegistry->WriteString("Current Book", mLoadedBook.c_str());
+        gRegistry->WriteString("Current Song", mLoadedTitle.c_str());
+    }
+    BG_StaffObjectGame::SaveSettings();
+}
+
+void BG_ZuveDiradGame::NoteOn(u32 note, u32 velocity)
+{
+    mKeyboard.SetKeyDown(note, velocity);
+}
+
+void BG_ZuveDiradGame::NoteOff(u32 note)
+{
+    mKeyboard.SetKeyUp(note);
+}
+
+void BG_ZuveDiradGame::InitHelp()
+{
+}
+
+void BG_ZuveDiradGame::ResetLevelDefinition()
+{
+    mStepMode = 0;
+    mSecondPage = 0;
+    mCurrentPage = &mStaffPage;
+    mStaffPage.SetLineRatio(0.2f);
+    mStaffPage.SetVertical(0);
+    mStaffPage.SetMode(0);
+    mColouredStaff = 0;
+}
+
+void BG_ZuveDiradGame::ApplyLevelDefinition(u32 level)
+{
+    ResetLevelDefinition();
+    switch (level) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        mCurrentNotePicture = &mFlowerNotePicture;
+        mFlowerNotePicture.mShowNames = level == 0 || level == 2 ? 1 : 0;
+        mStaffPage.SetLineRatio(1.0f);
+        mStaffPage.SetVertical(level <= 1 ? 1 : 0);
+        mColouredStaff = 1;
+        break;
+    case 4:
+        mCurrentNotePicture = &mTrueNotePicture;
+        break;
+    case 5:
+        mCurrentNotePicture = &mTrueNotePicture;
+        mStepMode = 1;
+        mSecondPage = 1;
+        mStaffPage2.SetLineRatio(0.2f);
+        mStaffPage2.SetVertical(0);
+        mStaffPage2.SetMode(0);
+        break;
+    default:
+        throw BG_Error("No Level definition");
+    }
+}

@@ -1,0 +1,213 @@
+// The piano game: a song on a treble and a bass staff that waits at each of
+// the learner's notes until the right key goes down, judges right, wrong and
+// late keys, plays the other hand or the whole song, and opens songs from
+// the library. Setup and song handling are in ZuveDiradGame.cpp, the judging
+// and the command keys in ZuveDiradPlay.cpp, the layout and song geometry in
+// ZuveDiradLayout.cpp, the drawing in ZuveDiradDraw.cpp.
+#pragma once
+
+#include <string>
+
+#include "game/StaffObjectGame.h"
+#include "midi/Metronome.h"
+#include "midi/MusicBox.h"
+#include "play/ResultColumn.h"
+#include "play/SongLibraryImage.h"
+#include "play/Statistics.h"
+#include "render/Bitmap.h"
+#include "render/BitmapArray.h"
+#include "render/ClefShadows.h"
+#include "render/ColorObject.h"
+#include "render/FlowerNotePicture.h"
+#include "render/IconTextureCartoon.h"
+#include "render/OctavePicture.h"
+#include "render/Pause.h"
+#include "render/StringImage.h"
+#include "render/Texture.h"
+#include "render/TriolPicture.h"
+#include "render/TrueNotePicture.h"
+#include "songfile/BinStaffObjectFile.h"
+#include "songfile/TextStaffObjectFile.h"
+#include "time/TimeWatch.h"
+
+class BG_ZuveDiradGame : public BG_StaffObjectGame {
+public:
+    static constexpr u32 kLevelCount = 6;
+    static constexpr u32 kAutoVelocity = 79;
+
+    // JudgeKeys' result bits.
+    static constexpr u32 kNotePlayed = 1;
+    static constexpr u32 kNoteWaiting = 2;
+    static constexpr u32 kKeyLate = 4;
+    static constexpr u32 kAutoNoteBegan = 8;
+    static constexpr u32 kAutoNoteEnded = 16;
+    static constexpr u32 kDoneNoteDue = 32;
+    static constexpr u32 kAutoNoteSounding = 64;
+
+    explicit BG_ZuveDiradGame(BG_GLWindow* window);
+    // Only releases; what is kept for the next start is saved by SaveSettings.
+    ~BG_ZuveDiradGame() override;
+
+    // Of the screen game.
+    void LoadGameResources() override;
+    void StartGame() override;
+    void InitObjects() override;
+    void InitHelp() override;
+    void ResizeObjects(u32 width, u32 height) override;
+    void ProcessKeys() override;
+    void Draw() override;
+    void NoteOn(u32 note, u32 velocity) override;
+    void NoteOff(u32 note) override;
+    void Activate() override;
+    void Deactivate() override;
+    // "Current Book" and "Current Song" of the last song loaded, then "ABC".
+    void SaveSettings() override;
+
+    // Of the level process.
+    void ResetLevelDefinition() override;
+    void ApplyLevelDefinition(u32 level) override;
+    u32 MainStage(u32 elapsedMs) override;
+    void PreUpdate(u32 elapsedMs) override;
+    void StartStage7Hook() override;
+    // Commands pressed under the help are forgotten, not acted on later.
+    void EndStage7() override { DiscardCommandKeys(); }
+
+    // Of the staff object game.
+    float ApproachPosition(const BG_StaffObject& object) override;
+    float PagePosition(const BG_StaffObject& object) override;
+    BG_StaffNote* FirstDueNote() override;
+    BG_StaffNote* NextDueNote() override;
+    BG_StaffNote* DueNoteOfPitch(u32 pitch) override;
+    void DrawFrame() override;
+
+    // Added, in slot order.
+    virtual void SetScoreStateIntervals();
+    virtual u32 JudgeKeys();
+    virtual void OpenLibrary();
+    virtual void OpenTextLibrary() {}
+    virtual u32 LoadSongFromLibrary();
+    virtual u32 ConvertTextSong() { return 0; }
+    virtual void ReadBinarySong(const std::string& path);
+    virtual void ReadTextSong(const std::string& /*path*/) {}
+    virtual void WriteBinarySong(const std::string& path);
+    virtual void OnWrongKeys();
+    virtual void MarkWrongKey(u32 key, BG_StaffNote* expected);
+    virtual void OnNoteHeldToEnd(BG_StaffNote& /*note*/) {}
+    virtual void OnEarlyRelease(BG_StaffNote& note);
+    virtual void OnHoldPointPassed(BG_StaffNote& /*note*/) {}
+    virtual void OnNoteWaiting() {}
+    virtual void OnNoteDone(BG_StaffNote& note);
+    virtual void OnSongFinished();
+
+    // 0 nothing due, 1 the score runs, 2 it stands (waiting or jumped).
+    u32 ControlScore();
+    void PlayAutomaticNotes();
+    // After every jump of the score by a key and after loading a song.
+    void ResetPlay();
+    // The next note to play, or object to stop at, in step mode.
+    BG_MusicNote* FirstFollowingPlayNote();
+    BG_StaffObject* FirstFollowingStaffObject();
+    BG_MusicNote* NextNote(u32 anyNote);
+    BG_MusicNote* PreviousNote(u32 anyNote);
+    void SetCurrentStaff();
+    u32 CurrentMainStaff();
+
+    // Opens a song file as Enter in the browser does: a file that cannot be
+    // read or laid out shows "ERROR READ MUSIC FILE" and leaves an empty
+    // staff. Answers 1 when the song was loaded.
+    u32 OpenSong(const std::string& path);
+
+    // What a driver or a test reads of the game's state.
+    u32 ScoreTime() const { return mStaffObjectArray.mTime; }
+    u32 ScoreStopped() const { return mStaffObjectArray.mStop; }
+    u32 ScoreFinished() const { return mStaffObjectArray.mFinished; }
+    u32 HandMode() const { return mStaffObjectArray.mHandMode; }
+    const std::string& RightText() const { return mRightLabel; }
+    const std::string& TotalText() const { return mTotalLabel; }
+    u32 Successes() const { return static_cast<u32>(mStatistics.mSuccesses); }
+    u32 Failures() const { return static_cast<u32>(mStatistics.mFailures); }
+    double WatchSeconds() const { return mWaitWatch.mTime / 1000.0; }
+    u32 LibraryShown() const { return mLibraryOpen; }
+    // The book and title of the last song that was loaded successfully
+    // (empty for the built-in song's book).
+    const std::string& LoadedBook() const { return mLoadedBook; }
+    const std::string& LoadedTitle() const { return mLoadedTitle; }
+    const std::string& SongTitle() const { return mStaffObjectArray.mTitle; }
+    u32 PlayStart() const { return mStaffObjectArray.StartTime(); }
+    u32 PlayEnd() const { return mStaffObjectArray.EndTime(); }
+    // The due notes, earliest first (the list of state 3).
+    const BG_StaffObjectList& DueList() const { return mStaffObjectArray.mStateLists[kStateDue]; }
+
+    BG_StaffPage mStaffPage2;
+    u32 mSecondPage = 0;
+    BG_MusicBox mMusicBox;
+    BG_Pause mPausePicture;
+    BG_BinStaffObjectFile mBinFile;
+    BG_TextStaffObjectFile mTextFile;
+    BG_StringImage mTitleLabel;
+    BG_StringImage mAuthorLabel;
+    u32 mBinaryLibrary = 1;
+    BG_SongLibraryImage mLibraryImage{"Songs"};
+    u32 mLibraryOpen = 0;
+    BG_Metronome mMetronome;
+    BG_TrueNotePicture mTrueNotePicture;
+    BG_FlowerNotePicture mFlowerNotePicture;
+    BG_TriolPicture mTriolPicture;
+    BG_OctavePicture mOctavePicture;
+    BG_ClefShadows mClefShadows;
+    BG_Bitmap mBlust;
+    BG_IconTexture mBlustIcon;
+    BG_IconTexture mLimitIcon;
+    BG_TimedBitmapArray mExplosionFrames;
+    BG_TimedBitmapArray mAuraFrames;
+    BG_TimedBitmapArray mUpsFrames;
+    BG_TimedBitmapArray mSpiderFrames;
+    BG_TimedBitmapArray mButterflyFrames;
+    BG_IconTextureCartoon mExplosion;
+    BG_IconTextureCartoon mAura;
+    BG_IconTextureCartoon mUps;
+    BG_IconTextureCartoon mSpider;
+    BG_IconTextureCartoon mButterfly;
+    BG_ResultColumn mResultColumn;
+    // Failures of kind 0 are wrong keys.
+    BG_StatisticsArray mStatistics{2, 1};
+    std::string mDefaultSongPath = "Data/French Song Demo.kvs";
+    BG_StringImage mRightLabel;
+    BG_StringImage mTotalLabel;
+    BG_StringImage mOfLabel;
+    BG_TimeWatch mWaitWatch;
+    u32 mColouredStaff = 0;
+    u32 mAutoVelocity = kAutoVelocity;
+    BG_ColorObject mBarLine;
+    float mHeaderFraction = 0.0f;
+
+private:
+    // Clear, read, Rebuild and ArrangeObjects, and the checks that the song
+    // can be laid out; on a failure the box and an empty score. 1 when loaded.
+    u32 LoadSongGuarded(const std::string& path);
+    // What Enter on a song does once it is loaded: the level applied again
+    // for the song, play reset, the score started, the total shown.
+    void StartLoadedSong();
+    void ShowTotal();
+    // Forgets the presses of the command keys made while they could not act.
+    void DiscardCommandKeys();
+    void ShowRight();
+    // The browser's keys while it is shown.
+    void ProcessLibraryKeys();
+    // The key takes the due note: a held key serves every due note of its
+    // pitch in the frame.
+    u32 TakeKey(u32 pitch);
+    void SetNotePictureSpeed();
+    void SetUpPageRanges(BG_StaffPage& page, float grey);
+    void PlaceCounters(float top);
+    void DrawScrolling();
+    void DrawPages();
+    void DrawObjects();
+    void DrawObject(BG_StaffObject& object);
+    void DrawLabels();
+
+    std::string mLoadedBook;
+    std::string mLoadedTitle;
+    u32 mSongLoaded = 0;
+    float mViewHalfHeight = 0.5f;
+};

@@ -1,0 +1,40 @@
+// import IN.mid OUT.kvs [options]: a Standard MIDI File as a binary song.
+#include <iostream>
+
+#include "app/Error.h"
+#include "midi/MIDIImport.h"
+#include "score/StaffObjectArray.h"
+#include "songfile/BinStaffObjectFile.h"
+#include "songfile/Format.h"
+#include "tools/song/SongTool.h"
+
+namespace {
+
+int Import(const std::vector<std::string>& arguments)
+{
+    BG_MIDIImportOptions options;
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (option == "--hands" && hasValue) options.SetHands(arguments[++i]);
+        else if (option == "--tracks" && hasValue) options.SetTracks(arguments[++i]);
+        else if (option == "--title" && hasValue) options.mTitle = arguments[++i];
+        else if (option == "--author" && hasValue) options.mAuthor = arguments[++i];
+        else throw BG_Error(BG_Format("import: unknown option or option without a value: %s", option.c_str()));
+    }
+    if (!BG_HasExtension(arguments[1], "kvs"))
+        throw BG_Error(BG_Format("import writes a binary song ending in .kvs, not %s", arguments[1].c_str()));
+    BG_StaffObjectArray score;
+    // Everything that can be wrong with the file shows before the song is written.
+    BG_MIDIImport::ImportFile(arguments[0], options, score);
+    BG_BinStaffObjectFile song;
+    song.Write(arguments[1], score);
+    return 0;
+}
+
+BG_SongCommandEntry entry({"import",
+                           "IN.mid OUT.kvs [--hands auto|tracks|channels|split=PITCH] [--tracks LIST] "
+                           "[--title TEXT] [--author TEXT]",
+                           "imports a Standard MIDI File as a binary song", Import, 2, 10});
+
+}  // namespace
