@@ -19,10 +19,17 @@ int main()
     }
     // The learner's own books go beside the shipped ones, which an
     // installation keeps read-only; the library lists both.
-    if (!PrepareLearnerSongsFolder(LearnerSongsFolder(), complaint)) {
+    const std::filesystem::path learnerSongs = LearnerSongsFolder();
+    if (!PrepareLearnerSongsFolder(learnerSongs, complaint)) {
         std::fprintf(stderr, "Clavorune: %s\n", complaint.c_str());
     }
     return BG_GameMain(
-        [](BG_GLWindow* window) -> BG_ScreenGame* { return new (std::nothrow) BG_ZuveDiradGame(window); },
+        [&](BG_GLWindow* window) -> BG_ScreenGame* {
+            auto* game = new (std::nothrow) BG_ZuveDiradGame(window);
+            if (game != nullptr && !learnerSongs.empty()) {
+                game->mLibraryImage.AddFolder(learnerSongs.string());
+            }
+            return game;
+        },
         "icons/clavorune-48.png");
 }

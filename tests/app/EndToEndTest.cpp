@@ -326,7 +326,8 @@ protected:
     // An installed game as the desktop's menu starts it: in the learner's
     // home folder, with no XDG variables. It opens its window, draws its
     // first frame and saves its settings at Ctrl+X, all in that home.
-    void PlayFromHome(const fs::path& program, const fs::path& home)
+    // `picture` names the window's picture left in build/tests/.
+    void PlayFromHome(const fs::path& program, const fs::path& home, const std::string& picture)
     {
         fs::create_directories(home);
         Game game(program, home, Environment{{"HOME", home}, {"XDG_CONFIG_HOME", ""}, {"XDG_DATA_HOME", ""}},
@@ -335,15 +336,13 @@ protected:
         ASSERT_FALSE(window.empty()) << game.Log();
         ASSERT_TRUE(WaitForFirstFrame(window, game)) << game.Log();
         // The built-in song on its staff page: the page's grey frame at the
-        // left edge, and dark lines and notes on the white.
+        // left edge, and the staffs and notes in colour on the white.
         ASSERT_TRUE(WaitUntil([&] { return PixelAt(window, 3, 240) == 0xCCCCCC; })) << game.Log();
-        const std::vector<u8> picture = WindowPicture(window);
-        const size_t dark = std::count_if(picture.begin(), picture.end(), [](u8 value) { return value < 64; });
-        EXPECT_GT(dark, picture.size() / 400) << "the staff page is drawn";
-        // Left for people to look at.
-        BG_WritePng((fs::path(CLAVORUNE_BUILD_DIR) / "tests" / (program.parent_path().parent_path().filename().string() +
-                                                               "-game.png")).string(),
-                    mPictureWidth, mPictureHeight, picture);
+        const std::vector<u8> pixels = WindowPicture(window);
+        const size_t dark = std::count_if(pixels.begin(), pixels.end(), [](u8 value) { return value < 64; });
+        EXPECT_GT(dark, pixels.size() / 400) << "the staff page is drawn";
+        BG_WritePng((fs::path(CLAVORUNE_BUILD_DIR) / "tests" / picture).string(), mPictureWidth, mPictureHeight,
+                    pixels);
         // The desktop matches the window to its menu entry by this class.
         EXPECT_EQ(WindowClass(window), "clavorune");
         EXPECT_EQ(QuitWithCtrlX(game, window), 0) << game.Log();
@@ -593,7 +592,7 @@ TEST_F(EndToEnd, TheGameInstalledUnderAPrefixRunsFromTheHomeFolder)
     const std::string install = Shell(Quote(CLAVORUNE_CMAKE) + " --install " + Quote(CLAVORUNE_BUILD_DIR) +
                                       " --prefix " + Quote(prefix) + " 2>&1; echo status $?");
     ASSERT_NE(install.find("status 0\n"), std::string::npos) << install;
-    PlayFromHome(prefix / "bin/clavorune", mRoot / "home");
+    PlayFromHome(prefix / "bin/clavorune", mRoot / "home", "installed-game.png");
     EXPECT_EQ(TempFolder::Names(prefix / "share/clavorune"),
               (std::set<std::string>{"Data", "Songs", "help", "icons", "settings.conf"}))
         << "the game writes nothing into its installation";
@@ -654,7 +653,7 @@ TEST_F(EndToEnd, TheDebianPackageHoldsTheInstallationAndItsGameRuns)
     const fs::path root = mRoot / "root";
     const std::string unpacked = Shell("dpkg-deb -x " + Quote(package) + " " + Quote(root) + " 2>&1; echo status $?");
     ASSERT_NE(unpacked.find("status 0\n"), std::string::npos) << unpacked;
-    PlayFromHome(root / "usr/bin/clavorune", mRoot / "home");
+    PlayFromHome(root / "usr/bin/clavorune", mRoot / "home", "packaged-game.png");
 }
 
 }  // namespace
