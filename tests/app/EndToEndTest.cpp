@@ -640,7 +640,7 @@ TEST_F(EndToEnd, TheDebianPackageHoldsTheInstallationAndItsGameRuns)
                              "./usr/share/applications/com.tarnwickhold.Clavorune.Tuning.desktop",
                              "./usr/share/metainfo/com.tarnwickhold.Clavorune.metainfo.xml",
                              "./usr/share/icons/hicolor/256x256/apps/clavorune.png",
-                             "./usr/share/man/man6/clavorune.6.gz"}) {
+                             "./usr/share/man/man6/clavorune.6.gz", "./usr/share/doc/clavorune/copyright"}) {
         EXPECT_EQ(files.count(file), 1u) << file;
     }
     // The package manager can satisfy every dependency on this system.
