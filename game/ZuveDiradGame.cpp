@@ -7,6 +7,7 @@
 #include "app/Registry.h"
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
+#include "midi/MIDIImport.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
@@ -200,7 +201,12 @@ void BG_ZuveDiradGame::ShowTotal()
 
 void BG_ZuveDiradGame::ReadBinarySong(const std::string& path)
 {
-    mBinFile.Read(path, mStaffObjectArray);
+    // A MIDI file in a book is imported in memory and then opened like a
+    // binary song; its errors name the file and the reason as a reader's do.
+    if (BG_MIDIImport::IsMIDIFileName(path))
+        BG_MIDIImport::ImportFile(path, BG_MIDIImportOptions(), mStaffObjectArray);
+    else
+        mBinFile.Read(path, mStaffObjectArray);
 }
 
 void BG_ZuveDiradGame::WriteBinarySong(const std::string& path)
@@ -375,6 +381,53 @@ void BG_ZuveDiradGame::NoteOff(u32 note)
 
 void BG_ZuveDiradGame::InitHelp()
 {
+    BG_StringHelp& help = mHelp;
+    help.SetSize(1.0f, 0.75f);
+    help.SetPosition(-0.5f, 0.375f);
+    const float u = help.mStringWidth;
+    const float h = help.mStringHeight;
+    struct Line {
+        const char* text;
+        float x, y;
+        float r, g, b;
+    };
+    static constexpr Line kLines[] = {
+        {"This game needs MIDI connection to an electronic piano keyboard.", 1, -2, 0.5f, 0.0f, 0.0f},
+        {"Play a song on piano keyboard.", 1, -4, 0.0f, 0.0f, 0.0f},
+        {"Play all notes on yellow line-pointer.", 1, -6, 0.0f, 0.0f, 0.0f},
+        {"Play with left, right and both hands.", 1, -8, 0.0f, 0.0f, 0.0f},
+        {"Enhance note representation by pressing 2,3,4,5 or(advanced)6.", 1, -10, 0.0f, 0.0f, 0.0f},
+        {"Memorize a song using key H to hide the play notes.", 1, -12, 0.0f, 0.0f, 0.0f},
+        {"Computer control keys:", 5, -14, 0.0f, 0.5f, 0.0f},
+    };
+    for (const Line& line : kLines) {
+        help.AddString(line.text, line.x * u, line.y * h)->SetColor(line.r, line.g, line.b);
+    }
+    static constexpr const char* kKeys[][2] = {
+        {"F", "To choose a song"},
+        {"S", "To listen the chosen song"},
+        {"R", "To play with right hand"},
+        {"L", "To play with left hand"},
+        {"P", "To play with both hands"},
+        {"H", "To hide the play notes"},
+        {"1,2,3,4,5,6", "Different music staff and note representation"},
+        {"Down/Up", "Move one measure forward/backward"},
+        {"Right/Left", "Move to next/previous note"},
+        {"Ctr-Enter", "Set beginning of a selection"},
+        {"Ctr-Backspace", "Set end-point of a selection"},
+        {"Ctr-Space", "Remove selection"},
+        {"Ctr-End", "Move to end-point of a selection"},
+        {"A", "Alphabetical(A,B,C...) note names"},
+        {"I", "Italian (Do,Re,Mi...) note names"},
+        {"Ctr-X", "Exit the program"},
+        {"Esc", "Close this Help window"},
+    };
+    float y = -16.0f * h;
+    for (const auto& key : kKeys) {
+        help.AddString(key[0], u, y)->SetColor(0.0f, 0.0f, 1.0f);
+        help.AddString(key[1], 16.0f * u, y);
+        y -= 2.0f * h;
+    }
 }
 
 void BG_ZuveDiradGame::ResetLevelDefinition()

@@ -14,7 +14,7 @@
 class BG_MIDIFileReader {
 public:
     // Files beyond this size are refused before they are read.
-    static constexpr u64 kMaxFileSize = 64u << 20;
+    static constexpr u64 kMaxFileSize = 16u << 20;
     // More tracks than this are taken for a corrupt header.
     static constexpr u32 kMaxTracks = 1024;
 

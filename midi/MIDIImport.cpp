@@ -217,7 +217,8 @@ Meter MeterOf(const BG_MIDITimeSignature& signature)
                                   std::find(std::begin(kNoteValues), std::end(kNoteValues), clickUnits) !=
                                       std::end(kNoteValues);
     const bool genericClick = clickUnits == 16 && signature.mDenominatorPower > 2;
-    if (clickIsNoteValue && !genericClick && clickUnits <= measureUnits && measureUnits % clickUnits == 0) {
+    if (clickIsNoteValue && !genericClick && clickUnits <= measureUnits && measureUnits % clickUnits == 0 &&
+        measureUnits / clickUnits <= 255) {
         beat = clickUnits;
     } else if (signature.mDenominatorPower >= 3 && signature.mNumerator > 3 && signature.mNumerator % 3 == 0) {
         beat = 3 * denominatorUnits;
@@ -251,6 +252,10 @@ public:
         mReport.mDivision = mSequence.mDivision;
         mReport.mTrackCount = static_cast<u32>(mSequence.mTracks.size());
         ReadMeta();
+        for (const BG_MIDITrack& track : mSequence.mTracks) {
+            mReport.mStrayNoteOffs += track.mStrayNoteOffs;
+            mReport.mUnendedNotes += track.mUnendedNotes;
+        }
         CollectParts();
         AssignHands();
         if (mNotes.empty()) throw BG_Error(NoNotesText());
@@ -800,8 +805,8 @@ private:
     void BuildScore()
     {
         mScore.Clear();
-        mScore.mTitle = mReport.mTitle = Title();
-        mScore.mAuthor = mReport.mAuthor = Author();
+        mScore.mTitle = mReport.mTitle = BG_MIDIImport::TitleOf(mSequence, mOptions);
+        mScore.mAuthor = mReport.mAuthor = BG_MIDIImport::AuthorOf(mSequence, mOptions);
         mScore.SetTaktBitNumber(mMeter.mBeats);
         mScore.SetBitDuration(mMeter.mBeat);
         mScore.SetShowTactNumber(2);
@@ -813,35 +818,6 @@ private:
             if (!note.mDropped) ++mReport.mNotesKept;
         mScore.Rebuild();
         mScore.ArrangeObjects();
-    }
-
-    static std::string Fit(std::string text)
-    {
-        if (text.size() <= 255) return text;
-        std::size_t cut = 255;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
-        return text.substr(0, cut);
-    }
-
-    std::string Author() const { return Fit(mOptions.mAuthor ? *mOptions.mAuthor : mSequence.mCopyright); }
-
-    std::string Title() const
-    {
-        if (mOptions.mTitle) return Fit(*mOptions.mTitle);
-        std::string title;
-        for (const BG_MIDITrack& track : mSequence.mTracks)
-            if (!track.mName.empty()) {
-                title = track.mName;
-                break;
-            }
-        // Our own export names the track "author, title".
-        const std::string author = mSequence.mCopyright;
-        if (!author.empty() && title.size() > author.size() + 2 && title.compare(0, author.size(), author) == 0 &&
-            title.compare(author.size(), 2, ", ") == 0)
-            title.erase(0, author.size() + 2);
-        else if (title.size() >= 2 && title.compare(0, 2, ", ") == 0)
-            title.erase(0, 2);
-        return Fit(title.empty() ? mOptions.mFileTitle : title);
     }
 
     void BuildHand(u32 hand)
@@ -1054,6 +1030,15 @@ private:
     std::unordered_map<i64, i64> mSteps[2];  // per hand: beat window start -> grid step
 };
 
+// A text of at most 255 bytes (what a song file holds), cut between characters.
+std::string Fit(std::string text)
+{
+    if (text.size() <= 255) return text;
+    std::size_t cut = 255;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+    return text.substr(0, cut);
+}
+
 u32 ParsePitch(const std::string& text)
 {
     char* end = nullptr;
@@ -1146,6 +1131,8 @@ void BG_MIDIImportReport::Print(std::ostream& out) const
     out << "notes: " << mNotesKept << " kept";
     for (const auto& [reason, count] : mNotesDropped) out << ", " << count << " left out (" << reason << ")";
     out << "\n";
+    if (mStrayNoteOffs) out << "reading: " << mStrayNoteOffs << " note-offs with no note sounding ignored\n";
+    if (mUnendedNotes) out << "reading: " << mUnendedNotes << " notes still sounding at the end of their track end there\n";
     out << "measures: " << mMeasures << "\n";
     out << "title: " << mTitle << "\n";
     out << "author: " << mAuthor << "\n";
@@ -1162,18 +1149,54 @@ BG_MIDIImportReport BG_MIDIImport::ImportFile(const std::string& fileName, BG_MI
                                               BG_StaffObjectArray& score)
 {
     BG_MIDISequence sequence = BG_MIDIFileReader::ReadFile(fileName);
-    if (options.mFileTitle.empty()) {
-        std::string::size_type slash = fileName.rfind('/');
-        std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-        std::string::size_type dot = base.rfind('.');
-        options.mFileTitle = dot == std::string::npos ? base : base.substr(0, dot);
-    }
+    if (options.mFileTitle.empty()) options.mFileTitle = FileTitleOf(fileName);
     try {
         return Import(sequence, options, score);
     } catch (const BG_Error& error) {
         score.Clear();
         throw BG_Error(BG_Format("Error import MIDI file %s:\n %s", fileName.c_str(), error.c_str()));
     }
+}
+
+std::string BG_MIDIImport::AuthorOf(const BG_MIDISequence& sequence, const BG_MIDIImportOptions& options)
+{
+    return Fit(options.mAuthor ? *options.mAuthor : sequence.mCopyright);
+}
+
+std::string BG_MIDIImport::TitleOf(const BG_MIDISequence& sequence, const BG_MIDIImportOptions& options)
+{
+    if (options.mTitle) return Fit(*options.mTitle);
+    std::string title;
+    for (const BG_MIDITrack& track : sequence.mTracks)
+        if (!track.mName.empty()) {
+            title = track.mName;
+            break;
+        }
+    // Our own export names the track "author, title".
+    const std::string& author = sequence.mCopyright;
+    if (!author.empty() && title.size() > author.size() + 2 && title.compare(0, author.size(), author) == 0 &&
+        title.compare(author.size(), 2, ", ") == 0)
+        title.erase(0, author.size() + 2);
+    else if (title.size() > 2 && title.compare(0, 2, ", ") == 0)
+        title.erase(0, 2);
+    return Fit(title.empty() ? options.mFileTitle : title);
+}
+
+std::string BG_MIDIImport::FileTitleOf(const std::string& fileName)
+{
+    std::string::size_type slash = fileName.rfind('/');
+    std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    std::string::size_type dot = base.rfind('.');
+    return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+}
+
+void BG_MIDIImport::ReadDescription(const std::string& fileName, std::string& title, std::string& author)
+{
+    const BG_MIDISequence sequence = BG_MIDIFileReader::ReadFile(fileName);
+    BG_MIDIImportOptions options;
+    options.mFileTitle = FileTitleOf(fileName);
+    title = TitleOf(sequence, options);
+    author = AuthorOf(sequence, options);
 }
 
 bool BG_MIDIImport::IsMIDIFileName(const std::string& fileName)

@@ -55,6 +55,8 @@ struct BG_MIDIImportReport {
     u32 mNotesKept = 0;
     std::map<std::string, u32> mNotesDropped;  // reason: count
     u32 mMeasures = 0;
+    u32 mStrayNoteOffs = 0;  // note-offs with no note sounding
+    u32 mUnendedNotes = 0;   // notes ended with their track
     std::string mTitle;
     std::string mAuthor;
     std::vector<std::string> mNotices;  // what the score cannot hold
@@ -74,6 +76,14 @@ public:
     // title when neither the options nor the file name one.
     static BG_MIDIImportReport ImportFile(const std::string& fileName, BG_MIDIImportOptions options,
                                           BG_StaffObjectArray& score);
+    // The title and author an import of the file would give, without the
+    // import (the library's lists); errors as ImportFile's reading.
+    static void ReadDescription(const std::string& fileName, std::string& title, std::string& author);
+    // The title and author of a read file.
+    static std::string TitleOf(const BG_MIDISequence& sequence, const BG_MIDIImportOptions& options);
+    static std::string AuthorOf(const BG_MIDISequence& sequence, const BG_MIDIImportOptions& options);
     // True for names ending in .mid or .midi, in any case.
     static bool IsMIDIFileName(const std::string& fileName);
+    // The name without its folder and its extension.
+    static std::string FileTitleOf(const std::string& fileName);
 };

@@ -12,13 +12,15 @@ const char kLearnerReadme[] =
     "\n"
     "    My Book/\n"
     "        My Song.kvs\n"
+    "        A Song from the Web.mid\n"
     "        Another Song.msc\n"
     "\n"
     "Clavorune lists these books together with the books it comes with; a book\n"
     "of the same name in both shows the songs of both. Binary songs (.kvs) are\n"
-    "played as they are. A text song (.msc) is turned into a binary song and a\n"
-    "MIDI file beside it, here in this folder, by the game or by\n"
-    "\"clavorune-song convert\" (see \"man clavorune-song\").\n"
+    "played as they are, MIDI files (.mid) are imported when you open them. A\n"
+    "text song (.msc) is turned into a binary song and a MIDI file beside it,\n"
+    "here in this folder, by \"clavorune-song convert\" (see\n"
+    "\"man clavorune-song\").\n"
     "\n"
     "Files directly in this folder, like this one, are not songs.\n";
 

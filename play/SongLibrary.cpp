@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/Error.h"
+#include "midi/MIDIImport.h"
 #include "songfile/BinStaffObjectFile.h"
 
 namespace {
@@ -85,7 +86,9 @@ bool BG_SongBook::AddSongs(const std::string& folder, const std::string& extensi
     }
     BG_BinStaffObjectFile reader;
     for (const std::string& name : names) {
-        if (!EndsWithExtension(name, extension)) {
+        // A book of binary songs also holds MIDI files, imported when opened.
+        const bool midi = isText == 0 && BG_MIDIImport::IsMIDIFileName(name);
+        if (!midi && !EndsWithExtension(name, extension)) {
             continue;
         }
         std::unique_ptr<BG_SongDescription> song(new (std::nothrow) BG_SongDescription);
@@ -94,10 +97,13 @@ bool BG_SongBook::AddSongs(const std::string& folder, const std::string& extensi
         }
         song->mFileName = name;
         song->mFolder = folder;
-        song->mFileTitle = name.substr(0, name.size() - extension.size() - 1);
+        song->mFileTitle = midi ? BG_MIDIImport::FileTitleOf(name) : name.substr(0, name.size() - extension.size() - 1);
         if (isText == 0) {
             try {
-                reader.ReadDescription(bookFolder + "/" + name, song->mTitle, song->mAuthor);
+                if (midi)
+                    BG_MIDIImport::ReadDescription(bookFolder + "/" + name, song->mTitle, song->mAuthor);
+                else
+                    reader.ReadDescription(bookFolder + "/" + name, song->mTitle, song->mAuthor);
             } catch (const BG_Error&) {
                 continue;
             }

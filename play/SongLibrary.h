@@ -1,6 +1,7 @@
 // The learner's catalogue of songs on disk: a folder of song books, each
-// book a sub-folder holding song files ("kvs" binary or "msc" text songs),
-// with a cursor of current book and current song.
+// book a sub-folder holding song files ("kvs" binary or "msc" text songs;
+// beside binary songs also Standard MIDI Files, ".mid" or ".midi"), with a
+// cursor of current book and current song.
 //
 // Folders are listed in byte order of their names and kept sorted by a
 // stable insertion: books by name, songs by caption. A book or song that
@@ -32,7 +33,9 @@ public:
     BG_SongBook& operator=(const BG_SongBook&) = delete;
 
     // Reads the songs of folder/mName whose names end in "." + extension (of
-    // any case); isText 1 reads no headers. Answers false, leaving the book
+    // any case), and with isText 0 also the MIDI files (".mid", ".midi", any
+    // case), described by the title and author their import gives; isText 1
+    // reads no headers. Answers false, leaving the book
     // empty, when the folder cannot be listed.
     bool LoadSongs(const std::string& folder, const std::string& extension, u32 isText);
     // Adds the songs of folder/mName to those listed, each in its place

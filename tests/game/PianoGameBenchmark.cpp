@@ -126,6 +126,9 @@ void BM_UpdateFrame(benchmark::State& state)
         if (score.mFinished != 0) {
             ++restarts;
             state.PauseTiming();
+            // The fake output records every message; emptied, it keeps its
+            // room, so its own growth is not counted as the game's.
+            Rig().mMIDI.mOutput.ClearSent();
             game.ResetPlay();
             score.Start();
             state.ResumeTiming();

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "game/PianoGameHost.h"
+#include "midi/MIDIFile.h"
+#include "songfile/SongBytes.h"
 #include "tools/snapshot/PngFile.h"
 
 namespace {
@@ -263,6 +265,8 @@ TEST_F(PianoPlay, APerfectPlayOfTheBuiltInSongInEachHandModeEndsWithEveryNoteRig
     BG_ZuveDiradGame& game = Start();
     for (u32 key : {'P', 'L', 'R'}) {
         Press(key);
+        ASSERT_TRUE(RunUntil([&] { PlayAlong(); return game.Successes() >= 12; }, 60000)) << char(key);
+        Picture(std::string("playing-") + char(key));
         ASSERT_TRUE(PlayToTheEnd()) << char(key);
         EXPECT_EQ(game.RightText(), game.TotalText()) << char(key);
         EXPECT_GT(game.Successes(), 0u) << char(key);
@@ -324,6 +328,7 @@ TEST_F(PianoSongs, TheClosingStepStoresTheSongLoadedLastAndTheNextStartOpensItAt
     Press('L');
     Press('F');
     EXPECT_EQ(game.LibraryShown(), 1u);
+    Picture("library");
     Press(BG_VK::Down);       // Book B
     Press(BG_VK::Return);     // its songs
     Press(BG_VK::Return);     // its first song
@@ -374,6 +379,64 @@ TEST_F(PianoSongs, ACorruptSongShowsOneBoxAndAnEmptyStaffAndTheSongBeforeItStays
     EXPECT_NE(UserSettings().find("\"Current Song\"=\"Good Song\""), std::string::npos) << UserSettings();
 }
 
+// A song from the text notation exported as a MIDI file into a book, as a
+// learner would drop one there.
+std::string MIDISong(const std::filesystem::path& folder, const std::string& name, const std::string& text)
+{
+    BG_StaffObjectArray score;
+    BG_TextStaffObjectFile().ReadText(name + ".msc", text, score);
+    score.Rebuild();
+    score.ArrangeObjects();
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / name).string();
+    BG_MIDIFile().WriteScore(path, score);
+    return path;
+}
+
+TEST_F(PianoSongs, AMIDIFileInABookOpensPlaysAndIsStoredLikeABinarySong)
+{
+    Song("binary", Titled("Binary Song").c_str(), "Book");
+    MIDISong(mFolder.Path() / "Songs/Book", "dropped.MID",
+             Titled("Dropped Song", "NOTE 60 0 16 0\nCHORD 48+55 1 32 0\nNOTE 62 0 16 16\nNOTE 64 0 32 32\n"));
+    BG_ZuveDiradGame& game = Start();
+    Press('F');
+    Press(BG_VK::Return);  // the book
+    Press(BG_VK::Down);    // "Test  ... Binary Song", then "Test  ... Dropped Song"
+    Press(BG_VK::Return);
+    ASSERT_EQ(game.SongTitle(), "Dropped Song") << (mMIDI.Boxes().empty() ? "" : mMIDI.Boxes()[0].mText);
+    EXPECT_EQ(game.TotalText(), "5");
+    ASSERT_TRUE(PlayToTheEnd(20000));
+    EXPECT_EQ(game.RightText(), game.TotalText());
+    EXPECT_EQ(game.Failures(), 0u);
+    Close();
+    EXPECT_NE(UserSettings().find("\"Current Song\"=\"Dropped Song\""), std::string::npos) << UserSettings();
+
+    BG_ZuveDiradGame& again = Start();
+    EXPECT_EQ(again.SongTitle(), "Dropped Song");
+    EXPECT_EQ(again.TotalText(), "5");
+    EXPECT_TRUE(mMIDI.Boxes().empty());
+}
+
+TEST_F(PianoSongs, AMIDIFileWithNothingToPlayShowsTheReasonInOneBox)
+{
+    Song("good", Titled("Good Song").c_str(), "Book");
+    // A drum track only: it reads, is listed, but has no notes to import.
+    const std::string drums = std::string("MThd\0\0\0\6\0\0\0\1\0\x60", 14) + "MTrk" +
+                              std::string("\0\0\0\x0C\0\x99\x24\x40\x60\x89\x24\0\0\xFF\x2F\0", 16);
+    TempFolder::Write(mFolder.Path() / "Songs/Book/drums.mid", drums);
+    BG_ZuveDiradGame& game = Start();
+    Press('F');
+    Press(BG_VK::Return);
+    Press(BG_VK::Return);  // "  ... drums" sorts first
+    const std::vector<CapturedBox> boxes = mMIDI.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].mCaption, "ERROR READ MUSIC FILE");
+    EXPECT_NE(boxes[0].mText.find("drums.mid:\n The MIDI file has no notes to import\n 1 left out: percussion"),
+              std::string::npos)
+        << boxes[0].mText;
+    EXPECT_TRUE(game.SongTitle().empty());
+}
+
 TEST_F(PianoSongs, StoredNamesOfFullLengthOrOfAnotherTypeAreReadOrTakenAsNone)
 {
     const std::string longTitle(255, 'T');
@@ -398,6 +461,53 @@ TEST_F(PianoSongs, ASongWithNotesBeyondThePianosRangeIsLaidOutAndPlayed)
     }
 }
 
+TEST_F(PianoSongs, ASongTheReaderTakesButThePicturesCannotDrawIsRefusedWhenChosenAndNeverLater)
+{
+    struct BadSong {
+        const char* what;
+        std::string bytes;
+    };
+    const BadSong songs[] = {
+        {"a rest of 5 units", SongBytes().Header().Note(60, 16, 0).Rest(0, 5, 16).mBytes},
+        {"an eighth of 5 units", SongBytes().Header().Note(60, 5, 0).Note(62, 16, 5).mBytes},
+    };
+    BG_ZuveDiradGame& game = Start();
+    for (const BadSong& song : songs) {
+        const std::string path = (mFolder.Path() / "bad.kvs").string();
+        TempFolder::Write(path, song.bytes);
+        const std::size_t boxesBefore = mMIDI.Boxes().size();
+        const u32 loaded = game.OpenSong(path);
+        // Every level draws it, or it was refused with one box and the staff is empty.
+        for (u32 level = 0; level < 6; ++level) {
+            Press('1' + level);
+            Run(500);
+        }
+        if (loaded == 0) {
+            EXPECT_EQ(mMIDI.Boxes().size(), boxesBefore + 1) << song.what;
+            EXPECT_EQ(mMIDI.Boxes().back().mCaption, "ERROR READ MUSIC FILE") << song.what;
+            EXPECT_TRUE(game.SongTitle().empty()) << song.what;
+        }
+        Press('1');
+    }
+}
+
+TEST_F(PianoSongs, AwayAndBackClosesAndReopensTheDevicesAndReleasesAKeyHeldMeanwhile)
+{
+    BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
+    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 0);
+    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 0);
+    On(kC4);
+    Frame();
+    game.SetActive(0);
+    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, -1);
+    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
+    EXPECT_EQ(game.mKeyboard.LiveVelocity(kC4), 0u) << "the held key is released";
+    game.SetActive(1);
+    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 0);
+    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 0);
+    EXPECT_TRUE(WaitsAt(kC4)) << "and the game waits for it again";
+}
+
 TEST_F(PianoSongs, TheHelpFreezesTheGameAndOnlyAFreshEnterOrEscClosesIt)
 {
     BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
@@ -407,6 +517,7 @@ TEST_F(PianoSongs, TheHelpFreezesTheGameAndOnlyAFreshEnterOrEscClosesIt)
     Frame();
     Press(BG_VK::F1);
     ASSERT_EQ(game.HelpShown(), 1u);
+    Picture("help");
     const u32 frozenAt = game.ScoreTime();
     Press('P');
     Press('4');

@@ -157,7 +157,7 @@ TEST(MIDIImport, TripletsBecomeTripletBracketsWithTheirNotesInInnerUnits)
                                         "CHORD R 16+8 64", "TRIPLET_END R 0+16 inner 24", "CHORD R 16+8 65",
                                         "CHORD R 24+8 67", "TRIPLET R 32+32 inner 48", "CHORD R 0+16 69",
                                         "CHORD R 16+16 71", "CHORD R 32+16 72", "TRIPLET_END R 32+32 inner 48"}));
-    EXPECT_EQ(SoundingText(song.score)[1], "R62@5.333+5.333");
+    EXPECT_EQ(SoundingText(song.score)[1], "R62@5.3333333+5.3333333");
     EXPECT_EQ(song.report.mGrid.at("eighth triplets"), 3u);
 }
 
@@ -291,6 +291,23 @@ TEST(MIDIImport, MeterTempoKeyTitleAndWhatTheScoreCannotHold)
     Import(named, MIDIFileOf(kQuarter, {conductor.Chunk(), piano.Chunk()}), options);
     EXPECT_EQ(named.score.mTitle, "Mine");
     EXPECT_EQ(named.score.mAuthor, "Me");
+}
+
+TEST(MIDIImport, ASongLongerThanTheScoreHoldsIsCutAtItsLastMeasure)
+{
+    TrackBytes track;
+    const u64 measure = 4 * kQuarter;
+    track.Note(0, kQuarter, 60);
+    track.Note(254 * measure, 256 * measure, 62);  // runs a measure past the last one
+    track.Note(300 * measure, 300 * measure + kQuarter, 64);
+    Imported song;
+    Import(song, MIDIFileOf(kQuarter, {track.Chunk()}));
+    EXPECT_EQ(SoundingText(song.score), (std::vector<std::string>{"R60@0+16", "R62@16256+64"}));
+    EXPECT_EQ(song.score.mTactCount, 255u);
+    EXPECT_EQ(song.report.mNotesDropped.at("beyond the 255 measures a score holds"), 1u);
+    EXPECT_NE(ReportText(song.report).find("cannot hold: the song is longer than 255 measures: 1 notes after them are "
+                                           "left out, 1 cut at the end"),
+              std::string::npos);
 }
 
 TEST(MIDIImport, OptionTextsAreCheckedStrictly)

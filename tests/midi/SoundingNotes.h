@@ -75,7 +75,7 @@ inline std::vector<std::string> SoundingText(const BG_StaffObjectArray& score)
     std::vector<std::string> lines;
     for (const SoundingNote& n : SoundingNotes(score)) {
         char line[64];
-        std::snprintf(line, sizeof line, "%c%u@%.4g+%.4g", n.mLeft ? 'L' : 'R', n.mPitch, n.mStart, n.mLength);
+        std::snprintf(line, sizeof line, "%c%u@%.8g+%.8g", n.mLeft ? 'L' : 'R', n.mPitch, n.mStart, n.mLength);
         lines.push_back(line);
     }
     return lines;

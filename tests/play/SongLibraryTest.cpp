@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/LibraryFolder.h"
+#include "midi/MIDIBytes.h"
 #include "play/SongLibrary.h"
 #include "songfile/ErrorOf.h"
 
@@ -95,6 +96,32 @@ TEST_F(SongLibraryTest, OnlyReadableFilesWithTheExtensionAreSongs)
     EXPECT_EQ(book.mSongs[2]->mFileTitle, "upper");
     EXPECT_EQ(mLibrary.SongPath(book, *book.mSongs[2]), mDisk.Library() + "/B/upper.KVS")
         << "the path keeps the extension as it is on disk";
+}
+
+TEST_F(SongLibraryTest, MIDIFilesStandBesideBinarySongsWithTheTitleAndAuthorOfTheirImport)
+{
+    auto midi = [](const std::string& name, const std::string& copyright) {
+        TrackBytes track;
+        if (!name.empty()) track.Name(name);
+        if (!copyright.empty()) track.Meta(0, 0x02, copyright);
+        track.Note(0, 96, 60);
+        return MIDIFileOf(96, {track.Chunk()});
+    };
+    mDisk.Song("B", "bin.kvs", "Binary", "Zed");
+    mDisk.File("B", "named.mid", midi("Waltz", "Strauss"));
+    mDisk.File("B", "ours.MIDI", midi("Us, Our Song", "Us"));  // the form our export writes
+    mDisk.File("B", "Nameless Tune.Mid", midi("", ""));
+    mDisk.File("B", "broken.mid", "MThd");
+    mDisk.File("B", "notes.midx", midi("No", "No"));
+    mLibrary.LoadBooks("kvs", 0);
+    EXPECT_EQ(Captions(*mLibrary.CurrentBook()),
+              (std::vector<std::string>{"  ... Nameless Tune", "Strauss  ... Waltz", "Us  ... Our Song",
+                                        "Zed  ... Binary"}));
+    EXPECT_EQ(mLibrary.CurrentBook()->mSongs[0]->mFileTitle, "Nameless Tune");
+    EXPECT_EQ(mLibrary.CurrentBook()->FindSong("Our Song"), 2);
+
+    mLibrary.LoadBooks("msc", 1);  // a library of text songs has no MIDI files
+    EXPECT_EQ(mLibrary.CurrentBook()->SongCount(), 0);
 }
 
 TEST_F(SongLibraryTest, TextSongsHaveNoHeaderRead)

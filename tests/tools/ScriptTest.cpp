@@ -88,8 +88,10 @@ TEST_F(ScriptDriver, SnapshotsAreWrittenAtTheSurfacesSize)
 {
     const fs::path first = mFolder.Path() / "first.png";
     const fs::path second = mFolder.Path() / "second.png";
-    const BG_ScriptResult result = mRunner.Run("frames 1\nsnapshot " + first.string() + "\nresize 320 200\nframes 1\n" +
-                                                   "snapshot " + second.string() + "\n",
+    // A side of 0 (a minimised window) on the way is no error.
+    const BG_ScriptResult result = mRunner.Run("frames 1\nsnapshot " + first.string() +
+                                                   "\nresize 640 0\nframes 2\nresize 320 200\nframes 1\nsnapshot " +
+                                                   second.string() + "\n",
                                                "--size 400x300");
     ASSERT_EQ(result.mStatus, 0) << result.mErrors;
     BG_Png picture;
@@ -99,8 +101,9 @@ TEST_F(ScriptDriver, SnapshotsAreWrittenAtTheSurfacesSize)
     ASSERT_TRUE(BG_ReadPng(second.string(), picture));
     EXPECT_EQ(picture.mWidth, 320u);
     EXPECT_EQ(picture.mHeight, 200u);
-    // The game clears to its white background.
-    EXPECT_EQ(picture.Pixel(160, 100), 0xFFFFFFFFu);
+    // Drawn by the game: the background it clears to is opaque.
+    EXPECT_EQ(picture.Pixel(0, 0) & 0xFF, 0xFFu);
+    EXPECT_EQ(picture.Pixel(319, 199) & 0xFF, 0xFFu);
 }
 
 struct BadScript {

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "app/Error.h"
 #include "game/ZuveDiradGame.h"
 #include "platform/DataFolder.h"
+#include "score/MusicNote.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ public:
     void OpenSong(BG_ScreenGame& game, const std::string& path) override { Piano(game).OpenSong(path); }
     void ReadState(BG_ScreenGame& screenGame, BG_ScriptGameState& state) override
     {
-        BG_ZuveDiradGame& game = Piano(screenGame);
+        const BG_ZuveDiradGame& game = Piano(screenGame);
         state.mTime = game.ScoreTime();
         state.mStopped = game.ScoreStopped() != 0;
         state.mFinished = game.ScoreFinished() != 0;
@@ -45,19 +45,10 @@ public:
             if (!object->IsNote()) {
                 continue;
             }
-            const auto& note = static_cast<const BG_MusicNote&>(*object);
-            BG_ScriptDueNote due;
-            due.mPitch = note.mNote;
-            due.mLeftHand = note.mLeft != 0;
-            due.mTime = note.mTime;
-            due.mPos = note.mPosition;
-            due.mHold = note.mHoldPosition;
-            due.mDone = note.mDone != 0;
-            due.mHeld = note.mKeyHeld != 0;
-            due.mFailed = note.mFailed != 0;
-            due.mAutomatic = note.mAutomatic != 0;
-            due.mVisible = note.mVisible != 0;
-            state.mDue.push_back(due);
+            const auto& note = static_cast<const BG_StaffNote&>(*object);
+            state.mDue.push_back({note.mNote, note.mLeft != 0, note.mTime, note.mPosition, note.mHoldPosition,
+                                  note.mDone != 0, note.mKeyHeld != 0, note.mFailed != 0, note.mAutomatic != 0,
+                                  note.mVisible != 0});
         }
     }
 
