@@ -88,8 +88,14 @@ TEST_F(Installed, ProgramsGoToBinAndTheirFilesToShareClavorune)
     }
     EXPECT_TRUE(fs::is_directory(Shared() / "Songs"));
     // Every picture of the stage, and the installation's settings as shipped.
-    EXPECT_EQ(TempFolder::Names(Shared() / "Data"),
-              TempFolder::Names(fs::path(std::getenv("CLAVORUNE_STAGE_DIR")) / "Data"));
+    const fs::path stage = std::getenv("CLAVORUNE_STAGE_DIR");
+    for (const char* folder : {"Data", "Songs", "help", "icons"}) {
+        EXPECT_EQ(TempFolder::Names(Shared() / folder), TempFolder::Names(stage / folder)) << folder;
+    }
+    for (const fs::directory_entry& book : fs::directory_iterator(stage / "Songs")) {
+        EXPECT_EQ(TempFolder::Names(Shared() / "Songs" / book.path().filename()), TempFolder::Names(book.path()))
+            << "the shipped book " << book.path().filename();
+    }
     EXPECT_EQ(TempFolder::Read(Shared() / "settings.conf"),
               TempFolder::Read(fs::path(CLAVORUNE_SOURCE_TREE) / "data/settings/settings.conf"));
     // Nothing of the build's own: no tests, benchmarks or build tools.
