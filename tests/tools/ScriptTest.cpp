@@ -171,6 +171,7 @@ TEST_F(ScriptDriver, TheLearnersOwnBooksAreListedWithTheShippedOnes)
         const std::string command = "'" + (stage / "clavorune-song").string() + "' convert '" + file.string() +
                                     ".msc' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        fs::remove(file.string() + ".mid");  // a MIDI file would be a song of its own
     };
     song(work / "Songs/Shipped Book/Shipped", "Shipped");
     song(learner / "Shipped Book/Zed Mine", "Zed Mine");
