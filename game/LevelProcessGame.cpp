@@ -136,6 +136,7 @@ u32 BG_LevelProcessGame::Update(u32 elapsedMs)
         if (RunStage(stage, elapsedMs) == 0) {
             mStageDone[stage] = 1;
             if (stage == 0) {
+                EndStage0();
                 return 0;
             }
             EndStage(stage);

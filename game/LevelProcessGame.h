@@ -34,6 +34,8 @@ public:
     virtual u32 RunPauseStage(u32 elapsedMs) { return mProcess.RunInterval(elapsedMs); }
     // 0 once Enter or Esc is pressed while the help is shown.
     virtual u32 RunHelpStage(u32 elapsedMs);
+    // Stage 0 ending ends the program; its end hook runs first.
+    virtual void EndStage0() {}
     virtual void EndStage2() {}
     virtual void EndStage3() {}
     virtual void EndStage4() {}

@@ -9,6 +9,7 @@ BG_StaffObjectGame::BG_StaffObjectGame(BG_GLWindow* window, u32 levelNumber)
     : BG_LevelProcessGame(window, levelNumber), mCurrentPage(&mStaffPage)
 {
     mFrameColor.SetColor(0.8f, 0.8f, 0.8f);
+    mParticleIcon.SetBitmap(&mParticleTexture);
 }
 
 void BG_StaffObjectGame::Activate()

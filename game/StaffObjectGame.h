@@ -5,10 +5,15 @@
 #pragma once
 
 #include "game/LevelProcessGame.h"
+#include "play/FireWork.h"
+#include "play/NoteGenerator.h"
+#include "play/Statistics.h"
 #include "render/Color.h"
 #include "render/NotePicture.h"
 #include "render/StaffPage.h"
+#include "render/Texture.h"
 #include "score/StaffObjectArray.h"
+#include "time/TimeProcess.h"
 
 class BG_StaffObjectGame : public BG_LevelProcessGame {
 public:
@@ -18,9 +23,13 @@ public:
     void Activate() override;
     void Deactivate() override;
     void ProcessKeys() override {}
-    // The random-note stage is not played yet: nothing runs here.
-    u32 MainStage(u32 /*elapsedMs*/) override { return 1; }
-    u32 RunStage0(u32 /*elapsedMs*/) override { return 1; }
+    // The random-note stage: the main stage runs the score and starts stage
+    // 0, which shows and plays random notes with a burst at each until Up.
+    // The piano game replaces the main stage, so it never runs there.
+    u32 MainStage(u32 elapsedMs) override;
+    void StartStage0Hook() override;
+    u32 RunStage0(u32 elapsedMs) override;
+    void EndStage0() override;
 
     // The hooks added here, in slot order.
     virtual int AnswerState() { return 0; }
@@ -43,13 +52,22 @@ public:
     // position.
     u32 PlaceStaffObject(const BG_StaffObject& object);
     u32 PlaceStaffObject(const BG_StaffNote& note, float& position);
+    // The random-note stage's burst while it flies, for the concrete game's
+    // Draw.
+    void DrawFireWork();
 
     BG_Color mFrameColor;
     float mPageWidth = 0.8f;
     float mPageHeight = 0.8f;
     BG_StaffObjectArray mStaffObjectArray;
     BG_NotePicture* mCurrentNotePicture = nullptr;
-    // The random-note stage's members come here.
+    // The random-note stage's members.
+    BG_NoteStatistics mNoteStatistics;
+    BG_NoteGenerator mNoteGenerator;
+    BG_FireWorkSquare mFireWork;
+    BG_IconTexture mParticleIcon;
+    u32 mLastRandomNote = 60;
+    BG_TimeProcess mNoteProcess{1};
     BG_StaffPage* mCurrentPage;
     BG_StaffPage mStaffPage;
     u32 mStepMode = 0;

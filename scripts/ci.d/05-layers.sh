@@ -31,8 +31,8 @@ ALLOWED = [
     ("time/TimeWatch.*", "render/StringImage.h", "the seconds watch draws its number as text (see above)"),
     ("songfile/fuzz/*", "midi/MIDIEventList.h",
      "the fuzzers are test programs: they also turn every song they read into MIDI events"),
-    ("game/ScreenGame.cpp", "app/GLWindow.h", "the game draws into the program's window"),
-    ("game/ScreenGame.cpp", "app/Registry.h", "the game reads and keeps its settings in the settings store"),
+    ("game/*.cpp", "app/GLWindow.h", "the game draws into the program's window and lays out for its size"),
+    ("game/*.cpp", "app/Registry.h", "the game reads and keeps its settings in the settings store"),
 ]
 
 SOURCE = re.compile(r"\.(h|hpp|c|cc|cpp|inc)$")

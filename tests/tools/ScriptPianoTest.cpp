@@ -5,10 +5,10 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 
 #include "app/Types.h"
+#include "common/PlayAlong.h"
 #include "common/PngReader.h"
 #include "common/ScriptRun.h"
 #include "common/ScriptSession.h"
@@ -58,37 +58,11 @@ protected:
 TEST_F(ScriptPiano, APlayerReadingTheDueNotesPlaysTheBuiltInSongWithoutAFault)
 {
     BG_ScriptSession session(mRunner.ConfigFolder(), {"--size", "320x180", "--frame-ms", "20"});
-    std::set<int> held;
     nlohmann::json state = session.State();
     ASSERT_TRUE(state.is_object()) << session.Errors();
     EXPECT_EQ(state["song"], "French Song Demo");
     EXPECT_EQ(state["hand"], 3) << "both hands at the start";
-    for (int frame = 0; frame < 20000 && state.is_object() && !state["finished"].get<bool>(); ++frame) {
-        // A key comes up once its note has passed the hold point, and goes
-        // down again only in a later frame for the next note of that pitch.
-        std::set<int> releasing;
-        for (const nlohmann::json& note : state["due"]) {
-            const int pitch = note["pitch"];
-            if (held.count(pitch) != 0 && !note["done"].get<bool>() &&
-                note["pos"].get<double>() > note["hold"].get<double>()) {
-                releasing.insert(pitch);
-            }
-        }
-        for (int pitch : releasing) {
-            session.Send("off " + std::to_string(pitch));
-            held.erase(pitch);
-        }
-        for (const nlohmann::json& note : state["due"]) {
-            const int pitch = note["pitch"];
-            if (!note["automatic"].get<bool>() && !note["done"].get<bool>() && held.count(pitch) == 0 &&
-                releasing.count(pitch) == 0 && note["pos"].get<double>() <= note["hold"].get<double>()) {
-                session.Send("on " + std::to_string(pitch) + " 90");
-                held.insert(pitch);
-            }
-        }
-        session.Send("frames 1");
-        state = session.State();
-    }
+    state = BG_PlayPerfectly(session, state, 20000);
     ASSERT_TRUE(state.is_object()) << session.Errors();
     EXPECT_TRUE(state["finished"].get<bool>()) << state.dump();
     EXPECT_EQ(state["failures"], 0);
