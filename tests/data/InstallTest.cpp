@@ -89,13 +89,21 @@ TEST_F(Installed, ProgramsGoToBinAndTheirFilesToShareClavorune)
     EXPECT_TRUE(fs::is_directory(Shared() / "Songs"));
     // Every picture of the stage, and the installation's settings as shipped.
     const fs::path stage = std::getenv("CLAVORUNE_STAGE_DIR");
-    for (const char* folder : {"Data", "Songs", "help", "icons"}) {
+    for (const char* folder : {"Data", "help", "icons"}) {
         EXPECT_EQ(TempFolder::Names(Shared() / folder), TempFolder::Names(stage / folder)) << folder;
     }
-    for (const fs::directory_entry& book : fs::directory_iterator(stage / "Songs")) {
-        EXPECT_EQ(TempFolder::Names(Shared() / "Songs" / book.path().filename()), TempFolder::Names(book.path()))
-            << "the shipped book " << book.path().filename();
+    // The shipped books: each song of data/songs/<book>/ as a binary song,
+    // and nothing else.
+    std::set<std::string> books;
+    for (const fs::directory_entry& book : fs::directory_iterator(fs::path(CLAVORUNE_SOURCE_TREE) / "data/songs")) {
+        if (!book.is_directory()) continue;
+        books.insert(book.path().filename().string());
+        std::set<std::string> songs;
+        for (const fs::path& song : FilesIn(book.path(), ".msc")) songs.insert(song.stem().string() + ".kvs");
+        EXPECT_EQ(TempFolder::Names(Shared() / "Songs" / book.path().filename()), songs) << book.path().filename();
     }
+    EXPECT_FALSE(books.empty());
+    EXPECT_EQ(TempFolder::Names(Shared() / "Songs"), books);
     EXPECT_EQ(TempFolder::Read(Shared() / "settings.conf"),
               TempFolder::Read(fs::path(CLAVORUNE_SOURCE_TREE) / "data/settings/settings.conf"));
     // Nothing of the build's own: no tests, benchmarks or build tools.
