@@ -208,6 +208,8 @@ void BG_ZuveDiradGame::DrawLabels()
     mOfLabel.Draw();
     mTotalLabel.Draw();
     mWaitWatch.Draw();
+    // Shows only while its frames run, where the last early release put it.
+    mUps.Draw();
     DrawHelpLabel();
 }
 

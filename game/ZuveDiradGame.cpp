@@ -219,23 +219,37 @@ u32 BG_ZuveDiradGame::LoadSongGuarded(const std::string& path)
     mStaffObjectArray.Clear();
     try {
         ReadBinarySong(path);
-        mStaffObjectArray.Rebuild();
-        mStaffObjectArray.ArrangeObjects();
-        CheckSongCanBeDrawn(mStaffObjectArray);
-        // A song that cannot be laid out is refused here, like an unreadable
-        // file, and not later in a frame.
-        InitObjects();
-        ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+        DeploySong();
     } catch (const BG_Error& error) {
-        BG_MessageBox(kReadErrorCaption, error, BG_BoxIcon::Information);
-        mStaffObjectArray.Clear();
-        mTitleLabel = mStaffObjectArray.mTitle;
-        mAuthorLabel = mStaffObjectArray.mAuthor;
+        RefuseSong(kReadErrorCaption, error);
         return 0;
     }
+    ShowSongLabels();
+    return 1;
+}
+
+void BG_ZuveDiradGame::DeploySong()
+{
+    mStaffObjectArray.Rebuild();
+    mStaffObjectArray.ArrangeObjects();
+    CheckSongCanBeDrawn(mStaffObjectArray);
+    // A song that cannot be laid out is refused here, like an unreadable
+    // file, and not later in a frame.
+    InitObjects();
+    ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+}
+
+void BG_ZuveDiradGame::RefuseSong(const char* caption, const BG_Error& error)
+{
+    BG_MessageBox(caption, error, BG_BoxIcon::Information);
+    mStaffObjectArray.Clear();
+    ShowSongLabels();
+}
+
+void BG_ZuveDiradGame::ShowSongLabels()
+{
     mTitleLabel = mStaffObjectArray.mTitle;
     mAuthorLabel = mStaffObjectArray.mAuthor;
-    return 1;
 }
 
 u32 BG_ZuveDiradGame::LoadSongFromLibrary()

@@ -3,11 +3,13 @@
 // late keys, plays the other hand or the whole song, and opens songs from
 // the library. Setup and song handling are in ZuveDiradGame.cpp, the judging
 // and the command keys in ZuveDiradPlay.cpp, the layout and song geometry in
-// ZuveDiradLayout.cpp, the drawing in ZuveDiradDraw.cpp.
+// ZuveDiradLayout.cpp, the drawing in ZuveDiradDraw.cpp, the library of text
+// songs and their conversion in ZuveDiradTextSong.cpp.
 #pragma once
 
 #include <string>
 
+#include "app/Error.h"
 #include "game/StaffObjectGame.h"
 #include "midi/Metronome.h"
 #include "midi/MusicBox.h"
@@ -84,11 +86,11 @@ public:
     virtual void SetScoreStateIntervals();
     virtual u32 JudgeKeys();
     virtual void OpenLibrary();
-    virtual void OpenTextLibrary() {}
+    virtual void OpenTextLibrary();
     virtual u32 LoadSongFromLibrary();
-    virtual u32 ConvertTextSong() { return 0; }
+    virtual u32 ConvertTextSong();
     virtual void ReadBinarySong(const std::string& path);
-    virtual void ReadTextSong(const std::string& /*path*/) {}
+    virtual void ReadTextSong(const std::string& path);
     virtual void WriteBinarySong(const std::string& path);
     virtual void OnWrongKeys();
     virtual void MarkWrongKey(u32 key, BG_StaffNote* expected);
@@ -185,6 +187,12 @@ private:
     // Clear, read, Rebuild and ArrangeObjects, and the checks that the song
     // can be laid out; on a failure the box and an empty score. 1 when loaded.
     u32 LoadSongGuarded(const std::string& path);
+    // Rebuild, ArrangeObjects, the checks that the song can be drawn and the
+    // objects laid out for it; raises BG_Error when the song is unusable.
+    void DeploySong();
+    // A song that failed: the box with its error, then an empty score.
+    void RefuseSong(const char* caption, const BG_Error& error);
+    void ShowSongLabels();
     // What Enter on a song does once it is loaded: the level applied again
     // for the song, play reset, the score started, the total shown.
     void StartLoadedSong();

@@ -434,6 +434,9 @@ void BG_ZuveDiradGame::ProcessKeys()
     if (pressed('F')) {
         OpenLibrary();
     }
+    if (pressed('G')) {
+        OpenTextLibrary();
+    }
     if (pressed(BG_VK::Up)) {
         score.PrevTact();
         ResetPlay();

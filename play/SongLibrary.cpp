@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <set>
 #include <system_error>
 
 #include "app/Error.h"
@@ -84,11 +85,22 @@ bool BG_SongBook::AddSongs(const std::string& folder, const std::string& extensi
     if (!ListFolder(bookFolder, false, names)) {
         return false;
     }
+    // A MIDI file beside a song of the same file title is that song's export
+    // (a converted text song writes both), not a second song.
+    std::set<std::string> songTitles;
+    for (const std::string& name : names) {
+        if (EndsWithExtension(name, extension)) {
+            songTitles.insert(name.substr(0, name.size() - extension.size() - 1));
+        }
+    }
     BG_BinStaffObjectFile reader;
     for (const std::string& name : names) {
         // A book of binary songs also holds MIDI files, imported when opened.
         const bool midi = isText == 0 && BG_MIDIImport::IsMIDIFileName(name);
         if (!midi && !EndsWithExtension(name, extension)) {
+            continue;
+        }
+        if (midi && songTitles.count(BG_MIDIImport::FileTitleOf(name)) != 0) {
             continue;
         }
         std::unique_ptr<BG_SongDescription> song(new (std::nothrow) BG_SongDescription);

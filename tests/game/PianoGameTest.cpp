@@ -106,6 +106,7 @@ TEST_F(PianoJudging, ANoteRunsWhileHeldWaitsAfterAnEarlyReleaseAndCountsWhenRele
     Frame(2);
     EXPECT_EQ(game.ScoreStopped(), 1u) << "released before the hold point";
     EXPECT_EQ(game.mUps.mVisible, 1) << "ups";
+    Picture("ups");
     EXPECT_EQ(game.RightText(), "0");
 
     On(kC4);
@@ -116,6 +117,9 @@ TEST_F(PianoJudging, ANoteRunsWhileHeldWaitsAfterAnEarlyReleaseAndCountsWhenRele
     EXPECT_EQ(game.RightText(), "1");
     EXPECT_EQ(game.Failures(), 0u);
     EXPECT_TRUE(WaitsAt(kD4)) << "and on to the next note";
+    Press('3');
+    EXPECT_EQ(game.RightText(), "1") << "a level change keeps the counters";
+    EXPECT_NE(Due(kD4), nullptr) << "and the place in the song";
 }
 
 TEST_F(PianoJudging, AWrongKeyFailsOnceSoundsAsWrongAndRevealsTheHiddenNoteWhichThenGivesNoResult)
@@ -437,6 +441,24 @@ TEST_F(PianoSongs, AMIDIFileWithNothingToPlayShowsTheReasonInOneBox)
     EXPECT_TRUE(game.SongTitle().empty());
 }
 
+TEST_F(PianoSongs, AStoredSongThatNoLongerReadsOpensAnEmptyStaffOnceAndTheBuiltInSongNextTime)
+{
+    // A header the library lists, then a broken record.
+    std::filesystem::create_directories(mFolder.Path() / "Songs/Book");
+    TempFolder::Write(mFolder.Path() / "Songs/Book/broken.kvs",
+                      SongBytes().Header(120, 0, "Broken", "Test").Note(60, 16, 0).Cut(3));
+    mLibraryFolder = (mFolder.Path() / "Songs").string();
+    Store("\"Current Book\"=\"Book\"\n\"Current Song\"=\"Broken\"\n");
+    BG_ZuveDiradGame& game = Start();
+    ASSERT_EQ(mMIDI.Boxes().size(), 1u);
+    EXPECT_EQ(mMIDI.Boxes()[0].mCaption, "ERROR READ MUSIC FILE");
+    EXPECT_TRUE(game.SongTitle().empty());
+    Run(500);
+    Close();
+    EXPECT_EQ(Start().SongTitle(), "French Song Demo");
+    EXPECT_EQ(mMIDI.Boxes().size(), 1u);
+}
+
 TEST_F(PianoSongs, StoredNamesOfFullLengthOrOfAnotherTypeAreReadOrTakenAsNone)
 {
     const std::string longTitle(255, 'T');
@@ -599,6 +621,37 @@ TEST_F(PianoSongs, LayoutOfA43WindowAndOfAnEighthNoteSong)
     const float header = page.SignLength(0) + page.NumberLength() + page.ClefLength();
     const float beat = std::max(8.0f * ld, header);
     EXPECT_NEAR(page.mPointerFraction, std::min((beat - ld) / (page.Length() - header - 2.0f * ld), 0.4f), 1e-5f);
+}
+
+TEST_F(PianoSongs, InPageModeObjectsOutsideThePageSpanHaveNoPlaceAndNotesOffTheStaffAreNotPlaced)
+{
+    BG_ZuveDiradGame& game = StartWith(kFourMeasures);
+    Press('6');
+    const BG_StaffObjectArray& score = game.mStaffObjectArray;
+    u32 outside = 0;
+    for (const BG_StaffObjectList& list : score.mStateLists) {
+        for (const BG_StaffObject* object : list) {
+            const bool onPage = object->mTime >= score.mPageStart && object->mTime < score.mPageStart + score.mPageSpan;
+            const float position = game.ScorePosition(*object);
+            if (onPage) {
+                EXPECT_GE(position, 0.0f);
+                EXPECT_LE(position, 1.0f);
+            } else {
+                EXPECT_EQ(position, -1.0f) << object->mTime;
+                ++outside;
+            }
+        }
+    }
+    EXPECT_GT(outside, 0u) << "two measures on the pages, four in the song";
+
+    BG_MusicNote far;
+    far.SetNote(127, 0);
+    far.SetLocation(0);
+    far.mTime = 0;
+    game.mCurrentNotePicture->SetPosition(0.123f, 0.456f);
+    EXPECT_EQ(game.PlaceStaffObject(far), 0u);
+    EXPECT_EQ(game.mCurrentNotePicture->mX, 0.123f);
+    EXPECT_EQ(game.mCurrentNotePicture->mY, 0.456f);
 }
 
 TEST_F(PianoSongs, AfterAResizeMidSongNotesStillReachThePointerWhenDue)

@@ -113,6 +113,7 @@ TEST_F(SongLibraryTest, MIDIFilesStandBesideBinarySongsWithTheTitleAndAuthorOfTh
     mDisk.File("B", "Nameless Tune.Mid", midi("", ""));
     mDisk.File("B", "broken.mid", "MThd");
     mDisk.File("B", "notes.midx", midi("No", "No"));
+    mDisk.File("B", "bin.mid", midi("Zed, Binary", "Zed"));  // the binary song's export, not a song of its own
     mLibrary.LoadBooks("kvs", 0);
     EXPECT_EQ(Captions(*mLibrary.CurrentBook()),
               (std::vector<std::string>{"  ... Nameless Tune", "Strauss  ... Waltz", "Us  ... Our Song",

@@ -36,6 +36,13 @@ public:
         state.mWatch = game.WatchSeconds();
         state.mHelp = game.HelpShown() != 0;
         state.mLibrary = game.LibraryShown() != 0;
+        state.mCaptions.clear();
+        const BG_SongLibraryImage& library = game.mLibraryImage;
+        if (state.mLibrary && library.mCurrentBook >= 0) {
+            for (const auto& song : library.CurrentBook()->mSongs) {
+                state.mCaptions.push_back(song->mCaption);
+            }
+        }
         state.mBook = game.LoadedBook();
         state.mSong = game.SongTitle();
         state.mStart = game.PlayStart();
