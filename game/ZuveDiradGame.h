@@ -202,9 +202,9 @@ private:
     void ShowRight();
     // The browser's keys while it is shown.
     void ProcessLibraryKeys();
-    // The key takes the due note: a held key serves every due note of its
-    // pitch in the frame.
-    u32 TakeKey(u32 pitch);
+    // The key takes the due note at that position: a held key serves every
+    // due note of its pitch in the frame.
+    u32 TakeKey(u32 pitch, float position);
     void SetNotePictureSpeed();
     void SetUpPageRanges(BG_StaffPage& page, float grey);
     void PlaceCounters(float top);
@@ -216,6 +216,4 @@ private:
 
     std::string mLoadedBook;
     std::string mLoadedTitle;
-    u32 mSongLoaded = 0;
-    float mViewHalfHeight = 0.5f;
 };

@@ -24,6 +24,12 @@ const char* const kHalfAndQuarter =
     "TITLE Half And Quarter\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n"
     "NOTE 60 0 32 0\nNOTE 62 0 16 32\n";
 
+// A song of that title; a C4 and a D4 unless told otherwise.
+std::string Titled(const std::string& title, const char* body = "NOTE 60 0 16 0\nNOTE 62 0 16 16\n")
+{
+    return "TITLE " + title + "\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n" + body;
+}
+
 class PianoGame : public PianoGameHost {
 protected:
     // Writes the frame as a picture when PIANO_GAME_PICTURES names a folder.
@@ -256,7 +262,7 @@ protected:
     }
     bool PlayToTheEnd(u32 maxMs = 300000)
     {
-        for (u32 t = 0; t < maxMs && mGame->ScoreFinished() == 0; t += kFrameMs) {
+        for (u32 t = 0; t < maxMs && mGame->ScoreFinished() == 0; t += mFrameMs) {
             PlayAlong();
         }
         return mGame->ScoreFinished() == 1;
@@ -266,6 +272,7 @@ protected:
 
 TEST_F(PianoPlay, APerfectPlayOfTheBuiltInSongInEachHandModeEndsWithEveryNoteRight)
 {
+    mFrameMs = 40;
     BG_ZuveDiradGame& game = Start();
     for (u32 key : {'P', 'L', 'R'}) {
         Press(key);
@@ -292,6 +299,27 @@ TEST_F(PianoPlay, OneHeldKeyServesEveryDueNoteOfItsPitch)
     EXPECT_EQ(game.RightText(), "4");
 }
 
+TEST_F(PianoPlay, AKeyHeldIntoTheNextNoteOfItsPitchIsLetGoWithoutUpsAndStruckAgain)
+{
+    BG_ZuveDiradGame& game = StartWith(Titled("Repeat", "NOTE 60 0 16 0\nNOTE 60 0 16 16\n").c_str());
+    ASSERT_TRUE(WaitsAt(kC4));
+    On(kC4);
+    Frame(2);
+    ASSERT_TRUE(RunUntil([&] { return game.ScoreStopped() == 1; }, 3000)) << "late at the end of the first";
+    Frame(3);
+    Off(kC4);
+    Frame(2);
+    EXPECT_EQ(game.mUps.mVisible, 0) << "letting go to strike again is no early release";
+    EXPECT_EQ(game.Successes(), 1u);
+    EXPECT_EQ(game.ScoreStopped(), 1u) << "the second waits for its key";
+    On(kC4);
+    Frame(2);
+    Off(kC4);
+    Frame(2);
+    EXPECT_EQ(game.Successes(), 2u);
+    EXPECT_EQ(game.Failures(), 0u);
+}
+
 TEST_F(PianoPlay, AKeyStillHeldWhenTheSongFinishesHasItsEchoReleased)
 {
     BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
@@ -314,11 +342,6 @@ TEST_F(PianoPlay, AKeyStillHeldWhenTheSongFinishesHasItsEchoReleased)
 }  // namespace
 
 namespace {
-
-std::string Titled(const std::string& title, const char* body = "NOTE 60 0 16 0\nNOTE 62 0 16 16\n")
-{
-    return "TITLE " + title + "\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n" + body;
-}
 
 class PianoSongs : public PianoPlay {};
 
