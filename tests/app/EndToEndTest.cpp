@@ -384,11 +384,19 @@ protected:
         // The built-in song on its staff page: the page's grey frame at the
         // left edge, and the staffs and notes in colour on the white.
         ASSERT_TRUE(WaitUntil([&] { return PixelAt(window, 3, 240) == 0xCCCCCC; })) << game.Log();
-        const std::vector<u8> pixels = WindowPicture(window);
-        const size_t dark = std::count_if(pixels.begin(), pixels.end(), [](u8 value) { return value < 64; });
-        EXPECT_GT(dark, pixels.size() / 400) << "the staff page is drawn";
-        BG_WritePng((fs::path(CLAVORUNE_BUILD_DIR) / "tests" / picture).string(), mPictureWidth, mPictureHeight,
-                    pixels);
+        const WindowPicture shot = Screenshot(window);
+        ASSERT_GT(shot.mWidth, 0);
+        std::vector<u8> rgba;  // bottom row first, as BG_WritePng takes it
+        int coloured = 0;
+        for (int y = shot.mHeight - 1; y >= 0; --y) {
+            for (int x = 0; x < shot.mWidth; ++x) {
+                const long pixel = shot.At(x, y);
+                coloured += pixel != 0xFFFFFF && pixel != 0xCCCCCC ? 1 : 0;
+                rgba.insert(rgba.end(), {u8(pixel >> 16), u8(pixel >> 8), u8(pixel), 255});
+            }
+        }
+        EXPECT_GT(coloured, shot.mWidth * shot.mHeight / 50) << "the staff page is drawn";
+        BG_WritePng((fs::path(CLAVORUNE_BUILD_DIR) / "tests" / picture).string(), shot.mWidth, shot.mHeight, rgba);
         // The desktop matches the window to its menu entry by this class.
         EXPECT_EQ(WindowClass(window), "clavorune");
         EXPECT_EQ(QuitWithCtrlX(game, window), 0) << game.Log();
@@ -415,36 +423,6 @@ protected:
         return name;
     }
     static std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
-    // The window's pixels as RGBA, bottom row first (as BG_WritePng takes
-    // them); empty when it cannot be read.
-    std::vector<u8> WindowPicture(const std::string& id)
-    {
-        std::vector<u8> rgba;
-        Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr) {
-            return rgba;
-        }
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, std::stoul(id), &attributes) != 0) {
-            if (XImage* image = XGetImage(display, std::stoul(id), 0, 0, attributes.width, attributes.height,
-                                          AllPlanes, ZPixmap)) {
-                mPictureWidth = attributes.width;
-                mPictureHeight = attributes.height;
-                rgba.reserve(size_t(mPictureWidth) * mPictureHeight * 4);
-                for (int y = mPictureHeight - 1; y >= 0; --y) {
-                    for (int x = 0; x < mPictureWidth; ++x) {
-                        const unsigned long pixel = XGetPixel(image, x, y);
-                        rgba.insert(rgba.end(), {u8(pixel >> 16), u8(pixel >> 8), u8(pixel), 255});
-                    }
-                }
-                XDestroyImage(image);
-            }
-        }
-        XCloseDisplay(display);
-        return rgba;
-    }
-    int mPictureWidth = 0;
-    int mPictureHeight = 0;
 
     fs::path mRoot, mStage, mConfig, mData, mUserFile;
 };
