@@ -103,10 +103,7 @@ u32 BG_Shell::RunLoop()
     return 0;
 }
 
-namespace {
-
-// One box for whatever escaped; `closing` picks the captions of the shut-down.
-void ShowEscapedError(std::exception_ptr error, bool closing)
+void BG_ShowEscapedError(std::exception_ptr error, bool closing)
 {
     try {
         std::rethrow_exception(error);
@@ -122,6 +119,44 @@ void ShowEscapedError(std::exception_ptr error, bool closing)
         BG_MessageBox(closing ? "ERROR AT CLOSING" : "ERROR", "Unknown exception", BG_BoxIcon::Exclamation);
     }
 }
+
+void BG_StartGame(BG_ScreenGame* game, BG_Registry& registry)
+{
+    if (game == nullptr) {
+        throw BG_Error("No memory to allocate");
+    }
+    gCurrentGame.store(game);
+    // The piano's notes go to the game from its first activation on;
+    // BG_DeleteGame takes them away again after the input has stopped.
+    BG_SetMIDINoteReceiver(game);
+    game->Initialize();
+    registry.Close();
+    game->Activate();
+}
+
+void BG_CloseGame(BG_Registry& registry)
+{
+    // A start that failed while reading leaves the store open for reading,
+    // which would refuse the opening for writing and lose the settings.
+    registry.Close();
+    try {
+        registry.OpenForWriting();
+    } catch (...) {
+        registry.mWriteDisabled = 1;
+    }
+    BG_ScreenGame* game = gCurrentGame.load();
+    if (game != nullptr) {
+        // The pointer goes only after the game (and its MIDI input) is gone.
+        struct ClearCurrentGame {
+            ~ClearCurrentGame() { gCurrentGame.store(nullptr); }
+        } clear;
+        BG_DeleteGame(game);
+    }
+    registry.Flush();
+    registry.Close();
+}
+
+namespace {
 
 constexpr u32 kExitAfterError = 1;
 
@@ -150,22 +185,12 @@ u32 BG_RunEntry(BG_EntryParts& parts)
         registry.mOwnerWindow = &window;
         BG_ShowSplash(window);
 
-        BG_ScreenGame* game = parts.mMakeGame(&window);
-        if (game == nullptr) {
-            throw BG_Error("No memory to allocate");
-        }
-        gCurrentGame.store(game);
-        // The piano's notes go to the game from its first activation on;
-        // BG_DeleteGame takes them away again after the input has stopped.
-        BG_SetMIDINoteReceiver(game);
-        game->Initialize();
-        registry.Close();
-        game->Activate();
+        BG_StartGame(parts.mMakeGame(&window), registry);
 
         BG_Shell shell(window, parts.mQueue, parts.mInstance);
         exitCode = shell.RunLoop();
     } catch (...) {
-        ShowEscapedError(std::current_exception(), false);
+        BG_ShowEscapedError(std::current_exception(), false);
         exitCode = kExitAfterError;
     }
 
@@ -174,27 +199,10 @@ u32 BG_RunEntry(BG_EntryParts& parts)
     // it is still current, so a later window can build the font again.
     gOutlineFont.Clear();
     window.Destroy();
-    // A start that failed while reading leaves the store open for reading,
-    // which would refuse the opening for writing and lose the settings.
-    registry.Close();
     try {
-        registry.OpenForWriting();
+        BG_CloseGame(registry);
     } catch (...) {
-        registry.mWriteDisabled = 1;
-    }
-    try {
-        BG_ScreenGame* game = gCurrentGame.load();
-        if (game != nullptr) {
-            // The pointer goes only after the game (and its MIDI input) is gone.
-            struct ClearCurrentGame {
-                ~ClearCurrentGame() { gCurrentGame.store(nullptr); }
-            } clear;
-            BG_DeleteGame(game);
-        }
-        registry.Flush();
-        registry.Close();
-    } catch (...) {
-        ShowEscapedError(std::current_exception(), true);
+        BG_ShowEscapedError(std::current_exception(), true);
         exitCode = kExitAfterError;
     }
     return exitCode;

@@ -3,6 +3,7 @@
 // orderly shut-down with its two layers of last-resort error reporting.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -42,6 +43,17 @@ struct BG_EntryParts {
     std::function<BG_ScreenGame*(BG_GLWindow*)> mMakeGame;
     std::string mIconFile;  // loaded when it exists
 };
+
+// From the made game to the running one: it becomes the current game and
+// the receiver of the piano's notes, is initialised, the store is closed and
+// the game activated. Raises what fails (a null game: "No memory to allocate").
+void BG_StartGame(BG_ScreenGame* game, BG_Registry& registry);
+// The closing after the window is gone: the store opened for writing (a
+// refused opening disables the writes), the current game deleted, the store
+// flushed and closed. Raises what failed; the current game is gone anyway.
+void BG_CloseGame(BG_Registry& registry);
+// One box for whatever escaped; `closing` picks the captions of the shut-down.
+void BG_ShowEscapedError(std::exception_ptr error, bool closing);
 
 // Start-up (from installing the signal translator on), the loop and the
 // shut-down. Every error is shown in one box. Answers the exit code: the

@@ -12,3 +12,5 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)
 find_package(Threads REQUIRED)
+# The scripted driver writes its state reports as JSON.
+find_package(nlohmann_json 3 REQUIRED)

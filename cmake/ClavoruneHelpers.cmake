@@ -1,16 +1,5 @@
 # Shared build helpers.
 
-# Includes every *.cmake fragment of the calling folder, in name order.
-# Folders shared by several areas (app/, platform/, tools/, tests/...) keep
-# one fragment per area so that areas never edit each other's lists.
-macro(clavorune_include_fragments)
-  file(GLOB _clavorune_fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
-  list(SORT _clavorune_fragments)
-  foreach(_fragment IN LISTS _clavorune_fragments)
-    include(${_fragment})
-  endforeach()
-endmacro()
-
 # clavorune_add_gtest(<target> LABELS <unit|gl|xvfb|alsa>[;more]
 #                     SOURCES <files...> [LIBS <targets...>] [ENVIRONMENT <VAR=value...>])
 # One GoogleTest executable; each test case becomes one CTest test that
@@ -27,7 +16,6 @@ function(clavorune_add_gtest target)
   add_executable(${target} ${T_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   set(env ${T_ENVIRONMENT}
       "CLAVORUNE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       "CLAVORUNE_STAGE_DIR=${CLAVORUNE_STAGE_DIR}")
@@ -44,6 +32,12 @@ function(clavorune_add_gtest target)
   # runs after the discovered tests have been added.
   # Tests with a real window run alone: they wait on the window system and
   # on message boxes, which other tests' load could hold back.
+  # Test programs by label, for scripts that build only what they run
+  # (build/test-targets-<label>.txt, written at the end of configuring).
+  foreach(label IN LISTS T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY CLAVORUNE_TEST_TARGETS_${label} ${target})
+    set_property(GLOBAL APPEND PROPERTY CLAVORUNE_TEST_LABELS ${label})
+  endforeach()
   set(serial FALSE)
   if("xvfb" IN_LIST T_LABELS)
     set(serial TRUE)
@@ -70,5 +64,16 @@ function(clavorune_add_benchmark target)
   add_executable(${target} ${B_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main ${B_LIBS})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Writes build/test-targets-<label>.txt, one test program a line, for every
+# label used: the sanitizer scripts build exactly the programs they run.
+function(clavorune_write_test_target_lists)
+  get_property(labels GLOBAL PROPERTY CLAVORUNE_TEST_LABELS)
+  list(REMOVE_DUPLICATES labels)
+  foreach(label IN LISTS labels)
+    get_property(targets GLOBAL PROPERTY CLAVORUNE_TEST_TARGETS_${label})
+    list(JOIN targets "\n" text)
+    file(WRITE ${CMAKE_BINARY_DIR}/test-targets-${label}.txt "${text}\n")
+  endforeach()
 endfunction()

@@ -83,6 +83,9 @@ public:
 
     // Tests hand in a keyboard of their own.
     void SetAsyncKeyState(BG_AsyncKeyState* keys) { mAsyncKeys = keys; }
+    // The frame clock reads this source from now on (a driver's virtual time);
+    // the source must outlive the game.
+    void SetFrameClockSource(BG_CounterSource& source) { mClock = BG_Clock(source); }
 
     BG_Bitmap mParticleTexture;
     BG_StringHelp mHelp;

@@ -82,7 +82,7 @@ bool BG_ReadWholeFile(const std::string& name, std::string& bytes, std::string* 
     return true;
 }
 
-bool BG_AtomicFile::Begin(const std::string& target, std::string* why)
+bool BG_AtomicFile::Begin(const std::string& target, std::string* why, std::optional<unsigned> newFilePermissions)
 {
     Abandon();
     if (target.empty() || target.back() == '/') {
@@ -105,10 +105,12 @@ bool BG_AtomicFile::Begin(const std::string& target, std::string* why)
         SetWhy(why, SystemReason());
         return false;
     }
-    // The replacement keeps the target's permissions, or gets those of a
-    // new file (mkstemp makes it private to the owner).
+    // The replacement keeps the target's permissions, or gets those asked
+    // for a new file (mkstemp alone makes it private to the owner).
     struct stat info;
-    mode_t mode = stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : NewFileMode();
+    mode_t mode = stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777)
+                  : newFilePermissions              ? static_cast<mode_t>(*newFilePermissions & 07777)
+                                                    : NewFileMode();
     if (fchmod(fd, mode) != 0) {
         SetWhy(why, SystemReason());
         close(fd);

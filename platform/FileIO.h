@@ -1,6 +1,7 @@
 // Whole-file reading and crash-safe replacement of files.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // Reads a regular file into bytes, reusing their storage. Answers false
@@ -24,7 +25,10 @@ public:
     BG_AtomicFile& operator=(BG_AtomicFile&& other) noexcept;
     ~BG_AtomicFile() { Abandon(); }
 
-    bool Begin(const std::string& target, std::string* why = nullptr);
+    // A replaced target keeps its permissions; a new one gets those of a new
+    // file, or newFilePermissions when given (0600 for a private file).
+    bool Begin(const std::string& target, std::string* why = nullptr,
+               std::optional<unsigned> newFilePermissions = std::nullopt);
     bool Prepare(const std::string& bytes, std::string* why = nullptr);
     bool Publish(std::string* why = nullptr);
     bool Commit(const std::string& bytes, std::string* why = nullptr) { return Prepare(bytes, why) && Publish(why); }

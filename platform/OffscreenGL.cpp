@@ -32,6 +32,16 @@ EGLDisplay SurfacelessDisplay()
     return display;
 }
 
+void* NewSurface(EGLDisplay display, EGLConfig config, int width, int height)
+{
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
+    if (surface == EGL_NO_SURFACE) {
+        Fail("eglCreatePbufferSurface");
+    }
+    return surface;
+}
+
 }  // namespace
 
 BG_OffscreenGL::BG_OffscreenGL(int width, int height) : mWidth(width), mHeight(height)
@@ -54,12 +64,8 @@ BG_OffscreenGL::BG_OffscreenGL(int width, int height) : mWidth(width), mHeight(h
         if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) {
             Fail("eglChooseConfig");
         }
-        const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-        mSurface = eglCreatePbufferSurface(display, config, surfaceAttributes);
-        if (mSurface == EGL_NO_SURFACE) {
-            mSurface = nullptr;
-            Fail("eglCreatePbufferSurface");
-        }
+        mConfig = config;
+        mSurface = NewSurface(display, config, width, height);
         // A compatibility context: the program draws with the fixed-function
         // pipeline, display lists and immediate mode.
         mContext = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
@@ -83,6 +89,23 @@ BG_OffscreenGL::~BG_OffscreenGL()
     eglDestroyContext(mDisplay, mContext);
     eglDestroySurface(mDisplay, mSurface);
     eglTerminate(mDisplay);
+}
+
+void BG_OffscreenGL::Resize(int width, int height)
+{
+    void* surface = NewSurface(mDisplay, mConfig, width, height);
+    if (!eglMakeCurrent(mDisplay, surface, surface, mContext)) {
+        try {
+            Fail("eglMakeCurrent");
+        } catch (...) {
+            eglDestroySurface(mDisplay, surface);
+            throw;
+        }
+    }
+    eglDestroySurface(mDisplay, mSurface);
+    mSurface = surface;
+    mWidth = width;
+    mHeight = height;
 }
 
 void BG_OffscreenGL::MakeCurrent()

@@ -17,6 +17,9 @@ public:
     BG_OffscreenGL& operator=(const BG_OffscreenGL&) = delete;
 
     void MakeCurrent();
+    // A new surface of that size for the same context (its textures and
+    // display lists stay); the old picture is gone. Throws like the constructor.
+    void Resize(int width, int height);
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
 
@@ -30,4 +33,5 @@ private:
     void* mDisplay = nullptr;
     void* mSurface = nullptr;
     void* mContext = nullptr;
+    void* mConfig = nullptr;
 };

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/FileIO.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -44,42 +46,6 @@ int HexDigit(char c)
     return -1;
 }
 
-// Length of the well-formed UTF-8 sequence at text[i] (2 to 4 bytes), or 0.
-size_t Utf8SequenceLength(std::string_view text, size_t i)
-{
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    size_t length;
-    u32 codePoint;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (overlong || surrogate || codePoint > 0x10FFFF) {
-        return 0;
-    }
-    return length;
-}
-
 void AppendQuoted(std::string& out, std::string_view text)
 {
     static const char kHex[] = "0123456789abcdef";
@@ -100,7 +66,8 @@ void AppendQuoted(std::string& out, std::string_view text)
             continue;
         }
         if (byte >= 0x80) {
-            if (const size_t length = Utf8SequenceLength(text, i)) {
+            u32 codePoint;
+            if (const size_t length = BG_Utf8SequenceLength(text, i, codePoint)) {
                 out.append(text.substr(i, length));
                 i += length - 1;
                 continue;
@@ -226,22 +193,6 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& path
     return what + " " + path.string() + ": " + std::strerror(error);
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Closes a descriptor when it goes out of scope.
 class FileDescriptor {
 public:
@@ -255,13 +206,6 @@ public:
         }
     }
     int Get() const { return mFd; }
-    // Closes now and answers whether the close succeeded.
-    bool Close()
-    {
-        const int fd = mFd;
-        mFd = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int mFd;
@@ -471,35 +415,23 @@ bool UpdateSettingsFile(const std::filesystem::path& path, std::string_view name
     current.Set(name, value);
     const std::string text = current.Serialize();
 
-    std::string tempName = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    FileDescriptor temp(::mkostemp(tempName.data(), O_CLOEXEC));
-    if (temp.Get() < 0) {
-        complaint = ErrnoText("cannot create a temporary file in", folder, errno);
+    // A new settings file is private to the user, like its lock; a replaced
+    // one keeps its access rights.
+    BG_AtomicFile file;
+    std::string why;
+    if (!file.Begin(path.string(), &why, 0600)) {
+        complaint = "cannot create a temporary file in " + folder.string() + ": " + why;
         return false;
     }
-    struct stat old {};
-    if (load.mResult == BG_SettingsLoad::Result::Loaded && ::stat(path.c_str(), &old) == 0) {
-        ::fchmod(temp.Get(), old.st_mode & 07777);  // keep the file's access rights
-    }
-    const char* step = nullptr;
-    std::filesystem::path stepPath = tempName;
-    if (!WriteAll(temp.Get(), text)) {
-        step = "cannot write";
-    } else if (::fsync(temp.Get()) != 0) {
-        step = "cannot sync";
-    } else if (!temp.Close()) {
-        step = "cannot close";
-    } else if (::rename(tempName.c_str(), path.c_str()) != 0) {
-        step = "cannot rename a temporary file over";
-        stepPath = path;
-    }
-    if (step) {
-        const int cause = errno;
-        ::unlink(tempName.c_str());
-        complaint = ErrnoText(step, stepPath, cause);
+    const std::string tempName = file.TemporaryName();
+    if (!file.Prepare(text, &why)) {
+        complaint = "cannot write " + tempName + ": " + why;
         return false;
     }
-    SyncFolder(folder);
+    if (!file.Publish(&why)) {
+        complaint = "cannot rename a temporary file over " + path.string() + ": " + why;
+        return false;
+    }
     settings = std::move(current);
     return true;
 }

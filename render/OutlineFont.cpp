@@ -6,6 +6,7 @@
 
 #include "app/Error.h"
 #include "platform/GlyphOutlines.h"
+#include "render/Windows1252.h"
 
 BG_OutlineFont gOutlineFont;
 
@@ -88,11 +89,34 @@ float BG_OutlineFont::HeightFactor() const
     return (mGlyphMetrics[static_cast<u8>('g')].blackBoxY - o + mGlyphMetrics[static_cast<u8>('O')].blackBoxY) / o;
 }
 
+float BG_OutlineFont::TextWidth(const char* text, float width)
+{
+    if (text == nullptr || mGlyphMetrics[static_cast<u8>('o')].cellIncX == 0.0f) {
+        return 0.0f;
+    }
+    const char* bytes = DisplayBytes(text);
+    float advance = 0.0f;
+    for (const char* p = bytes; *p != '\0'; ++p) {
+        advance += mGlyphMetrics[static_cast<u8>(*p)].cellIncX;
+    }
+    return width * advance / mGlyphMetrics[static_cast<u8>('o')].cellIncX;
+}
+
+const char* BG_OutlineFont::DisplayBytes(const char* text)
+{
+    if (!BG_IsMappedUtf8(text)) {
+        return text;
+    }
+    BG_ToWindows1252(text, mMapped);
+    return mMapped.c_str();
+}
+
 void BG_OutlineFont::DrawString(const char* text)
 {
     if (mListBase == 0 || text == nullptr) {
         return;
     }
+    text = DisplayBytes(text);
     // One pass over the bytes: the advance and the length together.
     float advance = 0.0f;
     GLsizei length = 0;

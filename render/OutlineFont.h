@@ -40,11 +40,20 @@ public:
     // Draws single-byte text relative to the current model-view matrix with
     // this font's position, size, colour and alignment; nothing when the font
     // is not built or the text is null.
+    // UTF-8 text beyond ASCII is drawn through its Windows-1252 form (see
+    // render/Windows1252.h).
     void DrawString(const char* text);
+    // The screen width of text drawn with an "o" advance of width.
+    float TextWidth(const char* text, float width);
 
     unsigned mListBase = 0;
     int mAlign = 1;  // 0 left, 1 centred, 2 right
     BG_GlyphMetrics mGlyphMetrics[256];
+
+private:
+    // text itself, or its Windows-1252 form kept in mMapped.
+    const char* DisplayBytes(const char* text);
+    std::string mMapped;
 };
 
 extern BG_OutlineFont gOutlineFont;

@@ -62,3 +62,8 @@ float BG_StringImage::CapitalHeight() const { return gOutlineFont.TopFactor() * 
 void BG_StringImage::SetFullSize(float s) { SetCharSize(s / gOutlineFont.HeightFactor()); }
 
 float BG_StringImage::FullHeight() const { return gOutlineFont.HeightFactor() * mHeight; }
+
+float BG_StringImage::TextWidth(const char* text) const
+{
+    return gOutlineFont.TextWidth(text != nullptr ? text : c_str(), mWidth);
+}

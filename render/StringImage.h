@@ -31,6 +31,8 @@ public:
     // Capital plus descender height becomes s.
     void SetFullSize(float s);
     float FullHeight() const;
+    // The screen width of text (its own when null) at this image's size.
+    float TextWidth(const char* text = nullptr) const;
 
     int mAlign = 1;
 };

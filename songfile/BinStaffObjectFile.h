@@ -13,7 +13,7 @@ class BG_StaffObject;
 
 class BG_BinStaffObjectFile : public BG_BinFile, public BG_BinRecordFile {
 public:
-    const std::string& FileName() const override { return mFileName; }
+    const std::string& FileName() const final { return mFileName; }
 
     // The 22 bytes that open every file we write; ignored on reading.
     static constexpr const char* kHeaderText = "Clavorune Song File v2";
@@ -34,19 +34,17 @@ public:
     void Save() { Commit(); }
 
     // One byte, failing with text.
-    u8 ReadByte(const char* text)
+    u8 ReadByte(const char* text) final
     {
         u8 value;
         if (!Get(&value, 1)) FailRead(text);
         return value;
     }
-    void WriteByte(u8 value, const char* text);
-    // A byte field whose value is held in 32 bits: more than 255 is refused
-    // with "<what> <value> is more than 255" instead of being cut.
-    void WriteByteField(u32 value, const char* what, const char* text);
+    void WriteByte(u8 value, const char* text) final;
+    void WriteByteField(u32 value, const char* what, const char* text) final;
 
-    u32 ReadUnsigned();
-    void WriteUnsigned(u32 value);
+    u32 ReadUnsigned() final;
+    void WriteUnsigned(u32 value) final;
     void ReadString(std::string& text);
     void WriteString(const std::string& text);
     bool AtEndOfFile() const { return AtEnd(); }

@@ -14,7 +14,7 @@ class BG_StaffObjectArray;
 
 class BG_TextStaffObjectFile : public BG_TextFile, public BG_TextRecordFile {
 public:
-    const std::string& FileName() const override { return mFileName; }
+    const std::string& FileName() const final { return mFileName; }
 
     static constexpr std::size_t kMaxLexemeLength = 127;
 
@@ -30,21 +30,22 @@ public:
     // Lexemes. A word starts with a letter and runs up to the next blank.
     u32 ReadLexeme(std::string& buffer);
     u32 PeekLexeme(const char* word);
-    u32 IsNextLexeme(const char* word) { return PeekLexeme(word); }
-    u32 NextLexeme();
+    u32 IsNextLexeme(const char* word) final { return PeekLexeme(word); }
+    u32 NextLexeme() final;
+    const std::string& Lexeme() const final { return mLexeme; }
     void ExpectLexeme(const char* word);
-    u32 ExpectOneOf(const char* word1, const char* word2);
+    u32 ExpectOneOf(const char* word1, const char* word2) final;
 
     // Numbers: decimal, after blanks, read in 64 bits; a failure or a value
     // out of range fails with the field's text.
-    i64 ReadSigned(const char* text);
-    u32 ReadUnsignedNumber(const char* text);
+    i64 ReadSigned(const char* text) final;
+    u32 ReadUnsignedNumber(const char* text) final;
     // A number whose sign matters even for zero (a note's flat spelling).
-    u64 ReadSignedMagnitude(const char* text, bool& negative);
+    u64 ReadSignedMagnitude(const char* text, bool& negative) final;
 
     // Single characters, without skipping blanks; -1 at the end.
-    int PeekChar() const;
-    void SkipChar();
+    int PeekChar() const final;
+    void SkipChar() final;
     // Blanks, line breaks ("\r" included) and comments.
     void SkipBlanks();
 

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/../.."
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 build_dir=build-tsan
 cmake -S . -B "$build_dir" -G Ninja -DCLAVORUNE_SANITIZE=thread -DCLAVORUNE_BENCHMARKS=OFF
-# Only what the threaded tests need.
-cmake --build "$build_dir" --target test_echo_stress
+# Only the test programs of the threaded tests (listed by the configure step).
+mapfile -t targets < "$build_dir/test-targets-threads.txt"
+cmake --build "$build_dir" --target "${targets[@]}"
 cd "$build_dir"
 ctest --output-on-failure -j "$(nproc)" -L threads

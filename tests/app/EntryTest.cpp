@@ -17,7 +17,7 @@
 #include "midi/FakeMIDIBackend.h"
 #include "midi/MIDIDevices.h"
 #include "platform/MessageBox.h"
-#include "platform/TempFolder.h"
+#include "common/TempFolder.h"
 
 namespace {
 

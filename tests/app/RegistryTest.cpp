@@ -9,7 +9,7 @@
 
 #include "app/Error.h"
 #include "app/Registry.h"
-#include "platform/TempFolder.h"
+#include "common/TempFolder.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "midi/FakeMIDIBackend.h"
 #include "midi/MIDIDevices.h"
 #include "platform/Synthesizer.h"
-#include "platform/TempFolder.h"
+#include "common/TempFolder.h"
 #include "render/GLTest.h"
 #include "render/OutlineFont.h"
 

@@ -8,7 +8,7 @@
 #include "midi/MIDIEventList.h"
 #include "midi/MIDIFile.h"
 #include "songfile/ErrorOf.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string VarLenBytes(u32 value)
     file.OpenForWriting(folder.Path("v.mid"));
     file.WriteVarLen(value);
     file.Save();
-    return Hex(TempFolder::ReadAll(folder.Path("v.mid")));
+    return Hex(TempFolder::Read(folder.Path("v.mid")));
 }
 
 TEST(MIDIVarLen, QuantitiesOfTheStandard)
@@ -115,7 +115,7 @@ TEST(MIDIFileLayout, ChunkLengthCountsTheEventBytesAndAnEmptyListIsRefused)
     list.AddNoteOff(499, 60, 64);
     list.AddEndOfTrack(500);
     file.WriteEvents(path, list);
-    EXPECT_EQ(Hex(TempFolder::ReadAll(path)),
+    EXPECT_EQ(Hex(TempFolder::Read(path)),
               "4D 54 68 64 00 00 00 06 00 00 00 01 01 F0 "  // MThd, 6, format 0, 1 track, 496
               "4D 54 72 6B 00 00 00 15 "                    // MTrk, 21 bytes follow
               "00 FF 03 04 41 2C 20 42 "                    // track name "A, B"
@@ -127,7 +127,7 @@ TEST(MIDIFileLayout, AFailedWriteLeavesAnExistingFileUntouched)
 {
     TempFolder folder;
     std::string path = folder.Path("t.mid");
-    TempFolder::WriteAll(path, "old");
+    TempFolder::Write(path, "old");
     BG_MIDIEventList list;
     list.AddNoteOn(0, 60, 64);
     list.AddNoteOff(0x10000000, 60, 64);  // a delta beyond the limit
@@ -135,7 +135,7 @@ TEST(MIDIFileLayout, AFailedWriteLeavesAnExistingFileUntouched)
     EXPECT_EQ(ErrorOf([&] { file.WriteEvents(path, list); }),
               "Error write MIDI file after event 1 :\n "
               "BG_MIDIFile::WriteVarLen: value 268435456 exceeds the variable-length limit 0x0FFFFFFF");
-    EXPECT_EQ(TempFolder::ReadAll(path), "old");
+    EXPECT_EQ(TempFolder::Read(path), "old");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"t.mid"});
 }
 

@@ -10,7 +10,7 @@
 #include "midi/MIDIFile.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/ErrorOf.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 #include "songfile/TextStaffObjectFile.h"
 
 namespace {
@@ -91,11 +91,11 @@ TEST(MIDIScore, AnEmptyScoreIsRefusedBeforeAnyFileIsTouched)
 {
     TempFolder folder;
     std::string path = folder.Path("song.mid");
-    TempFolder::WriteAll(path, "precious");
+    TempFolder::Write(path, "precious");
     BG_StaffObjectArray score;
     BG_MIDIFile file;
     EXPECT_EQ(ErrorOf([&] { file.WriteScore(path, score); }), "Empty staff object list to read MIDI events");
-    EXPECT_EQ(TempFolder::ReadAll(path), "precious");
+    EXPECT_EQ(TempFolder::Read(path), "precious");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"song.mid"});
 }
 

@@ -7,7 +7,7 @@
 #include "app/Error.h"
 #include "midi/SongRenderer.h"
 #include "score/StaffObjectArray.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ u32 U32At(const std::string& bytes, std::size_t at)
 
 Wav ReadWav(const std::string& path)
 {
-    const std::string bytes = TempFolder::ReadAll(path);
+    const std::string bytes = TempFolder::Read(path);
     Wav wav;
     if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0 ||
         bytes.compare(36, 4, "data") != 0 || U32At(bytes, 4) != bytes.size() - 8 ||

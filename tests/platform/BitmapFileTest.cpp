@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/BitmapFile.h"
-#include "platform/BmpWriter.h"
+#include "common/BmpWriter.h"
 
 namespace {
 

@@ -2,12 +2,13 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "platform/SettingsFile.h"
-#include "platform/TempFolder.h"
+#include "common/TempFolder.h"
 
 namespace {
 
@@ -202,6 +203,17 @@ TEST_F(SettingsFileTest, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(TempFolder::Read(mFile), before);
     EXPECT_EQ(TempFolder::Names(mFile.parent_path()), (std::set<std::string>{"settings.conf", "settings.conf.lock"}));
     EXPECT_EQ(settings.Find("A")->mText, "old");
+}
+
+TEST_F(SettingsFileTest, ANewFileIsTheUsersAlone)
+{
+    const mode_t savedMask = umask(022);
+    BG_SettingsText settings;
+    std::string complaint;
+    const bool written = UpdateSettingsFile(mFile, "A", Value::Number(1), settings, complaint);
+    umask(savedMask);
+    ASSERT_TRUE(written) << complaint;
+    EXPECT_EQ(std::filesystem::status(mFile).permissions(), std::filesystem::perms(0600));
 }
 
 TEST_F(SettingsFileTest, KeepsTheAccessRightsOfTheFile)

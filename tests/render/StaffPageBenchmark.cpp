@@ -11,8 +11,8 @@
 #include <new>
 #include <vector>
 
-#include "AllocationCounter.h"
-#include "GLCallCounter.h"
+#include "common/AllocationCounter.h"
+#include "common/GLCallCounter.h"
 #include "platform/OffscreenGL.h"
 #include "render/DrawingSpace.h"
 #include "render/OutlineFont.h"

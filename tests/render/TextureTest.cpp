@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Error.h"
-#include "platform/BmpWriter.h"
+#include "common/BmpWriter.h"
 #include "render/GLTest.h"
 #include "render/IconTextureCartoon.h"
-#include "render/TempFolder.h"
+#include "common/TempFolder.h"
 #include "render/Texture.h"
 
 namespace {
@@ -41,7 +41,7 @@ protected:
         texture.Draw();
     }
 
-    BG_TempFolder mFolder;
+    WorkingFolder mFolder;
 };
 
 TEST_F(TextureTest, MaskRedBecomesAlphaAndColoursComeFromTheImage)

@@ -146,6 +146,19 @@ TEST(StaffObject, ObjectsWithoutRecordsFailNamingTypeAndFile)
               "Staff object of type 203 is not implements TextRead for file Songs/Book/song.kvs");
 }
 
+TEST(StaffObject, RecordsRefuseAFileWithoutThatKindOfRecord)
+{
+    // The fake file holds neither binary nor text records: every record
+    // fails at its first field, and the object keeps what it had.
+    FakeRecordFile file;
+    BG_PauseObject pause;
+    pause.SetDuration(8);
+    EXPECT_EQ(ErrorOf([&] { pause.BinRead(file); }), "Staff object record needs a binary song file");
+    EXPECT_EQ(ErrorOf([&] { pause.BinWrite(file); }), "Staff object record needs a binary song file");
+    EXPECT_EQ(ErrorOf([&] { pause.TextRead(file); }), "Staff object record needs a text song file");
+    EXPECT_EQ(pause.mDuration, 8u);
+}
+
 TEST(StaffObject, ZeroDurationIsRefused)
 {
     BG_PauseObject pause;

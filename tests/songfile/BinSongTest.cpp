@@ -9,7 +9,7 @@
 #include "songfile/BinStaffObjectFile.h"
 #include "songfile/ErrorOf.h"
 #include "songfile/SongBytes.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string RoundTrip(const std::string& bytes)
     BG_BinStaffObjectFile file;
     file.ReadBytes("in.kvs", bytes, score);
     file.Write(folder.Path("out.kvs"), score);
-    return TempFolder::ReadAll(folder.Path("out.kvs"));
+    return TempFolder::Read(folder.Path("out.kvs"));
 }
 
 TEST(BinarySong, AHeaderWithoutObjectsGivesAnEmptySong)
@@ -123,7 +123,7 @@ TEST(BinarySong, ShownMeasuresAreStoredAsHalfAPage)
     score.SetShowTactNumber(3);
     BG_BinStaffObjectFile file;
     file.Write(folder.Path("s.kvs"), score);
-    EXPECT_EQ(static_cast<u8>(TempFolder::ReadAll(folder.Path("s.kvs"))[22 + 1 + 1 + 1 + 2]), 1);
+    EXPECT_EQ(static_cast<u8>(TempFolder::Read(folder.Path("s.kvs"))[22 + 1 + 1 + 1 + 2]), 1);
     BG_StaffObjectArray back;
     file.Read(folder.Path("s.kvs"), back);
     EXPECT_EQ(back.mShowTactNumber, 2u);
@@ -138,7 +138,7 @@ TEST(BinarySong, TitlesOf255BytesAreWrittenAnd256AreRefusedWithoutTouchingTheFil
     score.mTitle = std::string(255, 't');
     BG_BinStaffObjectFile file;
     file.Write(path, score);
-    std::string written = TempFolder::ReadAll(path);
+    std::string written = TempFolder::Read(path);
     std::string title, author;
     file.ReadDescription(path, title, author);
     EXPECT_EQ(title, score.mTitle);
@@ -146,7 +146,7 @@ TEST(BinarySong, TitlesOf255BytesAreWrittenAnd256AreRefusedWithoutTouchingTheFil
     score.mTitle += 't';
     EXPECT_EQ(ErrorOf([&] { file.Write(path, score); }),
               "Error write binary file " + path + ":\n Error to write title:\nString length is more than 255");
-    EXPECT_EQ(TempFolder::ReadAll(path), written);
+    EXPECT_EQ(TempFolder::Read(path), written);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"t.kvs"});
 }
 
@@ -304,13 +304,13 @@ TEST(BinarySong, ObjectsReadBeforeAFailureStayInTheScore)
 TEST(BinarySong, DescriptionReadsTitleAndAuthorOnly)
 {
     TempFolder folder;
-    TempFolder::WriteAll(folder.Path("d.kvs"), SongBytes().Header(120, 0, "Song", "Me").Byte(77).mBytes);
+    TempFolder::Write(folder.Path("d.kvs"), SongBytes().Header(120, 0, "Song", "Me").Byte(77).mBytes);
     BG_BinStaffObjectFile file;
     std::string title, author;
     file.ReadDescription(folder.Path("d.kvs"), title, author);
     EXPECT_EQ(title, "Song");
     EXPECT_EQ(author, "Me");
-    TempFolder::WriteAll(folder.Path("cut.kvs"), SongBytes().Header(120, 0, "Song", "Me").mBytes.substr(0, 30));
+    TempFolder::Write(folder.Path("cut.kvs"), SongBytes().Header(120, 0, "Song", "Me").mBytes.substr(0, 30));
     EXPECT_EQ(ErrorOf([&] { file.ReadDescription(folder.Path("cut.kvs"), title, author); }),
               "Error read song description from file\n " + folder.Path("cut.kvs") +
                   ":\n Error to read author:\nError to read title");

@@ -8,7 +8,7 @@
 #include "app/Error.h"
 #include "songfile/BinStaffObjectFile.h"
 #include "songfile/ErrorOf.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 
 namespace {
 
@@ -24,10 +24,10 @@ TEST(AtomicWrite, ReplacesTheTargetAndLeavesNoTemporaryFile)
 {
     TempFolder folder;
     std::string target = folder.Path("song.kvs");
-    TempFolder::WriteAll(target, "old contents");
+    TempFolder::Write(target, "old contents");
     BG_BinStaffObjectFile file;
     WriteThrough(file, target, "new");
-    EXPECT_EQ(TempFolder::ReadAll(target), "new");
+    EXPECT_EQ(TempFolder::Read(target), "new");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"song.kvs"});
 }
 
@@ -35,7 +35,7 @@ TEST(AtomicWrite, ClosingWithoutSavingLeavesTheTargetAndNoTemporaryFile)
 {
     TempFolder folder;
     std::string target = folder.Path("song.kvs");
-    TempFolder::WriteAll(target, "old contents");
+    TempFolder::Write(target, "old contents");
     {
         BG_BinStaffObjectFile file;
         file.OpenForWriting(target);
@@ -43,7 +43,7 @@ TEST(AtomicWrite, ClosingWithoutSavingLeavesTheTargetAndNoTemporaryFile)
         EXPECT_EQ(folder.Entries().size(), 2u);  // the temporary file exists while writing
         file.Close();
     }
-    EXPECT_EQ(TempFolder::ReadAll(target), "old contents");
+    EXPECT_EQ(TempFolder::Read(target), "old contents");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"song.kvs"});
 }
 
@@ -51,7 +51,7 @@ TEST(AtomicWrite, AFailureThatShowsOnlyWhenSavingLeavesTheTargetUntouched)
 {
     TempFolder folder;
     std::string target = folder.Path("song.kvs");
-    TempFolder::WriteAll(target, "old contents");
+    TempFolder::Write(target, "old contents");
     // A file-size limit makes the write to disk fail (EFBIG), as a full disk would.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved;
@@ -63,7 +63,7 @@ TEST(AtomicWrite, AFailureThatShowsOnlyWhenSavingLeavesTheTargetUntouched)
     std::string error = ErrorOf([&] { WriteThrough(file, target, std::string(4096, 'x')); });
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(error, "Error to save file " + target + ": File too large");
-    EXPECT_EQ(TempFolder::ReadAll(target), "old contents");
+    EXPECT_EQ(TempFolder::Read(target), "old contents");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"song.kvs"});
 }
 
@@ -85,23 +85,23 @@ TEST(AtomicWrite, FilesPreparedTogetherChangeNothingWhenOneFails)
 {
     TempFolder folder;
     std::string first = folder.Path("song.kvs");
-    TempFolder::WriteAll(first, "old song");
+    TempFolder::Write(first, "old song");
     {
         BG_BinStaffObjectFile song;
         song.DeferPublishing();
         WriteThrough(song, first, "new song");
-        EXPECT_EQ(TempFolder::ReadAll(first), "old song");  // complete, but not yet in place
+        EXPECT_EQ(TempFolder::Read(first), "old song");  // complete, but not yet in place
         BG_BinStaffObjectFile other;
         EXPECT_NE(ErrorOf([&] { other.OpenForWriting(folder.Path("missing/song.mid")); }), "(no error)");
     }  // the prepared file goes with its object
-    EXPECT_EQ(TempFolder::ReadAll(first), "old song");
+    EXPECT_EQ(TempFolder::Read(first), "old song");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"song.kvs"});
 
     BG_BinStaffObjectFile song;
     song.DeferPublishing();
     WriteThrough(song, first, "new song");
     song.Publish();
-    EXPECT_EQ(TempFolder::ReadAll(first), "new song");
+    EXPECT_EQ(TempFolder::Read(first), "new song");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"song.kvs"});
 }
 
@@ -147,7 +147,7 @@ TEST(BinaryLowerOperations, StringsOfUpTo255BytesRoundTrip)
               "Error to write title:\nString length is more than 255");
     file.Save();
 
-    std::string bytes = TempFolder::ReadAll(path);
+    std::string bytes = TempFolder::Read(path);
     ASSERT_EQ(bytes.size(), 1u + 255u + 1u + 4u);
     EXPECT_EQ(static_cast<u8>(bytes[0]), 255);
     EXPECT_EQ(bytes.substr(257), std::string("\x04\x03\x02\x01", 4));
@@ -224,7 +224,7 @@ TEST(BinaryHeader, KeyByteCarriesCountFlagsAndFlats)
     file.WriteKeyFlags(7, 1, 0, 0);
     EXPECT_EQ(ErrorOf([&] { file.WriteKeyFlags(8, 0, 0, 0); }), "More than 7 key alterations");
     file.Save();
-    EXPECT_EQ(TempFolder::ReadAll(folder.Path("k.bin")), std::string("\x99\x0B\x87", 3));
+    EXPECT_EQ(TempFolder::Read(folder.Path("k.bin")), std::string("\x99\x0B\x87", 3));
 }
 
 }  // namespace

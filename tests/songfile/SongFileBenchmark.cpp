@@ -7,7 +7,7 @@
 #include "midi/MIDIFile.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/BinStaffObjectFile.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "songfile/ErrorOf.h"
 #include "songfile/SongBytes.h"
 #include "songfile/SongPrinter.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 #include "songfile/TextStaffObjectFile.h"
 
 #include <sstream>
@@ -244,7 +244,7 @@ TEST(TextSong, ConvertsToBinaryAndPrintsBackAsTheSameSong)
     BG_StaffObjectArray back;
     binary.Read(folder.Path("s.kvs"), back);
     binary.Write(folder.Path("again.kvs"), back);
-    EXPECT_EQ(TempFolder::ReadAll(folder.Path("again.kvs")), TempFolder::ReadAll(folder.Path("s.kvs")));
+    EXPECT_EQ(TempFolder::Read(folder.Path("again.kvs")), TempFolder::Read(folder.Path("s.kvs")));
     std::string printed = Printed(back);
     EXPECT_EQ(printed, Printed(score));
     // The printed form is a text song that reads as the same song.
@@ -300,7 +300,7 @@ TEST(TextSong, ErrorsNameTheLineAndTheObjectsReadBefore)
 TEST(TextSong, DescriptionComesFromTheHeader)
 {
     TempFolder folder;
-    TempFolder::WriteAll(folder.Path("d.msc"), kSmallSong);
+    TempFolder::Write(folder.Path("d.msc"), kSmallSong);
     BG_TextStaffObjectFile file;
     std::string title, author;
     file.ReadDescription(folder.Path("d.msc"), title, author);

@@ -13,7 +13,7 @@
 #include "render/Bitmap.h"
 #include "render/BitmapArray.h"
 #include "tests/render/GLTest.h"
-#include "tests/tools/BmpReader.h"
+#include "common/BmpReader.h"
 
 namespace {
 

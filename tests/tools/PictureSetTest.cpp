@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/BmpReader.h"
+#include "common/BmpReader.h"
 #include "tools/pictures/Raster.h"
 
 namespace {

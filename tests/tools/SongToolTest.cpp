@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 
 #include "songfile/SongBytes.h"
-#include "songfile/TempFolder.h"
+#include "common/TempFolder.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ Result RunTool(const TempFolder& folder, const std::vector<std::string>& argumen
     // The shell reports a child killed by a signal as 128 + the signal.
     result.signalled = WIFSIGNALED(raw) || (WIFEXITED(raw) && WEXITSTATUS(raw) > 128);
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = TempFolder::ReadAll(folder.Path(".out"));
-    result.err = TempFolder::ReadAll(folder.Path(".err"));
+    result.out = TempFolder::Read(folder.Path(".out"));
+    result.err = TempFolder::Read(folder.Path(".err"));
     std::filesystem::remove(folder.Path(".out"));
     std::filesystem::remove(folder.Path(".err"));
     return result;
@@ -59,12 +59,12 @@ const char* const kSong =
 TEST_F(SongTool, ConvertWritesTheBinarySongAndTheMIDIFileBesideTheText)
 {
     TempFolder folder;
-    TempFolder::WriteAll(folder.Path("my song.msc"), kSong);
+    TempFolder::Write(folder.Path("my song.msc"), kSong);
     Result result = RunTool(folder, {"convert", folder.Path("my song.msc")});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"my song.kvs", "my song.mid", "my song.msc"}));
-    EXPECT_EQ(TempFolder::ReadAll(folder.Path("my song.mid")).substr(0, 4), "MThd");
+    EXPECT_EQ(TempFolder::Read(folder.Path("my song.mid")).substr(0, 4), "MThd");
 
     // info of the text and of the binary song agree, in the documented form.
     Result text = RunTool(folder, {"info", folder.Path("my song.msc")});
@@ -79,7 +79,7 @@ TEST_F(SongTool, ConvertWritesTheBinarySongAndTheMIDIFileBesideTheText)
 TEST_F(SongTool, ASongThatDoesNotReadOrCheckLeavesEveryFileAlone)
 {
     TempFolder folder;
-    TempFolder::WriteAll(folder.Path("s.kvs"), "old song");
+    TempFolder::Write(folder.Path("s.kvs"), "old song");
     struct Case {
         const char* what;
         std::string text;
@@ -91,37 +91,37 @@ TEST_F(SongTool, ASongThatDoesNotReadOrCheckLeavesEveryFileAlone)
         {"nothing to play", "TITLE Empty\n", "Empty staff object list to read MIDI events\n"},
     };
     for (const Case& c : cases) {
-        TempFolder::WriteAll(folder.Path("s.msc"), c.text);
+        TempFolder::Write(folder.Path("s.msc"), c.text);
         Result result = RunTool(folder, {"convert", folder.Path("s.msc")});
         EXPECT_EQ(result.status, 1) << c.what;
         EXPECT_EQ(result.err, c.error) << c.what;
         EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"s.kvs", "s.msc"})) << c.what;
-        EXPECT_EQ(TempFolder::ReadAll(folder.Path("s.kvs")), "old song") << c.what;
+        EXPECT_EQ(TempFolder::Read(folder.Path("s.kvs")), "old song") << c.what;
     }
 }
 
 TEST_F(SongTool, AMIDIFileThatCannotBeWrittenLeavesTheBinarySongAlone)
 {
     TempFolder folder;
-    TempFolder::WriteAll(folder.Path("s.msc"), kSong);
-    TempFolder::WriteAll(folder.Path("s.kvs"), "old song");
+    TempFolder::Write(folder.Path("s.msc"), kSong);
+    TempFolder::Write(folder.Path("s.kvs"), "old song");
     std::filesystem::create_directory(folder.Path("s.mid"));
     Result result = RunTool(folder, {"convert", folder.Path("s.msc")});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error to open MIDI file " + folder.Path("s.mid") + " for writing \n");
-    EXPECT_EQ(TempFolder::ReadAll(folder.Path("s.kvs")), "old song");
+    EXPECT_EQ(TempFolder::Read(folder.Path("s.kvs")), "old song");
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"s.kvs", "s.mid", "s.msc"}));
 }
 
 TEST_F(SongTool, MidiExportsABinarySong)
 {
     TempFolder folder;
-    TempFolder::WriteAll(folder.Path("s.msc"), kSong);
+    TempFolder::Write(folder.Path("s.msc"), kSong);
     ASSERT_EQ(RunTool(folder, {"convert", folder.Path("s.msc")}).status, 0);
-    std::string converted = TempFolder::ReadAll(folder.Path("s.mid"));
+    std::string converted = TempFolder::Read(folder.Path("s.mid"));
     Result result = RunTool(folder, {"midi", folder.Path("s.kvs"), folder.Path("out.mid")});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(TempFolder::ReadAll(folder.Path("out.mid")), converted);
+    EXPECT_EQ(TempFolder::Read(folder.Path("out.mid")), converted);
 }
 
 TEST_F(SongTool, BrokenInputsEndInAnErrorNeverInASignal)
@@ -129,9 +129,9 @@ TEST_F(SongTool, BrokenInputsEndInAnErrorNeverInASignal)
     TempFolder folder;
     std::string garbage;
     for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) % 251);
-    TempFolder::WriteAll(folder.Path("garbage.kvs"), garbage);
-    TempFolder::WriteAll(folder.Path("cut.kvs"), SongBytes().Header().Note(60, 16, 0).Cut(3));
-    TempFolder::WriteAll(folder.Path("song.txt"), kSong);
+    TempFolder::Write(folder.Path("garbage.kvs"), garbage);
+    TempFolder::Write(folder.Path("cut.kvs"), SongBytes().Header().Note(60, 16, 0).Cut(3));
+    TempFolder::Write(folder.Path("song.txt"), kSong);
     struct Case {
         std::vector<std::string> arguments;
         std::string errorStart;

@@ -4,6 +4,7 @@
 //
 //   clavorune-snapshot [--size WIDTHxHEIGHT] [--stage FOLDER] DRAWING OUT.png
 //   clavorune-snapshot --list
+//   clavorune-snapshot library [options] FOLDER OUT.png   (tools/snapshot/LibrarySnapshot.h)
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "tools/snapshot/Drawings.h"
+#include "tools/snapshot/LibrarySnapshot.h"
 #include "tools/snapshot/SnapshotRun.h"
 #include "tools/snapshot/SongSnapshot.h"
 #include "platform/SettingsFile.h"
@@ -24,7 +26,9 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: clavorune-snapshot [--size WIDTHxHEIGHT] [--stage FOLDER] DRAWING OUT.png\n"
-                 "       clavorune-snapshot --list\n");
+                 "       clavorune-snapshot --list\n"
+                 "       clavorune-snapshot library [--size WIDTHxHEIGHT] [--page books|songs] [--book N] [--song N]\n"
+                 "         FOLDER OUT.png\n");
     return 2;
 }
 
@@ -33,6 +37,9 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    if (BG_IsLibrarySnapshot(argc, argv)) {
+        return BG_LibrarySnapshotMain(argc, argv);
+    }
     if (BG_IsSongSnapshot(argc, argv)) {
         return BG_SongSnapshotMain(argc, argv);
     }

@@ -1,0 +1,297 @@
+#include "play/SongLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "app/Error.h"
+#include "songfile/BinStaffObjectFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names of the entries of a folder of one kind (folders or files,
+// symbolic links followed), in byte order; false when the folder cannot be
+// listed. Entries that vanish or cannot be examined while listing are left out.
+bool ListFolder(const fs::path& folder, bool folders, std::vector<std::string>& names)
+{
+    names.clear();
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    if (error) {
+        return false;
+    }
+    for (const fs::directory_iterator end; entry != end; entry.increment(error)) {
+        if (error) {
+            return false;
+        }
+        std::error_code kindError;
+        const bool wanted = folders ? entry->is_directory(kindError) : entry->is_regular_file(kindError);
+        if (wanted && !kindError) {
+            names.push_back(entry->path().filename().string());
+        }
+    }
+    if (error) {
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
+bool EndsWithExtension(const std::string& name, const std::string& extension)
+{
+    if (name.size() < extension.size() + 1) {
+        return false;
+    }
+    const std::size_t dot = name.size() - extension.size() - 1;
+    if (name[dot] != '.') {
+        return false;
+    }
+    return std::equal(extension.begin(), extension.end(), name.begin() + static_cast<std::ptrdiff_t>(dot) + 1,
+                      [](char a, char b) {
+                          const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+                          return lower(a) == lower(b);
+                      });
+}
+
+// Inserts in front of the first element whose key compares greater (byte
+// order), so that equal keys keep the order in which they came.
+template <typename T, typename Key>
+void InsertSorted(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item, Key key)
+{
+    const auto place = std::upper_bound(list.begin(), list.end(), item,
+                                        [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
+                                            return key(*a) < key(*b);
+                                        });
+    list.insert(place, std::move(item));
+}
+
+}  // namespace
+
+bool BG_SongBook::LoadSongs(const std::string& folder, const std::string& extension, u32 isText)
+{
+    mSongs.clear();
+    const std::string bookFolder = folder + "/" + mName;
+    std::vector<std::string> names;
+    if (!ListFolder(bookFolder, false, names)) {
+        return false;
+    }
+    BG_BinStaffObjectFile reader;
+    for (const std::string& name : names) {
+        if (!EndsWithExtension(name, extension)) {
+            continue;
+        }
+        std::unique_ptr<BG_SongDescription> song(new (std::nothrow) BG_SongDescription);
+        if (!song) {
+            throw BG_Error("Failure create a song description");
+        }
+        song->mFileName = name;
+        song->mFileTitle = name.substr(0, name.size() - extension.size() - 1);
+        if (isText == 0) {
+            try {
+                reader.ReadDescription(bookFolder + "/" + name, song->mTitle, song->mAuthor);
+            } catch (const BG_Error&) {
+                continue;
+            }
+        }
+        song->mCaption = song->mAuthor + "  ... " + song->mTitle;
+        InsertSorted(mSongs, std::move(song), [](const BG_SongDescription& s) -> const std::string& {
+            return s.mCaption;
+        });
+    }
+    return true;
+}
+
+BG_SongDescription* BG_SongBook::CurrentSong(i32 index) const
+{
+    if (index < 0 || index >= SongCount()) {
+        throw BG_Error("BG_SongBook::CurrentSong:\nNo song at current index");
+    }
+    return mSongs[static_cast<std::size_t>(index)].get();
+}
+
+i32 BG_SongBook::FindSong(const std::string& title) const
+{
+    for (i32 i = 0; i < SongCount(); ++i) {
+        if (mSongs[static_cast<std::size_t>(i)]->mTitle == title) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void BG_SongLibrary::LoadBooks(const std::string& extension, u32 isText)
+{
+    mBooks.clear();
+    mCurrentBook = -1;
+    mCurrentSong = -1;
+    mExtension = extension;
+    std::vector<std::string> names;
+    if (!ListFolder(mFolder, true, names)) {
+        return;
+    }
+    for (const std::string& name : names) {
+        std::unique_ptr<BG_SongBook> book(new (std::nothrow) BG_SongBook(name));
+        if (!book) {
+            throw BG_Error("Failure to create a song book");
+        }
+        if (!book->LoadSongs(mFolder, extension, isText)) {
+            continue;
+        }
+        InsertSorted(mBooks, std::move(book), [](const BG_SongBook& b) -> const std::string& { return b.mName; });
+    }
+    if (!mBooks.empty()) {
+        EnterBook(0);
+    }
+}
+
+BG_SongBook* BG_SongLibrary::CurrentBook() const
+{
+    if (mCurrentBook < 0 || mCurrentBook >= BookCount()) {
+        throw BG_Error("BG_SongLibrary::CurrentBook:\nNo book at current index");
+    }
+    return mBooks[static_cast<std::size_t>(mCurrentBook)].get();
+}
+
+BG_SongBook* BG_SongLibrary::BookOrNull() const
+{
+    return mCurrentBook == -1 ? nullptr : CurrentBook();
+}
+
+void BG_SongLibrary::EnterBook(i32 index)
+{
+    mCurrentBook = index;
+    mCurrentSong = CurrentBook()->SongCount() > 0 ? 0 : -1;
+}
+
+u32 BG_SongLibrary::SelectSong(const std::string& bookName, const std::string& title)
+{
+    for (i32 b = 0; b < BookCount(); ++b) {
+        const BG_SongBook& book = *mBooks[static_cast<std::size_t>(b)];
+        if (book.mName != bookName) {
+            continue;
+        }
+        const i32 song = book.FindSong(title);
+        if (song == -1) {
+            return 0;
+        }
+        mCurrentBook = b;
+        mCurrentSong = song;
+        return 1;
+    }
+    return 0;
+}
+
+void BG_SongLibrary::SelectFirstSong()
+{
+    const BG_SongBook* book = BookOrNull();
+    if (book != nullptr && mCurrentSong == -1 && book->SongCount() > 0) {
+        mCurrentSong = 0;
+    }
+}
+
+u32 BG_SongLibrary::NextBook()
+{
+    if (BookOrNull() == nullptr || mCurrentBook + 1 >= BookCount()) {
+        return 0;
+    }
+    EnterBook(mCurrentBook + 1);
+    return 1;
+}
+
+u32 BG_SongLibrary::PrevBook()
+{
+    if (BookOrNull() == nullptr || mCurrentBook == 0) {
+        return 0;
+    }
+    EnterBook(mCurrentBook - 1);
+    return 1;
+}
+
+u32 BG_SongLibrary::RepeatBookMove(u32 (BG_SongLibrary::*move)())
+{
+    u32 moved = 0;
+    for (u32 i = 1; i < mBookPage; ++i) {
+        moved = (this->*move)();
+        if (moved == 0) {
+            break;
+        }
+    }
+    return moved;
+}
+
+u32 BG_SongLibrary::NextBookPage() { return RepeatBookMove(&BG_SongLibrary::NextBook); }
+
+u32 BG_SongLibrary::PrevBookPage() { return RepeatBookMove(&BG_SongLibrary::PrevBook); }
+
+void BG_SongLibrary::LastBook()
+{
+    while (NextBook() != 0) {
+    }
+}
+
+void BG_SongLibrary::FirstBook()
+{
+    while (PrevBook() != 0) {
+    }
+}
+
+u32 BG_SongLibrary::NextSong()
+{
+    const BG_SongBook* book = BookOrNull();
+    if (book == nullptr) {
+        return 0;
+    }
+    if (mCurrentSong == -1) {
+        if (book->SongCount() == 0) {
+            return 0;
+        }
+        mCurrentSong = 0;
+        return 1;
+    }
+    book->CurrentSong(mCurrentSong);
+    if (mCurrentSong + 1 == book->SongCount()) {
+        mCurrentSong = -1;
+        return 0;
+    }
+    ++mCurrentSong;
+    return 1;
+}
+
+u32 BG_SongLibrary::PrevSong()
+{
+    const BG_SongBook* book = BookOrNull();
+    if (book == nullptr) {
+        return 0;
+    }
+    if (mCurrentSong == -1) {
+        if (book->SongCount() == 0) {
+            return 0;
+        }
+        mCurrentSong = book->SongCount() - 1;
+        return 1;
+    }
+    book->CurrentSong(mCurrentSong);
+    if (mCurrentSong == 0) {
+        mCurrentSong = -1;
+        return 0;
+    }
+    --mCurrentSong;
+    return 1;
+}
+
+std::string BG_SongLibrary::SongPath(const BG_SongBook& book, const BG_SongDescription& song) const
+{
+    return mFolder + "/" + book.mName + "/" + song.mFileName;
+}
+
+std::string BG_SongLibrary::CurrentSongPath() const
+{
+    const BG_SongBook* book = BookOrNull();
+    if (book == nullptr || mCurrentSong == -1) {
+        return {};
+    }
+    return SongPath(*book, *book->CurrentSong(mCurrentSong));
+}

@@ -1,0 +1,97 @@
+// The learner's catalogue of songs on disk: a folder of song books, each
+// book a sub-folder holding song files ("kvs" binary or "msc" text songs),
+// with a cursor of current book and current song.
+//
+// Folders are listed in byte order of their names and kept sorted by a
+// stable insertion: books by name, songs by caption. A book or song that
+// cannot be read is left out without a message.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Types.h"
+
+struct BG_SongDescription {
+    std::string mTitle;   // from the song's header; empty for text songs
+    std::string mAuthor;  // likewise
+    std::string mCaption;  // mAuthor + "  ... " + mTitle
+    std::string mFileTitle;  // the file name without "." and the extension
+    // The whole file name: the extension as it is on disk ("Song.KVS").
+    std::string mFileName;
+};
+
+class BG_SongBook {
+public:
+    explicit BG_SongBook(std::string name) : mName(std::move(name)) {}
+    virtual ~BG_SongBook() = default;
+    BG_SongBook(const BG_SongBook&) = delete;
+    BG_SongBook& operator=(const BG_SongBook&) = delete;
+
+    // Reads the songs of folder/mName whose names end in "." + extension (of
+    // any case); isText 1 reads no headers. Answers false, leaving the book
+    // empty, when the folder cannot be listed.
+    bool LoadSongs(const std::string& folder, const std::string& extension, u32 isText);
+    // Raises "BG_SongBook::CurrentSong:\nNo song at current index" for an
+    // index outside the list.
+    BG_SongDescription* CurrentSong(i32 index) const;
+    // The first song of that exact title, or -1.
+    i32 FindSong(const std::string& title) const;
+    i32 SongCount() const { return static_cast<i32>(mSongs.size()); }
+
+    std::string mName;
+    std::vector<std::unique_ptr<BG_SongDescription>> mSongs;
+};
+
+class BG_SongLibrary {
+public:
+    explicit BG_SongLibrary(std::string folder) : mFolder(std::move(folder)) {}
+    virtual ~BG_SongLibrary() = default;
+    BG_SongLibrary(const BG_SongLibrary&) = delete;
+    BG_SongLibrary& operator=(const BG_SongLibrary&) = delete;
+
+    // Rescans the folder; a folder that cannot be listed gives an empty
+    // library. The cursor goes to the first book and its first song.
+    void LoadBooks(const std::string& extension, u32 isText);
+    // Raises "BG_SongLibrary::CurrentBook:\nNo book at current index" when
+    // mCurrentBook is outside the list.
+    BG_SongBook* CurrentBook() const;
+    // The book of that exact name, then in it the first song of that exact
+    // title: 1 and the cursor set, or 0 and nothing changed.
+    u32 SelectSong(const std::string& bookName, const std::string& title);
+    void SelectFirstSong();
+
+    // Cursor moves: 1 when the cursor moved as asked, 0 when it could not
+    // (see docs/library.md). A current index outside its list is raised.
+    u32 NextBook();
+    u32 PrevBook();
+    u32 NextBookPage();
+    u32 PrevBookPage();
+    void LastBook();
+    void FirstBook();
+    u32 NextSong();
+    u32 PrevSong();
+
+    i32 BookCount() const { return static_cast<i32>(mBooks.size()); }
+    // The file of a song of a book: folder/book/file name.
+    std::string SongPath(const BG_SongBook& book, const BG_SongDescription& song) const;
+    // The file of the current song; empty when no song is current.
+    std::string CurrentSongPath() const;
+
+    std::string mFolder;
+    std::string mExtension;
+    i32 mCurrentBook = -1;
+    i32 mCurrentSong = -1;
+    u32 mBookPage = 15;
+    std::vector<std::unique_ptr<BG_SongBook>> mBooks;
+
+private:
+    // The current book, or null when there is none (-1).
+    BG_SongBook* BookOrNull() const;
+    // Moves to book index and its first song.
+    void EnterBook(i32 index);
+    // Repeats a book move up to mBookPage - 1 times, stopping when it fails;
+    // answers the last move's result.
+    u32 RepeatBookMove(u32 (BG_SongLibrary::*move)());
+};

@@ -1,0 +1,237 @@
+// The song library: scanning books and songs, their order, and the cursor.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/LibraryFolder.h"
+#include "play/SongLibrary.h"
+#include "songfile/ErrorOf.h"
+
+namespace {
+
+std::vector<std::string> BookNames(const BG_SongLibrary& library)
+{
+    std::vector<std::string> names;
+    for (const auto& book : library.mBooks) names.push_back(book->mName);
+    return names;
+}
+
+std::vector<std::string> Captions(const BG_SongBook& book)
+{
+    std::vector<std::string> captions;
+    for (const auto& song : book.mSongs) captions.push_back(song->mCaption);
+    return captions;
+}
+
+class SongLibraryTest : public ::testing::Test {
+protected:
+    // n books "Book 00", "Book 01", ... with songs songs each.
+    void Books(int n, int songs = 1)
+    {
+        for (int b = 0; b < n; ++b) {
+            char book[16];
+            std::snprintf(book, sizeof book, "Book %02d", b);
+            for (int s = 0; s < songs; ++s) mDisk.Song(book, "s" + std::to_string(s) + ".kvs", "T" + std::to_string(s), "A");
+            mDisk.Book(book);
+        }
+        mLibrary.LoadBooks("kvs", 0);
+    }
+    struct Cursor {
+        i32 book, song;
+        bool operator==(const Cursor&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Cursor& c)
+        {
+            return out << "{book " << c.book << ", song " << c.song << "}";
+        }
+    };
+    Cursor At() const { return {mLibrary.mCurrentBook, mLibrary.mCurrentSong}; }
+
+    BG_LibraryFolder mDisk;
+    BG_SongLibrary mLibrary{mDisk.Library()};
+};
+
+
+TEST_F(SongLibraryTest, BooksAreFoldersInByteOrder)
+{
+    for (const char* name : {"b", "A", "a", "\xC3\x84pfel", "Z"}) mDisk.Book(name);
+    mDisk.File("", "loose.kvs", SongBytes().Header().mBytes);  // a file beside the books is no book
+    std::filesystem::create_directory_symlink(mDisk.Library() + "/b", mDisk.Library() + "/link");
+    mLibrary.LoadBooks("kvs", 0);
+    EXPECT_EQ(BookNames(mLibrary), (std::vector<std::string>{"A", "Z", "a", "b", "link", "\xC3\x84pfel"}));
+    EXPECT_EQ(mLibrary.mExtension, "kvs");
+}
+
+TEST_F(SongLibraryTest, SongsAreListedByCaptionKeepingTheOrderOfEqualOnes)
+{
+    mDisk.Song("B", "2.kvs", "Same", "X");
+    mDisk.Song("B", "1.kvs", "Same", "X");
+    mDisk.Song("B", "0.kvs", "Y", "Z");
+    mDisk.Song("B", "3.kvs", "Y", "A");
+    mLibrary.LoadBooks("kvs", 0);
+    const BG_SongBook& book = *mLibrary.CurrentBook();
+    EXPECT_EQ(Captions(book), (std::vector<std::string>{"A  ... Y", "X  ... Same", "X  ... Same", "Z  ... Y"}));
+    EXPECT_EQ(book.mSongs[1]->mFileTitle, "1") << "equal captions in listing order";
+    EXPECT_EQ(book.mSongs[2]->mFileTitle, "2");
+    EXPECT_EQ(book.mSongs[0]->mTitle, "Y");
+    EXPECT_EQ(book.mSongs[0]->mAuthor, "A");
+}
+
+TEST_F(SongLibraryTest, OnlyReadableFilesWithTheExtensionAreSongs)
+{
+    mDisk.Song("B", "upper.KVS", "Upper", "");
+    mDisk.Song("B", "good.kvs", "Good", "");
+    mDisk.Song("B", "other.msc", "Text", "");
+    mDisk.Song("B", "kvs", "No dot", "");
+    mDisk.File("B", "corrupt.kvs", "Not a song at all");
+    mDisk.File("B", "short.kvs", "");
+    std::filesystem::create_directories(mDisk.Library() + "/B/folder.kvs");
+    std::filesystem::create_symlink(mDisk.Library() + "/B/good.kvs", mDisk.Library() + "/B/linked.kvs");
+    std::filesystem::create_symlink(mDisk.Library() + "/B/gone.kvs", mDisk.Library() + "/B/dangling.kvs");
+    mLibrary.LoadBooks("kvs", 0);
+    const BG_SongBook& book = *mLibrary.CurrentBook();
+    std::vector<std::string> files;
+    for (const auto& song : book.mSongs) files.push_back(song->mFileName);
+    EXPECT_EQ(files, (std::vector<std::string>{"good.kvs", "linked.kvs", "upper.KVS"}));
+    EXPECT_EQ(book.mSongs[2]->mFileTitle, "upper");
+    EXPECT_EQ(mLibrary.SongPath(book, *book.mSongs[2]), mDisk.Library() + "/B/upper.KVS")
+        << "the path keeps the extension as it is on disk";
+}
+
+TEST_F(SongLibraryTest, TextSongsHaveNoHeaderRead)
+{
+    mDisk.File("B", "one.msc", "anything");
+    mDisk.File("B", "two.MSC", "");
+    mDisk.Song("B", "bin.kvs", "Binary", "");
+    mLibrary.LoadBooks("msc", 1);
+    EXPECT_EQ(Captions(*mLibrary.CurrentBook()), (std::vector<std::string>{"  ... ", "  ... "}));
+    EXPECT_EQ(mLibrary.mExtension, "msc");
+}
+
+TEST_F(SongLibraryTest, MissingFolderGivesAnEmptyLibrary)
+{
+    Books(2);
+    BG_SongLibrary missing(mDisk.Library() + "/nowhere");
+    missing.mCurrentBook = 1;
+    missing.LoadBooks("kvs", 0);
+    EXPECT_TRUE(missing.mBooks.empty());
+    EXPECT_EQ(missing.mCurrentBook, -1);
+    EXPECT_EQ(missing.mCurrentSong, -1);
+    EXPECT_EQ(missing.NextBook(), 0u);
+    EXPECT_EQ(missing.NextSong(), 0u);
+    EXPECT_EQ(missing.CurrentSongPath(), "");
+}
+
+TEST_F(SongLibraryTest, ScanPutsTheCursorOnTheFirstBookAndItsFirstSong)
+{
+    mDisk.Book("A empty");
+    mDisk.Song("B", "s.kvs", "T", "A");
+    mLibrary.LoadBooks("kvs", 0);
+    EXPECT_EQ(At(), (Cursor{0, -1})) << "an empty first book has no current song";
+    mLibrary.NextBook();
+    EXPECT_EQ(At(), (Cursor{1, 0}));
+    EXPECT_EQ(mLibrary.CurrentSongPath(), mDisk.Library() + "/B/s.kvs");
+    mLibrary.LoadBooks("kvs", 0);
+    EXPECT_EQ(At(), (Cursor{0, -1})) << "a rescan starts over";
+}
+
+TEST_F(SongLibraryTest, SongsWalkThroughTheBackEntry)
+{
+    Books(1, 3);
+    EXPECT_EQ(At(), (Cursor{0, 0}));
+    EXPECT_EQ(mLibrary.NextSong(), 1u);
+    EXPECT_EQ(mLibrary.NextSong(), 1u);
+    EXPECT_EQ(mLibrary.NextSong(), 0u) << "Down from the last song";
+    EXPECT_EQ(At(), (Cursor{0, -1})) << "selects the back entry";
+    EXPECT_EQ(mLibrary.NextSong(), 1u);
+    EXPECT_EQ(At(), (Cursor{0, 0})) << "and on to the first song";
+    EXPECT_EQ(mLibrary.PrevSong(), 0u);
+    EXPECT_EQ(At(), (Cursor{0, -1})) << "Up from the first song";
+    EXPECT_EQ(mLibrary.PrevSong(), 1u);
+    EXPECT_EQ(At(), (Cursor{0, 2})) << "Up from the back entry selects the last song";
+}
+
+TEST_F(SongLibraryTest, AnEmptyBookHasOnlyTheBackEntry)
+{
+    mDisk.Book("Empty");
+    mLibrary.LoadBooks("kvs", 0);
+    EXPECT_EQ(mLibrary.NextSong(), 0u);
+    EXPECT_EQ(mLibrary.PrevSong(), 0u);
+    mLibrary.SelectFirstSong();
+    EXPECT_EQ(At(), (Cursor{0, -1}));
+}
+
+TEST_F(SongLibraryTest, BooksMoveOneAtATimeAndByPages)
+{
+    Books(10);
+    EXPECT_EQ(mLibrary.PrevBook(), 0u);
+    EXPECT_EQ(mLibrary.NextBookPage(), 0u) << "Page Down on 10 books stops at the last";
+    EXPECT_EQ(At(), (Cursor{9, 0}));
+    EXPECT_EQ(mLibrary.NextBook(), 0u);
+    EXPECT_EQ(At(), (Cursor{9, 0}));
+    mLibrary.mCurrentSong = -1;
+    EXPECT_EQ(mLibrary.PrevBook(), 1u);
+    EXPECT_EQ(At(), (Cursor{8, 0})) << "the new book's first song becomes current";
+    mLibrary.FirstBook();
+    EXPECT_EQ(At(), (Cursor{0, 0}));
+    mLibrary.LastBook();
+    EXPECT_EQ(At(), (Cursor{9, 0}));
+    mLibrary.mBookPage = 1;
+    EXPECT_EQ(mLibrary.PrevBookPage(), 0u) << "a page of one moves nowhere";
+    EXPECT_EQ(At(), (Cursor{9, 0}));
+}
+
+TEST_F(SongLibraryTest, APageMovesFourteenBooks)
+{
+    Books(20);
+    EXPECT_EQ(mLibrary.NextBookPage(), 1u);
+    EXPECT_EQ(At(), (Cursor{14, 0}));
+    EXPECT_EQ(mLibrary.PrevBookPage(), 1u);
+    EXPECT_EQ(At(), (Cursor{0, 0}));
+}
+
+TEST_F(SongLibraryTest, SelectSongComparesNamesAndTitlesExactly)
+{
+    mDisk.Song("Book", "a.kvs", "Title", "");
+    mDisk.Song("Book", "b.kvs", "F\xC3\xBCr Elise", "");
+    mDisk.Song("book", "c.kvs", "Title", "");
+    mLibrary.LoadBooks("kvs", 0);
+    EXPECT_EQ(mLibrary.SelectSong("book", "Title"), 1u);
+    EXPECT_EQ(At(), (Cursor{1, 0}));
+    EXPECT_EQ(mLibrary.SelectSong("Book", "F\xC3\xBCr Elise"), 1u);
+    EXPECT_EQ(At(), (Cursor{0, 0})) << "sorted by caption, it comes first";
+    for (const auto& [book, title] : {std::pair{"BOOK", "Title"}, std::pair{"Book", "title"},
+                                      std::pair{"Book", "F\xFCr Elise"}, std::pair{"Other", "Title"}}) {
+        EXPECT_EQ(mLibrary.SelectSong(book, title), 0u) << book << "/" << title;
+        EXPECT_EQ(At(), (Cursor{0, 0})) << "nothing changes";
+    }
+    EXPECT_EQ(mLibrary.CurrentBook()->FindSong("Title"), 1);
+    EXPECT_EQ(mLibrary.CurrentBook()->FindSong("None"), -1);
+}
+
+TEST_F(SongLibraryTest, IndicesOutsideTheListsAreErrors)
+{
+    Books(2, 2);
+    mLibrary.LoadBooks("kvs", 0);
+    const std::string noBook = "BG_SongLibrary::CurrentBook:\nNo book at current index";
+    const std::string noSong = "BG_SongBook::CurrentSong:\nNo song at current index";
+    EXPECT_EQ(ErrorOf([&] { mLibrary.CurrentBook()->CurrentSong(2); }), noSong);
+    EXPECT_EQ(ErrorOf([&] { mLibrary.CurrentBook()->CurrentSong(-1); }), noSong);
+
+    mLibrary.mCurrentSong = 5;
+    EXPECT_EQ(ErrorOf([&] { mLibrary.NextSong(); }), noSong);
+    EXPECT_EQ(ErrorOf([&] { mLibrary.PrevSong(); }), noSong);
+
+    // The books vanish from under a cursor that still points into them.
+    mLibrary.mBooks.clear();
+    mLibrary.mCurrentSong = 0;
+    for (const auto& move : std::vector<std::function<void()>>{
+             [&] { mLibrary.CurrentBook(); }, [&] { mLibrary.NextBook(); }, [&] { mLibrary.PrevBook(); },
+             [&] { mLibrary.NextBookPage(); }, [&] { mLibrary.LastBook(); }, [&] { mLibrary.NextSong(); },
+             [&] { mLibrary.PrevSong(); }, [&] { mLibrary.SelectFirstSong(); }}) {
+        EXPECT_EQ(ErrorOf(move), noBook);
+    }
+    mLibrary.mCurrentBook = -2;
+    EXPECT_EQ(ErrorOf([&] { mLibrary.NextBook(); }), noBook);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The scripted driver as a program: what its state reports carry, its frame
+// clock, the piano and computer keys reaching the game, snapshots, the
+// program's closing, and its exit codes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/PngReader.h"
+#include "common/ScriptRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptDriver : public ::testing::Test {
+protected:
+    BG_ScriptRunner mRunner;
+    TempFolder mFolder;
+};
+
+TEST_F(ScriptDriver, StateReportsEveryFieldOnceALineWithWhatWasSentSinceTheLastReport)
+{
+    const BG_ScriptResult result = mRunner.Run("state\non 60 90\nframes 1\nstate\nstate\n");
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    ASSERT_EQ(result.mStates.size(), 3u);
+    const nlohmann::json& first = result.mStates[0];
+    for (const char* field : {"time", "stopped", "finished", "level", "hand", "right", "total", "successes",
+                              "failures", "watch", "help", "library", "book", "song", "start", "end"}) {
+        EXPECT_TRUE(first.contains(field)) << field;
+    }
+    EXPECT_TRUE(first["due"].is_array());
+    EXPECT_TRUE(first["boxes"].is_array());
+    // Activation set the instruments on the recording output.
+    EXPECT_FALSE(first["midi"].empty());
+    // The piano's key came in through the MIDI input and was echoed.
+    const nlohmann::json& echoed = result.mStates[1]["midi"];
+    ASSERT_FALSE(echoed.empty());
+    bool found = false;
+    for (const nlohmann::json& message : echoed) {
+        found = found || ((message[0].get<int>() & 0xF0) == 0x90 && message[1] == 60 && message[2] == 90);
+    }
+    EXPECT_TRUE(found) << echoed;
+    EXPECT_TRUE(result.mStates[2]["midi"].empty()) << "reported once only";
+}
+
+TEST_F(ScriptDriver, EachFrameAdvancesTheClockByExactlyTheFrameLength)
+{
+    const BG_ScriptResult result =
+        mRunner.Run("state\nframes 3\nstate\nrun 25\nstate\nrun 0\npress F1\nstate\n", "--frame-ms 10");
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    ASSERT_EQ(result.mStates.size(), 4u);
+    EXPECT_EQ(result.mStates[0]["clock"], 0);
+    EXPECT_EQ(result.mStates[1]["clock"], 30);
+    EXPECT_EQ(result.mStates[2]["clock"], 60) << "25 ms take three whole frames";
+    EXPECT_EQ(result.mStates[3]["clock"], 80) << "a press is one frame down and one up";
+}
+
+TEST_F(ScriptDriver, APianoPlaysIntoNothingWhileTheGameIsInactive)
+{
+    const BG_ScriptResult result =
+        mRunner.Run("state\nactivate 0\nstate\non 64\noff 64\nframes 2\nstate\nactivate 1\nframes 1\non 65\nstate\n");
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    ASSERT_EQ(result.mStates.size(), 4u);
+    EXPECT_TRUE(result.mStates[2]["midi"].empty()) << result.mStates[2]["midi"];
+    const std::string afterwards = result.mStates[3]["midi"].dump();
+    EXPECT_NE(afterwards.find(",65,100]"), std::string::npos) << afterwards;
+}
+
+TEST_F(ScriptDriver, CtrlXEndsTheProgramWithItsClosing)
+{
+    // "A" chooses letter note names; the closing stores the choice.
+    const BG_ScriptResult result = mRunner.Run("press A\ndown Ctrl\npress X\nstate\n");
+    EXPECT_EQ(result.mStatus, 0) << result.mErrors;
+    EXPECT_TRUE(result.mStates.empty()) << "nothing runs after the program has ended";
+    const std::string settings = TempFolder::Read(mRunner.UserSettingsFile());
+    EXPECT_NE(settings.find("\"ABC\"=dword:00000001"), std::string::npos) << settings;
+}
+
+TEST_F(ScriptDriver, QuitIsTheProgramsClosing)
+{
+    ASSERT_EQ(mRunner.Run("press I\nquit\nstate\n").mStatus, 0);
+    const std::string settings = TempFolder::Read(mRunner.UserSettingsFile());
+    EXPECT_NE(settings.find("\"ABC\"=dword:00000000"), std::string::npos) << settings;
+}
+
+TEST_F(ScriptDriver, SnapshotsAreWrittenAtTheSurfacesSize)
+{
+    const fs::path first = mFolder.Path() / "first.png";
+    const fs::path second = mFolder.Path() / "second.png";
+    const BG_ScriptResult result = mRunner.Run("frames 1\nsnapshot " + first.string() + "\nresize 320 200\nframes 1\n" +
+                                                   "snapshot " + second.string() + "\n",
+                                               "--size 400x300");
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    BG_Png picture;
+    ASSERT_TRUE(BG_ReadPng(first.string(), picture));
+    EXPECT_EQ(picture.mWidth, 400u);
+    EXPECT_EQ(picture.mHeight, 300u);
+    ASSERT_TRUE(BG_ReadPng(second.string(), picture));
+    EXPECT_EQ(picture.mWidth, 320u);
+    EXPECT_EQ(picture.mHeight, 200u);
+    // The game clears to its white background.
+    EXPECT_EQ(picture.Pixel(160, 100), 0xFFFFFFFFu);
+}
+
+struct BadScript {
+    const char* script;
+    const char* error;
+};
+
+TEST_F(ScriptDriver, ABadLineInAScriptFileStopsItBeforeTheGameStarts)
+{
+    const BadScript scripts[] = {
+        {"state\njump\n", "line 2: unknown command \"jump\""},
+        {"# a comment\n\nstate\npress Ctrl+Nope\n", "line 4: unknown key \"Nope\""},
+        {"frames ten\n", "line 1: frames: N \"ten\" is not a number"},
+    };
+    for (const BadScript& bad : scripts) {
+        const BG_ScriptResult result = mRunner.Run(bad.script);
+        EXPECT_EQ(result.mStatus, 2) << bad.script;
+        EXPECT_NE(result.mErrors.find(bad.error), std::string::npos) << result.mErrors;
+        EXPECT_TRUE(result.mStates.empty()) << bad.script;
+    }
+}
+
+TEST_F(ScriptDriver, OnStandardInputTheLinesBeforeABadOneHaveRun)
+{
+    const BG_ScriptResult result = mRunner.Run("state\nfrob 1\nstate\n", "", true);
+    EXPECT_EQ(result.mStatus, 2);
+    EXPECT_NE(result.mErrors.find("line 2: unknown command \"frob\""), std::string::npos) << result.mErrors;
+    EXPECT_EQ(result.mStates.size(), 1u);
+}
+
+TEST_F(ScriptDriver, BadOptionsAreRefused)
+{
+    for (const char* arguments : {"--size 0x100", "--size 640", "--frame-ms 0", "--frame-ms x", "--bogus",
+                                  "one.txt"}) {
+        // The script is the last argument, so "one.txt" makes two.
+        EXPECT_EQ(mRunner.Run("state\n", arguments).mStatus, 2) << arguments;
+    }
+}
+
+TEST_F(ScriptDriver, AnErrorThatEndsTheGameIsPrintedWithExitOne)
+{
+    // Without the stage's Data/ the shared pictures cannot be loaded.
+    BG_ScriptResult result = mRunner.Run("state\n", "", false, mFolder.Path());
+    EXPECT_EQ(result.mStatus, 1);
+    EXPECT_NE(result.mErrors.find("ERROR: "), std::string::npos) << result.mErrors;
+    EXPECT_TRUE(result.mStates.empty());
+
+    result = mRunner.Run("snapshot " + (mFolder.Path() / "no-such-folder/x.png").string() + "\n");
+    EXPECT_EQ(result.mStatus, 1);
+    EXPECT_NE(result.mErrors.find("ERROR: "), std::string::npos) << result.mErrors;
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "tools/script/ScriptState.h"
+
+#include <nlohmann/json.hpp>
+
+std::string BG_ScriptReportJson(const BG_ScriptReport& report)
+{
+    const BG_ScriptGameState& game = report.mGame;
+    nlohmann::ordered_json due = nlohmann::ordered_json::array();
+    for (const BG_ScriptDueNote& note : game.mDue) {
+        due.push_back({{"pitch", note.mPitch},
+                       {"hand", note.mLeftHand ? "left" : "right"},
+                       {"time", note.mTime},
+                       {"pos", note.mPos},
+                       {"hold", note.mHold},
+                       {"done", note.mDone},
+                       {"held", note.mHeld},
+                       {"failed", note.mFailed},
+                       {"automatic", note.mAutomatic},
+                       {"visible", note.mVisible}});
+    }
+    nlohmann::ordered_json boxes = nlohmann::ordered_json::array();
+    for (const BG_ScriptBox& box : report.mBoxes) {
+        boxes.push_back({{"caption", box.mCaption}, {"text", box.mText}});
+    }
+    const nlohmann::ordered_json json = {
+        {"time", game.mTime},
+        {"stopped", game.mStopped},
+        {"finished", game.mFinished},
+        {"level", game.mLevel},
+        {"hand", game.mHand},
+        {"right", game.mRight},
+        {"total", game.mTotal},
+        {"successes", game.mSuccesses},
+        {"failures", game.mFailures},
+        {"watch", game.mWatch},
+        {"help", game.mHelp},
+        {"library", game.mLibrary},
+        {"book", game.mBook},
+        {"song", game.mSong},
+        {"start", game.mStart},
+        {"end", game.mEnd},
+        {"due", due},
+        {"clock", report.mClock},
+        {"midi", report.mMidi},
+        {"boxes", boxes},
+    };
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}

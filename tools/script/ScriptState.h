@@ -1,0 +1,59 @@
+// What the driver's "state" command reports: the game's side (read through
+// the game's adapter), then the MIDI messages and the boxes since the last
+// report, written as one JSON object on one line.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/Types.h"
+
+struct BG_ScriptDueNote {
+    u32 mPitch = 0;
+    bool mLeftHand = false;
+    u32 mTime = 0;    // ms
+    float mPos = 0;   // position within its due state, 0 to 1
+    float mHold = 0;  // the hold point, a position within the due state
+    bool mDone = false;
+    bool mHeld = false;
+    bool mFailed = false;
+    bool mAutomatic = false;
+    bool mVisible = false;
+};
+
+struct BG_ScriptGameState {
+    u32 mTime = 0;
+    bool mStopped = false;
+    bool mFinished = false;
+    u32 mLevel = 0;  // 1-6 as the keys; 0 for a game without levels
+    u32 mHand = 0;
+    std::string mRight;
+    std::string mTotal;
+    u32 mSuccesses = 0;
+    u32 mFailures = 0;
+    double mWatch = 0;  // seconds
+    bool mHelp = false;
+    bool mLibrary = false;
+    std::string mBook;
+    std::string mSong;
+    u32 mStart = 0;
+    u32 mEnd = 0;
+    std::vector<BG_ScriptDueNote> mDue;
+};
+
+struct BG_ScriptBox {
+    std::string mCaption;
+    std::string mText;
+};
+
+struct BG_ScriptReport {
+    BG_ScriptGameState mGame;
+    u32 mClock = 0;  // the driver's virtual time, ms since the start
+    std::vector<std::array<u32, 3>> mMidi;
+    std::vector<BG_ScriptBox> mBoxes;
+};
+
+// One line, no line break. Text that is not UTF-8 is written with
+// replacement characters rather than refused.
+std::string BG_ScriptReportJson(const BG_ScriptReport& report);
