@@ -272,6 +272,13 @@ protected:
             DismissMIDIInputWarning();
             std::this_thread::sleep_for(50ms);
         }
+        if (game.Running()) {
+            // What the display holds and where the game's threads wait.
+            ADD_FAILURE() << "no window named \"" << name << "\" after " << limit.count() << " ms\n"
+                          << Shell("xwininfo -root -tree 2>&1")
+                          << Shell("cd /proc/" + std::to_string(game.Pid()) +
+                                   "/task && for t in *; do echo \"$(cat $t/comm): $(cat $t/wchan)\"; done 2>&1");
+        }
         return {};
     }
     // The splash is drawn over the middle of the window; the frame loop's
