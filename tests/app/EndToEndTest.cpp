@@ -277,7 +277,8 @@ protected:
             ADD_FAILURE() << "no window named \"" << name << "\" after " << limit.count() << " ms\n"
                           << Shell("xwininfo -root -tree 2>&1")
                           << Shell("cd /proc/" + std::to_string(game.Pid()) +
-                                   "/task && for t in *; do echo \"$(cat $t/comm): $(cat $t/wchan)\"; done 2>&1");
+                                   "/task && for t in *; do echo \"$(cat $t/comm): $(cat $t/wchan)\"; done 2>&1")
+                          << Shell("eu-stack -p " + std::to_string(game.Pid()) + " 2>&1");
         }
         return {};
     }
