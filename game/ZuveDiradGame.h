@@ -182,6 +182,12 @@ public:
     u32 mAutoVelocity = kAutoVelocity;
     BG_ColorObject mBarLine;
     float mHeaderFraction = 0.0f;
+    // The clef and octave state of each staff at the pointer, found anew at
+    // the start of every frame.
+    u32 mLeftSwitched = 0;
+    u32 mLeftInOctave = 0;
+    u32 mRightSwitched = 0;
+    u32 mRightInOctave = 0;
 
 private:
     // Clear, read, Rebuild and ArrangeObjects, and the checks that the song
@@ -208,10 +214,27 @@ private:
     void SetNotePictureSpeed();
     void SetUpPageRanges(BG_StaffPage& page, float grey);
     void PlaceCounters(float top);
-    void DrawScrolling();
-    void DrawPages();
+    // Drawing, in the order of a frame.
+    void FindStaffStates();
+    bool OutsidePlayedRange() const;
+    void DrawOnePage();
+    void DrawEndMark();
+    void DrawTwoPages();
+    void DrawPageBars();
+    // The heights of a bar at a place of the current page; 0 when off it.
+    u32 BarSpan(float position, float& x, float& bottom, float& top);
+    void DrawBar(float x, float bottom, float top);
+    void DrawLimits();
+    void DrawLimit(BG_LimitObject& limit, u32 isStart);
+    void DrawLedgerLines();
+    void DrawDueMarks();
     void DrawObjects();
     void DrawObject(BG_StaffObject& object);
+    void DrawNote(BG_MusicNote& note, float position);
+    // The first due note neither done nor held, else the last due note.
+    BG_StaffNote* ExpectedNote();
+    void DrawWrongKeyMarks();
+    void DrawLateKeyMarks();
     void DrawLabels();
 
     std::string mLoadedBook;

@@ -88,6 +88,52 @@ long CentrePixel(const std::string& id)
     return PixelAt(id);
 }
 
+// The whole window, 0xRRGGBB rows from the top; empty when it cannot be read.
+struct WindowPicture {
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<long> mPixels;
+
+    long At(int x, int y) const { return mPixels[static_cast<std::size_t>(y) * mWidth + x]; }
+    // How many pixels of the rows top..bottom (all columns) have the colour.
+    int Count(long colour, int top, int bottom) const
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < mWidth; ++x) {
+                count += At(x, y) == colour ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+WindowPicture Screenshot(const std::string& id)
+{
+    WindowPicture picture;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return picture;
+    }
+    Window window = std::stoul(id);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable) {
+        if (XImage* image =
+                XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)) {
+            picture.mWidth = attributes.width;
+            picture.mHeight = attributes.height;
+            for (int y = 0; y < attributes.height; ++y) {
+                for (int x = 0; x < attributes.width; ++x) {
+                    picture.mPixels.push_back(static_cast<long>(XGetPixel(image, x, y) & 0xFFFFFF));
+                }
+            }
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return picture;
+}
+
 // Whether the X server sees none of the named keys held (a window that gets
 // the focus takes the keys held then as pressed).
 bool KeysUp(std::initializer_list<KeySym> keys)
@@ -337,6 +383,39 @@ TEST_F(EndToEnd, OpensItsWindowAndCtrlXEndsItAndWritesTheSettingsBack)
     EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000000"), std::string::npos)
         << ReadFile(mUserFile) << game->Log();
     EXPECT_TRUE(Windows(kCaption).empty());
+}
+
+// What the learner sees after the start: the staff page in its grey frame,
+// the built-in song's title above it, the pointer on it; F1 lays the help
+// panel over it and Esc takes it away again.
+TEST_F(EndToEnd, TheStaffPageShowsTheTitleAndThePointerAndF1ShowsTheHelpTillEsc)
+{
+    auto game = Start(Install(ShippedGame(), ShippedSettings()));
+    std::string window = WaitForWindow(kCaption, *game);
+    ASSERT_FALSE(window.empty()) << game->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *game)) << game->Log();
+    const WindowPicture start = Screenshot(window);
+    ASSERT_GT(start.mWidth, 0);
+    const int h = start.mHeight;
+    EXPECT_EQ(start.At(3, h / 2), 0xCCCCCC) << "the frame left of the page";
+    EXPECT_GT(start.Count(0xFFFFFF, h / 4, 3 * h / 4), start.mWidth * h / 4) << "the white page";
+    // The title is written in dark grey in the strip above the page.
+    EXPECT_GT(start.Count(0x333333, 0, h / 25), 50) << "the title";
+    // The first level's staffs stand upright: the pointer is a yellow line
+    // across the page.
+    int yellow = 0;
+    for (long pixel : start.mPixels) {
+        yellow += (pixel >> 16) > 0xC8 && ((pixel >> 8) & 0xFF) > 0xC8 && (pixel & 0xFF) < 0x64 ? 1 : 0;
+    }
+    EXPECT_GT(yellow, start.mWidth / 2) << "the pointer";
+
+    const long panel = 0xFFE6B2;
+    Keys(window, "key F1");
+    ASSERT_TRUE(WaitUntil([&] { return CentrePixel(window) == panel; })) << std::hex << CentrePixel(window);
+    Keys(window, "key Escape");
+    ASSERT_TRUE(WaitUntil([&] { return CentrePixel(window) != panel; })) << "Esc closes the help";
+    EXPECT_EQ(PixelAt(window, 3, h / 2), 0xCCCCCC) << "the staff page again";
+    EXPECT_EQ(QuitWithCtrlX(*game, window), 0) << game->Log();
 }
 
 TEST_F(EndToEnd, ClosingTheWindowEndsWithCodeZeroAndSavesTheSettings)

@@ -282,7 +282,53 @@ TEST_F(PianoPlay, APerfectPlayOfTheBuiltInSongInEachHandModeEndsWithEveryNoteRig
         EXPECT_EQ(game.RightText(), game.TotalText()) << char(key);
         EXPECT_GT(game.Successes(), 0u) << char(key);
         EXPECT_EQ(game.Failures(), 0u) << char(key);
+        // Only the two result pictures there are: line notes and space notes.
+        for (const BG_ResultColumnElement& result : game.mResultColumn.mResults) {
+            EXPECT_TRUE(result.mType == 2 || result.mType == 3) << result.mType;
+        }
     }
+}
+
+// What a song can hold but the pictures have no form for (a rest or a
+// flagged note of an odd length, an unknown beam type, a line far above
+// every staff) is left out of the frame, in every level; the game goes on.
+TEST_F(PianoPlay, ObjectsThePicturesCannotDrawAreLeftOutAndNoFrameFails)
+{
+    BG_ZuveDiradGame& game = Start();
+    u32 rests = 0;
+    u32 notes = 0;
+    for (const auto& list : game.mStaffObjectArray.mStateLists) {
+        for (BG_StaffObject* object : list) {
+            if (object->mType == kPauseType) {
+                object->mDuration = 5;
+                ++rests;
+            } else if (object->IsNote()) {
+                auto& note = static_cast<BG_MusicNote&>(*object);
+                switch (notes++ % 3) {
+                case 0:
+                    note.mDuration = 5;
+                    break;
+                case 1:
+                    note.mLinkTypesSet = 1;
+                    note.mInitialLinkType = 7;
+                    note.mFinalLinkType = 5;
+                    break;
+                default:
+                    note.mNote = 127;
+                    break;
+                }
+            }
+        }
+    }
+    ASSERT_GT(rests, 0u);
+    ASSERT_GT(notes, 3u);
+    for (u32 key : {'1', '2', '3', '4', '5', '6'}) {
+        Press(key);
+        ASSERT_NO_FATAL_FAILURE(Run(3000)) << char(key);
+        ASSERT_NO_FATAL_FAILURE(Press(BG_VK::Down)) << char(key);
+        ASSERT_NO_FATAL_FAILURE(Run(1000)) << char(key);
+    }
+    EXPECT_TRUE(mMIDI.Boxes().empty());
 }
 
 // The hands in unison on C4, then C4 struck again at once.
