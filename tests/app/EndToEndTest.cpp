@@ -190,21 +190,17 @@ public:
     int WaitForExit(std::chrono::milliseconds limit = 20s)
     {
         auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(mPid, &status, WNOHANG) == mPid) {
-                mEnded = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
+        while (Running() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(20ms);
         }
-        return -1;
+        return mEnded ? mExitCode : -1;
     }
     bool Running()
     {
         int status = 0;
         if (!mEnded && waitpid(mPid, &status, WNOHANG) == mPid) {
             mEnded = true;
+            mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         return !mEnded;
     }
@@ -215,6 +211,7 @@ public:
 private:
     pid_t mPid = -1;
     bool mEnded = false;
+    int mExitCode = -1;
     fs::path mLog;
 };
 
@@ -332,6 +329,14 @@ protected:
             }
             DismissMIDIInputWarning();
             std::this_thread::sleep_for(50ms);
+        }
+        if (game.Running()) {
+            // What the display holds and where the game's threads wait.
+            ADD_FAILURE() << "no window named \"" << name << "\" after " << limit.count() << " ms\n"
+                          << Shell("xwininfo -root -tree 2>&1")
+                          << Shell("cd /proc/" + std::to_string(game.Pid()) +
+                                   "/task && for t in *; do echo \"$(cat $t/comm): $(cat $t/wchan)\"; done 2>&1")
+                          << Shell("eu-stack -p " + std::to_string(game.Pid()) + " 2>&1");
         }
         return {};
     }
@@ -578,7 +583,7 @@ TEST_F(EndToEnd, AMissingFullScreenValueStopsTheStartBeforeAnyWindow)
     auto game = Start(Install(ShippedGame(), settings));
 
     std::string box = WaitForWindow("ERROR", *game);
-    ASSERT_FALSE(box.empty()) << game->Log();
+    ASSERT_FALSE(box.empty()) << "exit code " << game->WaitForExit(0ms) << "\n" << game->Log();
     EXPECT_TRUE(Windows(kCaption).empty()) << "the game window was opened";
     EXPECT_NE(game->Log().find("ERROR: Error to Read Registery \"Full Screen\""), std::string::npos) << game->Log();
     ASSERT_TRUE(AnswerBox(box));
