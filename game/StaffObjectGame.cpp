@@ -127,9 +127,7 @@ u32 BG_StaffObjectGame::PlaceStaffObject(const BG_StaffNote& note, float& positi
                                            note.mUp);
 }
 
-namespace {
-
-void FillRect(float x0, float y0, float x1, float y1)
+void BG_StaffObjectGame::FillRect(float x0, float y0, float x1, float y1)
 {
     glBegin(GL_TRIANGLES);
     glVertex2f(x0, y0);
@@ -140,8 +138,6 @@ void FillRect(float x0, float y0, float x1, float y1)
     glVertex2f(x0, y1);
     glEnd();
 }
-
-}  // namespace
 
 void BG_StaffObjectGame::DrawFrame()
 {

@@ -56,6 +56,9 @@ public:
     // Draw.
     void DrawFireWork();
 
+    // A rectangle of two counter-clockwise triangles in the current colour.
+    static void FillRect(float x0, float y0, float x1, float y1);
+
     BG_Color mFrameColor;
     float mPageWidth = 0.8f;
     float mPageHeight = 0.8f;

@@ -1,14 +1,46 @@
-// One frame of the piano game: the frame around the page, the staffs with
-// the clef in force, the pointer, the score's objects at their places, the
-// title, the counters and the watch.
+// One frame of the piano game: the frame around the page, the staffs coloured
+// by the clef in force, the limits of the played range, the pointer, the
+// marks at held and waiting notes, the score's objects at their places, the
+// spiders at wrong keys and the butterflies at late ones, then the labels,
+// counters and the watch. Only the objects near the staff (states 1 to 4) are
+// walked, so a frame costs the same for a short and a long song. Nothing a
+// song holds may end the game here: what the pictures cannot draw is left out.
 #include <GL/gl.h>
 
+#include <algorithm>
+
+#include "game/DrawableDurations.h"
 #include "game/ZuveDiradGame.h"
 #include "score/KeySwitchObject.h"
 #include "score/OctaveObject.h"
 #include "score/PauseObject.h"
 #include "score/TactObject.h"
 #include "score/TriolObject.h"
+
+namespace {
+
+constexpr u32 kMidiNotes = 128;
+constexpr u32 kLowestBarLine = 25;
+constexpr u32 kHighestBarLine = 45;
+
+void SetPageGrey(BG_StaffPage& page, float grey)
+{
+    page.SetSpaceColor(grey, grey, grey);
+    page.SetBassOuterLineColor(grey, grey, grey);
+    page.SetTrebleOuterLineColor(grey, grey, grey);
+}
+
+// The notes of a song file may carry lengths the pictures have no form for.
+bool NoteCanBeDrawn(const BG_MusicNote& note)
+{
+    if (note.mDuration <= 12 && !BG_IsStrokeDuration(note.mDuration)) {
+        return false;
+    }
+    return note.mLinkTypesSet == 0 ||
+           (BG_IsStrokeDuration(note.mInitialLinkType) && BG_IsStrokeDuration(note.mFinalLinkType));
+}
+
+}  // namespace
 
 void BG_ZuveDiradGame::DrawFrame()
 {
@@ -26,81 +58,243 @@ void BG_ZuveDiradGame::DrawFrame()
     mStaffPage.mY = bottom;
 }
 
-void BG_ZuveDiradGame::DrawObject(BG_StaffObject& object)
+void BG_ZuveDiradGame::FindStaffStates()
 {
-    const float position = ScorePosition(object);
-    if (position < 0.0f) {
+    BG_StaffObjectArray& score = mStaffObjectArray;
+    bool leftFound = false;
+    bool rightFound = false;
+    const BG_StaffObjectList& due = score.mStateLists[kStateDue];
+    for (auto it = due.end(); it != due.begin() && !(leftFound && rightFound);) {
+        const BG_StaffObject& object = **--it;
+        if (!object.IsNote()) {
+            continue;
+        }
+        if (object.mLeft != 0 && !leftFound) {
+            leftFound = true;
+            mLeftSwitched = object.mKeySwitched;
+            mLeftInOctave = object.mInOctave;
+        } else if (object.mLeft == 0 && !rightFound) {
+            rightFound = true;
+            mRightSwitched = object.mKeySwitched;
+            mRightInOctave = object.mInOctave;
+        }
+    }
+    if (!leftFound) {
+        const BG_TactObject* tact = score.FindDueTact(1);
+        mLeftSwitched = tact != nullptr ? tact->mKeySwitched : 0;
+        mLeftInOctave = tact != nullptr ? tact->mInOctave : 0;
+    }
+    if (!rightFound) {
+        const BG_TactObject* tact = score.FindDueTact(0);
+        mRightSwitched = tact != nullptr ? tact->mKeySwitched : 0;
+        mRightInOctave = tact != nullptr ? tact->mInOctave : 0;
+    }
+}
+
+bool BG_ZuveDiradGame::OutsidePlayedRange() const
+{
+    const BG_StaffObjectArray& score = mStaffObjectArray;
+    return score.mTime < score.StartTime() || score.mFinished == 1;
+}
+
+void BG_ZuveDiradGame::DrawOnePage()
+{
+    mCurrentPage = &mStaffPage;
+    BG_StaffPage& page = mStaffPage;
+    const BG_StaffObjectArray& score = mStaffObjectArray;
+    if (mColouredStaff == 1) {
+        // Green lines under a treble clef, brown under a bass clef.
+        if (mLeftSwitched != 0) {
+            page.SetBassLineColor(0.0f, 0.7f, 0.0f);
+        } else {
+            page.SetBassLineColor(0.5f, 0.4f, 0.0f);
+        }
+        if (mRightSwitched != 0) {
+            page.SetTrebleLineColor(0.5f, 0.4f, 0.0f);
+        } else {
+            page.SetTrebleLineColor(0.0f, 0.7f, 0.0f);
+        }
+    } else {
+        page.SetBassLineColor(0.3f, 0.3f, 0.3f);
+        page.SetTrebleLineColor(0.3f, 0.3f, 0.3f);
+    }
+    SetPageGrey(page, OutsidePlayedRange() ? 0.8f : 1.0f);
+    page.DrawBody();
+    page.DrawClef(1, mLeftSwitched);
+    page.DrawClef(0, mRightSwitched);
+    page.DrawKeySignature(1, mLeftSwitched, score.mKeyAlterations, score.mFlats);
+    page.DrawKeySignature(0, mRightSwitched, score.mKeyAlterations, score.mFlats);
+    if (mLevel == 4) {
+        DrawEndMark();
+    }
+}
+
+void BG_ZuveDiradGame::DrawEndMark()
+{
+    BG_StaffObjectArray& score = mStaffObjectArray;
+    const float p = ApproachPosition(score.mFinish);
+    if (p < 0.0f) {
         return;
     }
     BG_StaffPage& page = *mCurrentPage;
     BG_NotePicture& picture = *mCurrentNotePicture;
-    const u32 placed = object.IsNote()
-                           ? page.PlaceObjectBeside(picture, object.mLeft, object.Line(), position,
-                                                    static_cast<const BG_StaffNote&>(object).mShifted, object.mUp)
-                           : page.PlaceObject(picture, object.mLeft, object.Line(), position);
-    if (placed == 0) {
+    if (page.PlaceObjectAtLevel(picture, 1, static_cast<float>(score.mFinish.LowLine()), p) == 0) {
         return;
     }
-    switch (object.mType) {
-    case kStaffNoteType: {
-        auto& note = static_cast<BG_MusicNote&>(object);
-        if (note.mVisible == 0) {
-            return;
-        }
-        float alpha = 1.0f;
-        const float p = mStaffPage.mPointerFraction;
-        if (mStepMode == 0) {
-            if (note.mState == kStateApproaching) {
-                alpha = note.mPosition;
-            } else if (note.mState == kStateDue || note.mState == kStateJustPassed) {
-                if (position <= 0.0f) {
-                    return;
-                }
-                alpha = position < p && p > 0.0f ? position / p : 1.0f;
-                if (note.mState == kStateJustPassed) {
-                    alpha *= 1.0f - note.mPosition;
-                }
-            }
-        }
-        picture.SetAlpha(alpha);
-        if (note.mTieEnd != 0 && (mStepMode == 0 ? note.mState == kStateDue
-                                                 : note.mTime % std::max<u32>(1, mStaffObjectArray.mPageSpan / 2) == 0)) {
-            picture.DrawTieEnd(note);
-        }
-        picture.Draw(note);
-        break;
+    const float bottom = picture.mY;
+    if (page.PlaceObjectAtLevel(picture, 0, static_cast<float>(score.mFinish.HighLine()), p) == 0) {
+        return;
     }
-    case kPauseType:
-        if (mStepMode == 1) {
-            mPausePicture.SetPosition(picture.mX, picture.mY);
-            mPausePicture.Draw(static_cast<BG_PauseObject&>(object));
+    const float top = picture.mY;
+    const float x = picture.mX;
+    const float ld = page.LineDistance();
+    glColor3f(mBarLine.mRed, mBarLine.mGreen, mBarLine.mBlue);
+    FillRect(x - mBarLine.mWidth, bottom, x, top);
+    FillRect(x + 0.3f * ld, bottom, x + ld, top);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void BG_ZuveDiradGame::DrawTwoPages()
+{
+    const bool outside = OutsidePlayedRange();
+    const u32 main = CurrentMainStaff();
+    for (BG_StaffPage* page : {&mStaffPage, &mStaffPage2}) {
+        const bool inPlay = page == &mStaffPage ? main != 0 : main == 0;
+        page->SetBassLineColor(0.3f, 0.3f, 0.3f);
+        page->SetTrebleLineColor(0.3f, 0.3f, 0.3f);
+        SetPageGrey(*page, outside || !inPlay ? 0.8f : 1.0f);
+    }
+    for (BG_StaffPage* page : {&mStaffPage, &mStaffPage2}) {
+        mCurrentPage = page;
+        page->DrawBody();
+        page->DrawBracket();
+    }
+    DrawPageBars();
+    mCurrentPage = &mStaffPage;
+}
+
+u32 BG_ZuveDiradGame::BarSpan(float position, float& x, float& bottom, float& top)
+{
+    BG_StaffPage& page = *mCurrentPage;
+    BG_NotePicture& picture = *mCurrentNotePicture;
+    const u32 low = std::max<u32>(kLowestBarLine, page.mBassStaff.mFirstLine);
+    const u32 high = std::min<u32>(kHighestBarLine, page.mTrebleStaff.LastLine());
+    if (page.PlaceObjectAtLevel(picture, 1, static_cast<float>(low), position) == 0) {
+        return 0;
+    }
+    bottom = picture.mY;
+    x = picture.mX;
+    if (page.PlaceObjectAtLevel(picture, 0, static_cast<float>(high), position) == 0) {
+        return 0;
+    }
+    top = picture.mY;
+    return 1;
+}
+
+void BG_ZuveDiradGame::DrawBar(float x, float bottom, float top)
+{
+    const float half = 0.5f * mBarLine.mWidth;
+    glColor3f(mBarLine.mRed, mBarLine.mGreen, mBarLine.mBlue);
+    FillRect(x - half, bottom, x + half, top);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void BG_ZuveDiradGame::DrawPageBars()
+{
+    BG_StaffObjectArray& score = mStaffObjectArray;
+    const float w = mCurrentNotePicture->mWidth;
+    const float bar = mBarLine.mWidth;
+    const u32 half = std::max<u32>(1, score.mPageSpan / 2);
+    float x = 0.0f;
+    float bottom = 0.0f;
+    float top = 0.0f;
+    u32 count = 0;
+    // The measures of the shown span only: the rest cannot stand on a page.
+    for (const auto& owned : score.mTacts) {
+        BG_TactObject& tact = *owned;
+        ++count;
+        const float position = PagePosition(tact);
+        if (position < 0.0f) {
+            continue;
         }
-        break;
-    case kKeySwitchType:
-        if (object.mTime != 0) {
-            BG_IconTexture& shadow = mClefShadows.For(object.mLeft, object.mKeySwitched);
-            if (page.PlaceObject(shadow, object.mLeft, object.Line(), position) != 0) {
-                shadow.Draw();
+        BG_StaffPage& page = *mCurrentPage;
+        if (tact.mTime % half == 0) {
+            page.ShowMeasureNumber(static_cast<int>((score.mShowTactNumber / 2) * (tact.mTime / half) + 1));
+            page.DrawClef(tact.mLeft, tact.mKeySwitched);
+            page.DrawKeySignature(tact.mLeft, tact.mKeySwitched, std::min<u32>(tact.mKeyAlterations, 7),
+                                  tact.mFlats);
+            if (tact.mLeft == 0 && tact.mTime == 0 && tact.mBitDuration != 0) {
+                page.DrawTactBitNumber(tact.mTaktBitNumber, tact.mBitDuration,
+                                       std::min<u32>(tact.mKeyAlterations, 7), tact.mFlats);
             }
+        } else if (tact.mLeft == 0 && BarSpan(position, x, bottom, top) != 0) {
+            DrawBar(x - 1.05f * w, bottom, top);
         }
-        break;
-    case kOctaveType:
-        mOctavePicture.SetPosition(picture.mX, picture.mY);
-        mOctavePicture.DrawOctave(static_cast<BG_OctaveObject&>(object), page.mX + page.mWidth,
-                                  mStaffObjectArray.StateInterval(kStateJustPassed));
-        break;
-    case kTriolType:
-        if (mCurrentNotePicture == &mTrueNotePicture && (mStepMode == 1 || object.mState != kStateJustPassed)) {
-            mTriolPicture.SetPosition(picture.mX, picture.mY);
-            mTriolPicture.DrawTriol(static_cast<BG_TriolObject&>(object));
+        if (count == 2 * score.mTactCount && BarSpan(1.0f, x, bottom, top) != 0) {
+            const float end = x + 0.5f * w - 0.5f * bar;
+            glColor3f(mBarLine.mRed, mBarLine.mGreen, mBarLine.mBlue);
+            FillRect(end - 3.5f * bar, bottom, end - 2.5f * bar, top);
+            FillRect(end - 1.5f * bar, bottom, end - 0.5f * bar, top);
+            glColor3f(1.0f, 1.0f, 1.0f);
         }
-        break;
-    default:
-        break;
+    }
+    for (BG_StaffPage* page : {&mStaffPage, &mStaffPage2}) {
+        mCurrentPage = page;
+        if (BarSpan(0.0f, x, bottom, top) != 0) {
+            DrawBar(x + 0.5f * bar - 0.5f * w, bottom, top);
+        }
+        if (BarSpan(1.0f, x, bottom, top) != 0) {
+            DrawBar(x + 0.5f * w - 0.5f * bar, bottom, top);
+        }
+    }
+    mCurrentPage = &mStaffPage;
+}
+
+void BG_ZuveDiradGame::DrawLimit(BG_LimitObject& limit, u32 isStart)
+{
+    const float p = ScorePosition(limit);
+    if (p < 0.0f) {
+        return;
+    }
+    BG_StaffPage& page = *mCurrentPage;
+    BG_IconTexture& icon = mLimitIcon;
+    const u32 vertical = page.IsVertical();
+    if (vertical != 0) {
+        icon.mQuarterTurns = isStart != 0 ? 1 : 3;
+    } else {
+        icon.mQuarterTurns = isStart != 0 ? 0 : 2;
+    }
+    const float sign = isStart != 0 ? -1.0f : 1.0f;
+    for (u32 left : {1u, 0u}) {
+        const BG_Staff& staff = left != 0 ? static_cast<const BG_Staff&>(page.mBassStaff) : page.mTrebleStaff;
+        for (const u32 line : {staff.mFirstLine + 1, staff.LastLine() - 1}) {
+            if (page.PlaceObjectAtLevel(icon, left, static_cast<float>(line), p) == 0) {
+                continue;
+            }
+            // Before the place for the start, after it for the end.
+            if (vertical != 0) {
+                icon.SetPosition(icon.mX, icon.mY - sign * 0.5f * icon.mHeight);
+            } else {
+                icon.SetPosition(icon.mX + sign * 0.5f * icon.mWidth, icon.mY);
+            }
+            icon.Draw();
+        }
+    }
+    mCurrentPage = &mStaffPage;
+}
+
+void BG_ZuveDiradGame::DrawLimits()
+{
+    BG_StaffObjectArray& score = mStaffObjectArray;
+    if (score.mStartLimit.mLocation != 0) {
+        DrawLimit(score.mStartLimit, 1);
+    }
+    if (score.mEndLimit.mLocation != 0xFFFFFFFFu) {
+        DrawLimit(score.mEndLimit, 0);
     }
 }
 
-void BG_ZuveDiradGame::DrawObjects()
+void BG_ZuveDiradGame::DrawLedgerLines()
 {
     BG_StaffObjectArray& score = mStaffObjectArray;
     for (u32 state = kStateApproaching; state <= kStateJustPassed; ++state) {
@@ -118,12 +312,161 @@ void BG_ZuveDiradGame::DrawObjects()
         }
     }
     mCurrentPage = &mStaffPage;
-    if (mStepMode == 0 && score.IsFinished() == 0) {
-        mStaffPage.DrawPointer(*mCurrentNotePicture, mStaffPage.mPointerFraction);
+}
+
+void BG_ZuveDiradGame::DrawDueMarks()
+{
+    const float pointer = mStaffPage.mPointerFraction;
+    for (BG_StaffObject* object : mStaffObjectArray.mStateLists[kStateDue]) {
+        if (!object->IsNote() || object->mVisible == 0) {
+            continue;
+        }
+        const auto& note = static_cast<const BG_MusicNote&>(*object);
+        float position = 0.0f;
+        if (note.mDone != 0 || PlaceStaffObject(note, position) == 0) {
+            continue;
+        }
+        const float x = mCurrentNotePicture->mX;
+        const float y = mCurrentNotePicture->mY;
+        if (note.mKeyHeld == 1) {
+            if (position > 0.0f) {
+                const bool fading = mCurrentNotePicture->mSimpleView == 1 && pointer > 0.0f;
+                mBlustIcon.SetColor(0.0f, 1.0f, 0.0f, fading ? position / pointer : 1.0f);
+                mBlustIcon.SetPosition(x, y);
+                mBlustIcon.Draw();
+            }
+        } else if (note.mAutomatic == 0 && note.mPosition <= note.mHoldPosition) {
+            // Waiting for the learner's key (the game's own notes never
+            // wait): orange on a staff line, pink in a space.
+            if (note.Line() % 2 == 1) {
+                mAura.SetColor(1.0f, 0.7f, 0.2f, 1.0f);
+            } else {
+                mAura.SetColor(1.0f, 0.5f, 1.0f, 1.0f);
+            }
+            mAura.SetPosition(x, y);
+            mAura.Draw();
+        }
     }
+    mCurrentPage = &mStaffPage;
+}
+
+void BG_ZuveDiradGame::DrawNote(BG_MusicNote& note, float position)
+{
+    BG_NotePicture& picture = *mCurrentNotePicture;
+    if (note.mVisible == 0 || !NoteCanBeDrawn(note)) {
+        return;
+    }
+    if (mStepMode == 1) {
+        picture.SetAlpha(1.0f);
+        const u32 half = std::max<u32>(1, mStaffObjectArray.mPageSpan / 2);
+        if (note.mTieEnd != 0 && note.mTime % half == 0) {
+            picture.DrawTieEnd(note);
+        }
+        picture.Draw(note);
+        if (note.mState == kStateDue && note.mPosition >= 1.0f && note.mDone == 0 && note.mAutomatic == 0) {
+            mButterfly.SetAlpha(0.7f);
+            mButterfly.SetPosition(picture.mX, picture.mY);
+            mButterfly.Draw();
+        }
+        return;
+    }
+    const float p = mStaffPage.mPointerFraction;
+    switch (note.mState) {
+    case kStateApproaching:
+        picture.SetAlpha(note.mPosition);
+        break;
+    case kStateClose:
+        picture.SetAlpha(1.0f);
+        break;
+    case kStateDue:
+        if (position <= 0.0f) {
+            return;
+        }
+        picture.SetAlpha(position < p && p > 0.0f ? position / p : 1.0f);
+        if (note.mTieEnd != 0) {
+            picture.DrawTieEnd(note);
+        }
+        break;
+    case kStateJustPassed:
+        if (position <= 0.0f) {
+            return;
+        }
+        picture.SetAlpha(p > 0.0f ? (1.0f - note.mPosition) * position / p : 1.0f);
+        break;
+    default:
+        return;
+    }
+    picture.Draw(note);
+}
+
+void BG_ZuveDiradGame::DrawObject(BG_StaffObject& object)
+{
+    float position = 0.0f;
+    if (object.IsNote()) {
+        if (PlaceStaffObject(static_cast<const BG_StaffNote&>(object), position) == 0) {
+            return;
+        }
+    } else {
+        position = ScorePosition(object);
+        if (position < 0.0f || PlaceStaffObject(object) == 0) {
+            return;
+        }
+    }
+    BG_StaffPage& page = *mCurrentPage;
+    const float x = mCurrentNotePicture->mX;
+    const float y = mCurrentNotePicture->mY;
+    switch (object.mType) {
+    case kStaffNoteType:
+        DrawNote(static_cast<BG_MusicNote&>(object), position);
+        break;
+    case kPauseType:
+        if (mStepMode == 1 && BG_IsDrawnRestDuration(object.mDuration)) {
+            mPausePicture.SetPosition(x, y);
+            mPausePicture.Draw(static_cast<BG_PauseObject&>(object));
+        }
+        break;
+    case kKeySwitchType:
+        // The clef in force after the change, see-through.
+        if (object.mTime != 0) {
+            BG_IconTexture& shadow = mClefShadows.For(object.mLeft, object.mKeySwitched);
+            if (page.PlaceObject(shadow, object.mLeft, object.Line(), position) != 0) {
+                shadow.Draw();
+            }
+        }
+        break;
+    case kOctaveType:
+        mOctavePicture.SetPosition(x, y);
+        mOctavePicture.DrawOctave(static_cast<BG_OctaveObject&>(object), page.mX + page.mWidth,
+                                  mStaffObjectArray.StateInterval(kStateJustPassed));
+        break;
+    case kTactType: {
+        auto& tact = static_cast<BG_TactObject&>(object);
+        const u32 half = std::max<u32>(1, mStaffObjectArray.mPageSpan / 2);
+        if (mStepMode == 1 && tact.mTime % half == 0 && tact.mOctave) {
+            BG_OctaveObject& mark = *tact.mOctave;
+            if (page.PlaceObject(mOctavePicture, mark.mLeft, mark.Line(), position) != 0) {
+                mOctavePicture.DrawOctave(mark, page.mX + page.mWidth,
+                                          mStaffObjectArray.StateInterval(kStateJustPassed));
+            }
+        }
+        break;
+    }
+    case kTriolType:
+        if (mLevel >= 4 && (mStepMode == 1 || object.mState != kStateJustPassed)) {
+            mTriolPicture.SetPosition(x, y);
+            mTriolPicture.DrawTriol(static_cast<BG_TriolObject&>(object));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void BG_ZuveDiradGame::DrawObjects()
+{
     mStaffPage.EnableClip();
     for (u32 state = kStateApproaching; state <= kStateJustPassed; ++state) {
-        for (BG_StaffObject* object : score.mStateLists[state]) {
+        for (BG_StaffObject* object : mStaffObjectArray.mStateLists[state]) {
             DrawObject(*object);
         }
     }
@@ -131,79 +474,80 @@ void BG_ZuveDiradGame::DrawObjects()
     mCurrentPage = &mStaffPage;
 }
 
-void BG_ZuveDiradGame::DrawScrolling()
+BG_StaffNote* BG_ZuveDiradGame::ExpectedNote()
 {
-    const BG_StaffObjectArray& score = mStaffObjectArray;
-    u32 leftSwitched = 0;
-    u32 rightSwitched = 0;
-    mStaffObjectArray.ClefsInForce(leftSwitched, rightSwitched);
-    BG_StaffPage& page = mStaffPage;
-    if (mColouredStaff == 1) {
-        // The colours follow the clef in force: green treble, brown bass.
-        if (leftSwitched != 0) {
-            page.SetBassLineColor(0.0f, 0.7f, 0.0f);
-        } else {
-            page.SetBassLineColor(0.5f, 0.4f, 0.0f);
-        }
-        if (rightSwitched != 0) {
-            page.SetTrebleLineColor(0.5f, 0.4f, 0.0f);
-        } else {
-            page.SetTrebleLineColor(0.0f, 0.7f, 0.0f);
-        }
-    }
-    const bool outside = score.mTime < score.StartTime() || score.IsFinished() != 0;
-    const float space = outside ? 0.8f : 1.0f;
-    const float outer = outside ? 0.8f : 0.97f;
-    page.SetSpaceColor(space, space, space);
-    page.SetBassOuterLineColor(outer, outer, outer);
-    page.SetTrebleOuterLineColor(outer, outer, outer);
-    page.DrawBody();
-    page.DrawClef(1, leftSwitched);
-    page.DrawClef(0, rightSwitched);
-    page.DrawKeySignature(1, leftSwitched, score.mKeyAlterations, score.mFlats);
-    page.DrawKeySignature(0, rightSwitched, score.mKeyAlterations, score.mFlats);
-    DrawObjects();
-}
-
-void BG_ZuveDiradGame::DrawPages()
-{
-    const BG_StaffObjectArray& score = mStaffObjectArray;
-    const bool outside = score.mTime < score.StartTime() || score.IsFinished() != 0;
-    const u32 main = CurrentMainStaff();
-    for (BG_StaffPage* page : {&mStaffPage, &mStaffPage2}) {
-        const bool inPlay = page == &mStaffPage ? main != 0 : main == 0;
-        const float space = outside || !inPlay ? 0.8f : 1.0f;
-        const float outer = outside || !inPlay ? 0.8f : 0.97f;
-        page->SetSpaceColor(space, space, space);
-        page->SetBassOuterLineColor(outer, outer, outer);
-        page->SetTrebleOuterLineColor(outer, outer, outer);
-        page->DrawBody();
-        page->DrawBracket();
-    }
-    // The clef and key at the start of each page.
-    for (const auto& owned : mStaffObjectArray.mTacts) {
-        BG_TactObject& tact = *owned;
-        const u32 half = std::max<u32>(1, score.mPageSpan / 2);
-        if (tact.mTime % half != 0 || PagePosition(tact) < 0.0f) {
+    BG_StaffNote* last = nullptr;
+    for (BG_StaffObject* object : mStaffObjectArray.mStateLists[kStateDue]) {
+        if (!object->IsNote()) {
             continue;
         }
-        BG_StaffPage& page = *mCurrentPage;
-        page.ShowMeasureNumber(static_cast<int>((score.mShowTactNumber / 2) * (tact.mTime / half) + 1));
-        page.DrawClef(tact.mLeft, tact.mKeySwitched);
-        page.DrawKeySignature(tact.mLeft, tact.mKeySwitched, tact.mKeyAlterations, tact.mFlats);
-        if (tact.mLeft == 0 && tact.mTime == 0) {
-            page.DrawTactBitNumber(tact.mTaktBitNumber, tact.mBitDuration, tact.mKeyAlterations, tact.mFlats);
+        auto* note = static_cast<BG_StaffNote*>(object);
+        if (note->mDone == 0 && note->mKeyHeld == 0) {
+            return note;
+        }
+        last = note;
+    }
+    return last;
+}
+
+void BG_ZuveDiradGame::DrawWrongKeyMarks()
+{
+    float position = 0.5f;
+    if (mStepMode == 0) {
+        SetCurrentStaff();
+        position = mStaffPage.mPointerFraction;
+    } else {
+        mCurrentPage = &mStaffPage;
+        if (BG_StaffNote* expected = ExpectedNote()) {
+            position = ScorePosition(*expected);
+        }
+    }
+    BG_StaffPage& page = *mCurrentPage;
+    for (u32 key = 0; key < kMidiNotes; ++key) {
+        if (mKeyboard.WrongKeyDown(key) == 0 || mKeyboard.LateKeyDown(key) != 0) {
+            continue;
+        }
+        const u32 bassLine = BG_StaffPage::WrittenLine(key, 0, 1, mLeftSwitched, mLeftInOctave);
+        if (page.PlaceObject(mSpider, 1, bassLine, position) != 0) {
+            mSpider.Draw();
+        }
+        const u32 trebleLine = BG_StaffPage::WrittenLine(key, 0, 0, mRightSwitched, mRightInOctave);
+        if (page.PlaceObject(mSpider, 0, trebleLine, position) != 0) {
+            mSpider.Draw();
         }
     }
     mCurrentPage = &mStaffPage;
-    DrawObjects();
+}
+
+void BG_ZuveDiradGame::DrawLateKeyMarks()
+{
+    if (mStepMode != 0) {
+        return;
+    }
+    SetCurrentStaff();
+    BG_StaffPage& page = *mCurrentPage;
+    const float position = mStaffPage.mPointerFraction;
+    mButterfly.SetAlpha(0.7f);
+    for (u32 key = 0; key < kMidiNotes; ++key) {
+        if (mKeyboard.LateKeyDown(key) == 0) {
+            continue;
+        }
+        const u32 left = mKeyboard.KeyLeft(key) != 0 ? 1 : 0;
+        const u32 line = BG_StaffPage::WrittenLine(key, mKeyboard.KeyFlat(key), left,
+                                                   left != 0 ? mLeftSwitched : mRightSwitched,
+                                                   left != 0 ? mLeftInOctave : mRightInOctave);
+        if (page.PlaceObject(mButterfly, left, line, position) != 0) {
+            mButterfly.Draw();
+        }
+    }
+    mCurrentPage = &mStaffPage;
 }
 
 void BG_ZuveDiradGame::DrawLabels()
 {
-    mResultColumn.Draw();
     mTitleLabel.Draw();
     mAuthorLabel.Draw();
+    mResultColumn.Draw();
     mRightLabel.Draw();
     mOfLabel.Draw();
     mTotalLabel.Draw();
@@ -215,19 +559,31 @@ void BG_ZuveDiradGame::DrawLabels()
 
 void BG_ZuveDiradGame::Draw()
 {
+    glClear(GL_COLOR_BUFFER_BIT);
     if (mLibraryOpen == 1) {
         mLibraryImage.Draw();
         return;
     }
-    glClear(GL_COLOR_BUFFER_BIT);
     if (mCurrentNotePicture == nullptr) {
         return;
     }
+    FindStaffStates();
     DrawFrame();
-    if (mStepMode == 1) {
-        DrawPages();
+    if (mSecondPage == 0) {
+        DrawOnePage();
     } else {
-        DrawScrolling();
+        DrawTwoPages();
+    }
+    DrawLimits();
+    DrawLedgerLines();
+    if (mStepMode == 0 && mStaffObjectArray.mFinished == 0) {
+        mStaffPage.DrawPointer(*mCurrentNotePicture, mStaffPage.mPointerFraction);
+    }
+    DrawDueMarks();
+    DrawObjects();
+    if (mStaffObjectArray.mHandMode != 0) {
+        DrawWrongKeyMarks();
+        DrawLateKeyMarks();
     }
     DrawLabels();
 }

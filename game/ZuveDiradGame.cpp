@@ -5,6 +5,7 @@
 #include "app/Error.h"
 #include "app/GLWindow.h"
 #include "app/Registry.h"
+#include "game/DrawableDurations.h"
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
 #include "midi/MIDIImport.h"
@@ -34,28 +35,6 @@ std::string ReadStoredName(const char* name)
     return buffer;
 }
 
-bool IsDrawnRestDuration(u32 duration)
-{
-    switch (duration) {
-    case 1: case 2: case 3: case 4: case 6: case 8: case 12:
-    case 16: case 24: case 32: case 48: case 64: case 96:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The durations a flag or a beam can be drawn for.
-bool IsStrokeDuration(u32 duration)
-{
-    switch (duration) {
-    case 1: case 2: case 3: case 4: case 6: case 8: case 12:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // What the reader accepts but the pictures cannot draw: link types are
 // brought back to the note's own duration, a rest or a flagged note of a
 // length without a picture makes the song unusable.
@@ -64,7 +43,7 @@ void CheckSongCanBeDrawn(BG_StaffObjectArray& score)
     char text[160];
     for (BG_StaffObjectList& list : score.mStateLists) {
         for (BG_StaffObject* object : list) {
-            if (object->mType == kPauseType && !IsDrawnRestDuration(object->mDuration)) {
+            if (object->mType == kPauseType && !BG_IsDrawnRestDuration(object->mDuration)) {
                 std::snprintf(text, sizeof text, "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration %u",
                               object->mDuration);
                 throw BG_Error(text);
@@ -73,13 +52,13 @@ void CheckSongCanBeDrawn(BG_StaffObjectArray& score)
                 continue;
             }
             auto& note = static_cast<BG_MusicNote&>(*object);
-            if (note.mDuration <= 12 && !IsStrokeDuration(note.mDuration)) {
+            if (note.mDuration <= 12 && !BG_IsStrokeDuration(note.mDuration)) {
                 std::snprintf(text, sizeof text, "BG_ZuveDiradGame::CheckSong:\nNote of unknown duration %u",
                               note.mDuration);
                 throw BG_Error(text);
             }
             if (note.mLinkTypesSet != 0 &&
-                (!IsStrokeDuration(note.mInitialLinkType) || !IsStrokeDuration(note.mFinalLinkType))) {
+                (!BG_IsStrokeDuration(note.mInitialLinkType) || !BG_IsStrokeDuration(note.mFinalLinkType))) {
                 note.mLinkTypesSet = 0;
             }
         }
@@ -223,23 +202,37 @@ u32 BG_ZuveDiradGame::LoadSongGuarded(const std::string& path)
     mStaffObjectArray.Clear();
     try {
         ReadBinarySong(path);
-        mStaffObjectArray.Rebuild();
-        mStaffObjectArray.ArrangeObjects();
-        CheckSongCanBeDrawn(mStaffObjectArray);
-        // A song that cannot be laid out is refused here, like an unreadable
-        // file, and not later in a frame.
-        InitObjects();
-        ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+        DeploySong();
     } catch (const BG_Error& error) {
-        BG_MessageBox(kReadErrorCaption, error, BG_BoxIcon::Information);
-        mStaffObjectArray.Clear();
-        mTitleLabel = mStaffObjectArray.mTitle;
-        mAuthorLabel = mStaffObjectArray.mAuthor;
+        RefuseSong(kReadErrorCaption, error);
         return 0;
     }
+    ShowSongLabels();
+    return 1;
+}
+
+void BG_ZuveDiradGame::DeploySong()
+{
+    mStaffObjectArray.Rebuild();
+    mStaffObjectArray.ArrangeObjects();
+    CheckSongCanBeDrawn(mStaffObjectArray);
+    // A song that cannot be laid out is refused here, like an unreadable
+    // file, and not later in a frame.
+    InitObjects();
+    ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+}
+
+void BG_ZuveDiradGame::RefuseSong(const char* caption, const BG_Error& error)
+{
+    BG_MessageBox(caption, error, BG_BoxIcon::Information);
+    mStaffObjectArray.Clear();
+    ShowSongLabels();
+}
+
+void BG_ZuveDiradGame::ShowSongLabels()
+{
     mTitleLabel = mStaffObjectArray.mTitle;
     mAuthorLabel = mStaffObjectArray.mAuthor;
-    return 1;
 }
 
 u32 BG_ZuveDiradGame::LoadSongFromLibrary()

@@ -3,11 +3,13 @@
 // late keys, plays the other hand or the whole song, and opens songs from
 // the library. Setup and song handling are in ZuveDiradGame.cpp, the judging
 // and the command keys in ZuveDiradPlay.cpp, the layout and song geometry in
-// ZuveDiradLayout.cpp, the drawing in ZuveDiradDraw.cpp.
+// ZuveDiradLayout.cpp, the drawing in ZuveDiradDraw.cpp, the library of text
+// songs and their conversion in ZuveDiradTextSong.cpp.
 #pragma once
 
 #include <string>
 
+#include "app/Error.h"
 #include "game/PracticeMetronome.h"
 #include "game/PracticeSpeed.h"
 #include "game/StaffObjectGame.h"
@@ -87,11 +89,11 @@ public:
     virtual void SetScoreStateIntervals();
     virtual u32 JudgeKeys();
     virtual void OpenLibrary();
-    virtual void OpenTextLibrary() {}
+    virtual void OpenTextLibrary();
     virtual u32 LoadSongFromLibrary();
-    virtual u32 ConvertTextSong() { return 0; }
+    virtual u32 ConvertTextSong();
     virtual void ReadBinarySong(const std::string& path);
-    virtual void ReadTextSong(const std::string& /*path*/) {}
+    virtual void ReadTextSong(const std::string& path);
     virtual void WriteBinarySong(const std::string& path);
     virtual void OnWrongKeys();
     virtual void MarkWrongKey(u32 key, BG_StaffNote* expected);
@@ -186,6 +188,13 @@ public:
     u32 mAutoVelocity = kAutoVelocity;
     BG_ColorObject mBarLine;
     float mHeaderFraction = 0.0f;
+    // The clef and octave state of each staff at the pointer, found anew at
+    // the start of every frame.
+    u32 mLeftSwitched = 0;
+    u32 mLeftInOctave = 0;
+    u32 mRightSwitched = 0;
+    u32 mRightInOctave = 0;
+
     // "Speed 70%" beside the watch while the speed is not 100 %.
     BG_StringImage mSpeedLabel;
     BG_ResultsLog mResultsLog;
@@ -194,6 +203,12 @@ private:
     // Clear, read, Rebuild and ArrangeObjects, and the checks that the song
     // can be laid out; on a failure the box and an empty score. 1 when loaded.
     u32 LoadSongGuarded(const std::string& path);
+    // Rebuild, ArrangeObjects, the checks that the song can be drawn and the
+    // objects laid out for it; raises BG_Error when the song is unusable.
+    void DeploySong();
+    // A song that failed: the box with its error, then an empty score.
+    void RefuseSong(const char* caption, const BG_Error& error);
+    void ShowSongLabels();
     // What Enter on a song does once it is loaded: the level applied again
     // for the song, play reset, the score started, the total shown.
     void StartLoadedSong();
@@ -203,16 +218,33 @@ private:
     void ShowRight();
     // The browser's keys while it is shown.
     void ProcessLibraryKeys();
-    // The key takes the due note: a held key serves every due note of its
-    // pitch in the frame.
-    u32 TakeKey(u32 pitch);
+    // The key takes the due note at that position: a held key serves every
+    // due note of its pitch in the frame.
+    u32 TakeKey(u32 pitch, float position);
     void SetNotePictureSpeed();
     void SetUpPageRanges(BG_StaffPage& page, float grey);
     void PlaceCounters(float top);
-    void DrawScrolling();
-    void DrawPages();
+    // Drawing, in the order of a frame.
+    void FindStaffStates();
+    bool OutsidePlayedRange() const;
+    void DrawOnePage();
+    void DrawEndMark();
+    void DrawTwoPages();
+    void DrawPageBars();
+    // The heights of a bar at a place of the current page; 0 when off it.
+    u32 BarSpan(float position, float& x, float& bottom, float& top);
+    void DrawBar(float x, float bottom, float top);
+    void DrawLimits();
+    void DrawLimit(BG_LimitObject& limit, u32 isStart);
+    void DrawLedgerLines();
+    void DrawDueMarks();
     void DrawObjects();
     void DrawObject(BG_StaffObject& object);
+    void DrawNote(BG_MusicNote& note, float position);
+    // The first due note neither done nor held, else the last due note.
+    BG_StaffNote* ExpectedNote();
+    void DrawWrongKeyMarks();
+    void DrawLateKeyMarks();
     void DrawLabels();
 
     // The practice tools (ZuveDiradPractice.cpp): the speed kept per song,
@@ -245,6 +277,4 @@ private:
 
     std::string mLoadedBook;
     std::string mLoadedTitle;
-    u32 mSongLoaded = 0;
-    float mViewHalfHeight = 0.5f;
 };

@@ -33,7 +33,6 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     height = std::max<u32>(height, 1);
     const float r = static_cast<float>(height) / static_cast<float>(width);
     const float top = 0.5f * r;
-    mViewHalfHeight = top;
 
     mLibraryImage.SetSize(1.0f, r);
     mLibraryImage.SetPosition(-0.5f * mLibraryImage.mWidth, 0.5f * mLibraryImage.mHeight);

@@ -81,13 +81,15 @@ BG_StaffNote* BG_ZuveDiradGame::DueNoteOfPitch(u32 pitch)
     return nullptr;
 }
 
-u32 BG_ZuveDiradGame::TakeKey(u32 pitch)
+u32 BG_ZuveDiradGame::TakeKey(u32 pitch, float position)
 {
     const BG_Keyboard::KeyRecord& key = mKeyboard.Record(pitch);
     if (key.mTaken != 0) {
         // Two due notes of one pitch (the hands in unison, or a note struck
-        // again while its twin is due): the held key serves both.
-        return key.mDown != 0 ? 1 : 0;
+        // again while its twin is due): the held key serves both. A key held
+        // past the end of its note stays that note's, unless this one ends
+        // there too: the next note of its pitch waits to be struck again.
+        return key.mDown != 0 && (key.mLate == 0 || position == 1.0f) ? 1 : 0;
     }
     return mKeyboard.PlayDownKey(pitch);
 }
@@ -124,7 +126,7 @@ u32 BG_ZuveDiradGame::JudgeKeys()
             }
             continue;
         }
-        if (TakeKey(n->mNote) == 1) {
+        if (TakeKey(n->mNote, p) == 1) {
             mKeyboard.SetKeyLeft(n->mNote, n->mLeft);
             mKeyboard.SetKeyFlat(n->mNote, n->mFlat);
             n->mKeyHeld = 1;
@@ -443,6 +445,9 @@ void BG_ZuveDiradGame::ProcessKeys()
 
     if (pressed('F')) {
         OpenLibrary();
+    }
+    if (pressed('G')) {
+        OpenTextLibrary();
     }
     if (pressed(BG_VK::Up)) {
         score.PrevTact();

@@ -262,6 +262,8 @@ public:
         for (u32 hand : {kRight, kLeft}) QuantiseOnsets(hand);
         for (u32 hand : {kRight, kLeft}) QuantiseEnds(hand);
         LimitMeasures();
+        if (std::none_of(mNotes.begin(), mNotes.end(), [](const Note& note) { return !note.mDropped; }))
+            throw BG_Error(NoNotesText());
         for (u32 hand : {kRight, kLeft}) TrimOverlaps(hand);
         ChooseKey();
         BuildScore();

@@ -456,33 +456,26 @@ bool SyncSettingsFile(const std::filesystem::path& path, std::string& complaint)
 
 namespace {
 
-// $HOME, else the password database's home folder; empty when neither.
-std::filesystem::path HomeFolder()
+// An XDG base folder: the variable when it holds an absolute path (relative
+// values are to be ignored), else the home folder's `fallback`.
+std::filesystem::path XdgFolder(const char* variable, const char* fallback)
 {
+    const char* value = std::getenv(variable);
+    if (value && value[0] == '/') {
+        return value;
+    }
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0') {
-        return home;
+        return std::filesystem::path(home) / fallback;
     }
     struct passwd entry {};
     struct passwd* found = nullptr;
     char buffer[4096];
     if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
         found->pw_dir && found->pw_dir[0] != '\0') {
-        return found->pw_dir;
+        return std::filesystem::path(found->pw_dir) / fallback;
     }
     return {};
-}
-
-// An XDG base folder: the variable when it holds an absolute path (relative
-// values are to be ignored), else the fallback below the home folder.
-std::filesystem::path XdgFolder(const char* variable, const char* belowHome)
-{
-    const char* value = std::getenv(variable);
-    if (value && value[0] == '/') {
-        return value;
-    }
-    const std::filesystem::path home = HomeFolder();
-    return home.empty() ? home : home / belowHome;
 }
 
 }  // namespace

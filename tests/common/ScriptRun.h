@@ -22,8 +22,9 @@ struct BG_ScriptResult {
 
 class BG_ScriptRunner {
 public:
-    // The settings folder (XDG_CONFIG_HOME) lives as long as the runner, so
-    // that a later run sees what an earlier one stored.
+    // The settings folder (XDG_CONFIG_HOME, and the learner's files under
+    // XDG_DATA_HOME) lives as long as the runner, so that a later run sees
+    // what an earlier one stored.
     const std::filesystem::path& ConfigFolder() const { return mConfig.Path(); }
     std::filesystem::path UserSettingsFile() const
     {

@@ -48,7 +48,6 @@ public:
                 _exit(126);
             }
             setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-            // Results of songs played through stay beside the test's settings.
             setenv("XDG_DATA_HOME", (configHome / "data").c_str(), 1);
             std::vector<char*> argv;
             for (std::string& argument : arguments) {

@@ -1,8 +1,12 @@
-// One frame of the piano game's Update (judging, score, animations; no
-// drawing) for a dense song of 8 and of 256 measures, with the heap
-// allocations per frame, and the judging alone with 10 notes due and held.
-// Runs in the stage folder on an offscreen context with fake MIDI devices:
-//   CLAVORUNE_STAGE_DIR=build/stage EGL_PLATFORM=surfaceless build/bench/bench_pianogame
+// One frame of the piano game. BM_UpdateFrame: Update alone (judging, score,
+// animations) for a dense song of 8 and of 256 measures; BM_GameFrame: the
+// whole frame, Update and Draw, at 1280x720 in level 5 and level 1, for the
+// built-in song and the dense songs, with the GL calls and heap allocations
+// per frame; BM_JudgeTenDueNotes: the judging alone with 10 notes due and
+// held. Runs in the stage folder on an offscreen context with fake MIDI
+// devices:
+//   CLAVORUNE_STAGE_DIR=build/stage EGL_PLATFORM=surfaceless build/bench/bench_game_frame
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +22,7 @@
 #include "platform/OffscreenGL.h"
 #include "common/TempFolder.h"
 #include "common/AllocationCounter.h"
+#include "common/GLCallCounter.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/BinStaffObjectFile.h"
 
@@ -96,7 +101,7 @@ GameRig& Rig()
         static GameRig rig;
         return rig;
     } catch (const BG_Error& error) {
-        std::fprintf(stderr, "bench_pianogame: %s\n", error.c_str());
+        std::fprintf(stderr, "bench_game_frame: %s\n", error.c_str());
         std::exit(1);
     }
 }
@@ -142,6 +147,68 @@ void BM_UpdateFrame(benchmark::State& state)
     state.counters["frames_per_play"] = static_cast<double>(frames) / static_cast<double>(restarts + 1);
 }
 
+// The game plays the song itself (listen mode) in a level while every frame
+// is drawn; GL calls and allocations are counted for Update and Draw. Song
+// 0 is the built-in song, else a dense song of that many measures, played
+// from the second measure to three before its end.
+void BM_GameFrame(benchmark::State& state)
+{
+    const u32 level = static_cast<u32>(state.range(0));
+    const u32 measures = static_cast<u32>(state.range(1));
+    BG_ZuveDiradGame& game = *Rig().mGame;
+    const std::string song =
+        measures == 0 ? game.mDefaultSongPath : DenseSong(Rig().mFolder.Path(), measures, 3);
+    if (game.OpenSong(song) != 1) {
+        state.SkipWithError("the song did not open");
+        return;
+    }
+    game.SetLevel(level - 1);
+    BG_StaffObjectArray& score = game.mStaffObjectArray;
+    score.SetHandMode(0);
+    if (measures != 0) {
+        score.SetStartLocation(kMeasure);
+        score.SetEndLocation((measures - 3) * kMeasure);
+    }
+    game.ResetPlay();
+    score.Start();
+    // The GL driver builds its pipelines for new drawing states on the first
+    // frames (llvmpipe allocates while it compiles them): warm it up.
+    for (u32 warmUp = 0; warmUp < 120; ++warmUp) {
+        game.Update(kFrameMs);
+        glLoadIdentity();
+        game.Draw();
+    }
+    glFinish();
+    u64 frames = 0;
+    u64 allocations = 0;
+    u64 calls = 0;
+    u64 drawAllocations = 0;
+    for (auto _ : state) {
+        if (score.mFinished != 0) {
+            state.PauseTiming();
+            game.ResetPlay();
+            score.Start();
+            state.ResumeTiming();
+        }
+        const u64 allocationsBefore = BG_AllocationCount();
+        const u64 callsBefore = BG_GLCallCount();
+        game.Update(kFrameMs);
+        const u64 drawAllocationsBefore = BG_AllocationCount();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        game.Draw();
+        calls += BG_GLCallCount() - callsBefore;
+        drawAllocations += BG_AllocationCount() - drawAllocationsBefore;
+        allocations += BG_AllocationCount() - allocationsBefore;
+        // What the buffer swap waits for.
+        glFinish();
+        ++frames;
+    }
+    state.counters["gl_calls_per_frame"] = static_cast<double>(calls) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["draw_allocs_per_frame"] = static_cast<double>(drawAllocations) / static_cast<double>(frames);
+}
+
 // Ten notes due (five in each hand), all held by the learner.
 void BM_JudgeTenDueNotes(benchmark::State& state)
 {
@@ -173,4 +240,8 @@ void BM_JudgeTenDueNotes(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_UpdateFrame)->Arg(8)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)
+    ->ArgNames({"level", "measures"})
+    ->ArgsProduct({{5, 1}, {0, 8, 256}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JudgeTenDueNotes)->Unit(benchmark::kMicrosecond);

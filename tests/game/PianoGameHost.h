@@ -118,17 +118,17 @@ protected:
     void Frame(u32 frames = 1)
     {
         for (u32 i = 0; i < frames; ++i) {
-            mCounter.mNow += kFrameMs;
+            mCounter.mNow += mFrameMs;
             ASSERT_EQ(mGame->Frame(), 1u);
         }
     }
     // Frames until ms have passed.
-    void Run(u32 ms) { Frame((ms + kFrameMs - 1) / kFrameMs); }
+    void Run(u32 ms) { Frame((ms + mFrameMs - 1) / mFrameMs); }
     // Frames until the condition holds, at most a song's worth of time.
     template <typename Condition>
     bool RunUntil(Condition condition, u32 maxMs = 120000)
     {
-        for (u32 t = 0; t <= maxMs; t += kFrameMs) {
+        for (u32 t = 0; t <= maxMs; t += mFrameMs) {
             if (condition()) {
                 return true;
             }
@@ -199,7 +199,7 @@ protected:
     // Draws the current frame and writes it for a look.
     std::vector<u8> Pixels()
     {
-        mCounter.mNow += kFrameMs;
+        mCounter.mNow += mFrameMs;
         mGame->Frame();
         return Context().ReadPixels();
     }
@@ -211,6 +211,8 @@ protected:
     BG_GLWindow mWindow;
     BG_FakeAsyncKeys mKeys;
     BG_VirtualCounter mCounter;
+    // How far each frame moves the clock; a long song is played in longer frames.
+    u32 mFrameMs = kFrameMs;
     std::unique_ptr<BG_Registry> mRegistry;
     // The library's folder when not the stage's "Songs".
     std::string mLibraryFolder;

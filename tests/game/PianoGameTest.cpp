@@ -24,6 +24,12 @@ const char* const kHalfAndQuarter =
     "TITLE Half And Quarter\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n"
     "NOTE 60 0 32 0\nNOTE 62 0 16 32\n";
 
+// A song of that title; a C4 and a D4 unless told otherwise.
+std::string Titled(const std::string& title, const char* body = "NOTE 60 0 16 0\nNOTE 62 0 16 16\n")
+{
+    return "TITLE " + title + "\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n" + body;
+}
+
 class PianoGame : public PianoGameHost {
 protected:
     // Writes the frame as a picture when PIANO_GAME_PICTURES names a folder.
@@ -256,7 +262,7 @@ protected:
     }
     bool PlayToTheEnd(u32 maxMs = 300000)
     {
-        for (u32 t = 0; t < maxMs && mGame->ScoreFinished() == 0; t += kFrameMs) {
+        for (u32 t = 0; t < maxMs && mGame->ScoreFinished() == 0; t += mFrameMs) {
             PlayAlong();
         }
         return mGame->ScoreFinished() == 1;
@@ -266,6 +272,7 @@ protected:
 
 TEST_F(PianoPlay, APerfectPlayOfTheBuiltInSongInEachHandModeEndsWithEveryNoteRight)
 {
+    mFrameMs = 40;
     BG_ZuveDiradGame& game = Start();
     for (u32 key : {'P', 'L', 'R'}) {
         Press(key);
@@ -275,7 +282,53 @@ TEST_F(PianoPlay, APerfectPlayOfTheBuiltInSongInEachHandModeEndsWithEveryNoteRig
         EXPECT_EQ(game.RightText(), game.TotalText()) << char(key);
         EXPECT_GT(game.Successes(), 0u) << char(key);
         EXPECT_EQ(game.Failures(), 0u) << char(key);
+        // Only the two result pictures there are: line notes and space notes.
+        for (const BG_ResultColumnElement& result : game.mResultColumn.mResults) {
+            EXPECT_TRUE(result.mType == 2 || result.mType == 3) << result.mType;
+        }
     }
+}
+
+// What a song can hold but the pictures have no form for (a rest or a
+// flagged note of an odd length, an unknown beam type, a line far above
+// every staff) is left out of the frame, in every level; the game goes on.
+TEST_F(PianoPlay, ObjectsThePicturesCannotDrawAreLeftOutAndNoFrameFails)
+{
+    BG_ZuveDiradGame& game = Start();
+    u32 rests = 0;
+    u32 notes = 0;
+    for (const auto& list : game.mStaffObjectArray.mStateLists) {
+        for (BG_StaffObject* object : list) {
+            if (object->mType == kPauseType) {
+                object->mDuration = 5;
+                ++rests;
+            } else if (object->IsNote()) {
+                auto& note = static_cast<BG_MusicNote&>(*object);
+                switch (notes++ % 3) {
+                case 0:
+                    note.mDuration = 5;
+                    break;
+                case 1:
+                    note.mLinkTypesSet = 1;
+                    note.mInitialLinkType = 7;
+                    note.mFinalLinkType = 5;
+                    break;
+                default:
+                    note.mNote = 127;
+                    break;
+                }
+            }
+        }
+    }
+    ASSERT_GT(rests, 0u);
+    ASSERT_GT(notes, 3u);
+    for (u32 key : {'1', '2', '3', '4', '5', '6'}) {
+        Press(key);
+        ASSERT_NO_FATAL_FAILURE(Run(3000)) << char(key);
+        ASSERT_NO_FATAL_FAILURE(Press(BG_VK::Down)) << char(key);
+        ASSERT_NO_FATAL_FAILURE(Run(1000)) << char(key);
+    }
+    EXPECT_TRUE(mMIDI.Boxes().empty());
 }
 
 // The hands in unison on C4, then C4 struck again at once.
@@ -290,6 +343,27 @@ TEST_F(PianoPlay, OneHeldKeyServesEveryDueNoteOfItsPitch)
     ASSERT_TRUE(PlayToTheEnd(20000)) << "the song locks when the second note un-takes the key";
     EXPECT_EQ(game.Failures(), 0u);
     EXPECT_EQ(game.RightText(), "4");
+}
+
+TEST_F(PianoPlay, AKeyHeldIntoTheNextNoteOfItsPitchIsLetGoWithoutUpsAndStruckAgain)
+{
+    BG_ZuveDiradGame& game = StartWith(Titled("Repeat", "NOTE 60 0 16 0\nNOTE 60 0 16 16\n").c_str());
+    ASSERT_TRUE(WaitsAt(kC4));
+    On(kC4);
+    Frame(2);
+    ASSERT_TRUE(RunUntil([&] { return game.ScoreStopped() == 1; }, 3000)) << "late at the end of the first";
+    Frame(3);
+    Off(kC4);
+    Frame(2);
+    EXPECT_EQ(game.mUps.mVisible, 0) << "letting go to strike again is no early release";
+    EXPECT_EQ(game.Successes(), 1u);
+    EXPECT_EQ(game.ScoreStopped(), 1u) << "the second waits for its key";
+    On(kC4);
+    Frame(2);
+    Off(kC4);
+    Frame(2);
+    EXPECT_EQ(game.Successes(), 2u);
+    EXPECT_EQ(game.Failures(), 0u);
 }
 
 TEST_F(PianoPlay, AKeyStillHeldWhenTheSongFinishesHasItsEchoReleased)
@@ -314,11 +388,6 @@ TEST_F(PianoPlay, AKeyStillHeldWhenTheSongFinishesHasItsEchoReleased)
 }  // namespace
 
 namespace {
-
-std::string Titled(const std::string& title, const char* body = "NOTE 60 0 16 0\nNOTE 62 0 16 16\n")
-{
-    return "TITLE " + title + "\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n" + body;
-}
 
 class PianoSongs : public PianoPlay {};
 

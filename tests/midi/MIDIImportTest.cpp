@@ -207,6 +207,12 @@ TEST(MIDIImport, PercussionIsLeftOutAndAFileWithoutNotesIsRefused)
                   BG_MIDIImport::Import(BG_MIDIFileReader::ReadBytes(MIDIFileOf(kQuarter, {drums.Chunk()})), {}, score);
               }),
               "The MIDI file has no notes to import\n 2 left out: percussion (channel 10)");
+    TrackBytes late;  // every note after the last measure a score holds
+    late.Note(300 * 4 * kQuarter, 300 * 4 * kQuarter + kQuarter, 60);
+    EXPECT_EQ(ErrorOf([&] {
+                  BG_MIDIImport::Import(BG_MIDIFileReader::ReadBytes(MIDIFileOf(kQuarter, {late.Chunk()})), {}, score);
+              }),
+              "The MIDI file has no notes to import\n 1 left out: beyond the 255 measures a score holds");
     TrackBytes empty;
     empty.Name("Nothing");
     EXPECT_EQ(ErrorOf([&] {

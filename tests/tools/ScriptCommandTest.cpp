@@ -143,6 +143,7 @@ TEST(ScriptState, ReportIsOneJsonLineWithEveryField)
     report.mGame.mRight = "3";
     report.mGame.mTotal = "OF 12";
     report.mGame.mWatch = 1.25;
+    report.mGame.mCaptions = {"Tests  ... Scale"};
     report.mGame.mSong = "Caf\xe9 \"Tune\"\n";  // a Latin-1 byte, a quote, a line break
     report.mGame.mDue.push_back({64, true, 1000, 0.5f, 0.75f, false, true, false, false, true});
     report.mClock = 1600;
@@ -153,7 +154,7 @@ TEST(ScriptState, ReportIsOneJsonLineWithEveryField)
     EXPECT_EQ(text.find('\n'), std::string::npos);
     const nlohmann::json json = nlohmann::json::parse(text);
     for (const char* field : {"time", "stopped", "finished", "level", "hand", "right", "total", "successes",
-                              "failures", "watch", "help", "library", "book", "song", "start", "end", "due",
+                              "failures", "watch", "help", "library", "captions", "book", "song", "start", "end", "due",
                               "midi", "boxes"}) {
         EXPECT_TRUE(json.contains(field)) << field;
     }
@@ -162,6 +163,7 @@ TEST(ScriptState, ReportIsOneJsonLineWithEveryField)
     EXPECT_EQ(json["level"], 5);
     EXPECT_EQ(json["total"], "OF 12");
     EXPECT_DOUBLE_EQ(json["watch"].get<double>(), 1.25);
+    EXPECT_EQ(json["captions"], nlohmann::json::parse(R"(["Tests  ... Scale"])"));
     EXPECT_EQ(json["song"], "Caf\xef\xbf\xbd \"Tune\"\n");
     const nlohmann::json& note = json["due"].at(0);
     EXPECT_EQ(note["pitch"], 64);

@@ -1,5 +1,6 @@
-// The snapshot tool's song mode: every representation of the built-in song
-// draws, and bad songs or options are refused without writing a picture.
+// The snapshot tool's song mode, drawn by the piano game itself: every
+// representation of the built-in song draws, the options reach the game, the
+// picture is the driver's, and bad songs or options write no picture.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,9 @@ bool ReadPicture(const std::string& path, Picture& picture)
     return png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr) != 0;
 }
 
-int RunSnapshot(const std::string& arguments)
+int RunSnapshot(const std::string& arguments, const std::string& environment = "")
 {
-    const std::string command = std::string(CLAVORUNE_SNAPSHOT) + " " + arguments + " >/dev/null 2>&1";
+    const std::string command = environment + std::string(CLAVORUNE_SNAPSHOT) + " " + arguments + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -120,37 +122,63 @@ FlowerPicture Analyse(const Picture& picture)
 
 }  // namespace
 
-TEST_F(SongSnapshot, OptionsCombine)
+TEST_F(SongSnapshot, OptionsReachTheGame)
 {
-    const std::string flowers = "--size 320x240 --notes flower-names ";
     auto draw = [&](const std::string& options, Picture& picture) {
         std::filesystem::remove(mOut);
-        ASSERT_EQ(RunSnapshot(flowers + options + " " + Quoted(mSong) + " " + Quoted(mOut)), 0) << options;
+        ASSERT_EQ(RunSnapshot("--size 320x240 " + options + " " + Quoted(mSong) + " " + Quoted(mOut)), 0) << options;
         ASSERT_TRUE(ReadPicture(mOut.string(), picture)) << options;
         ASSERT_EQ(picture.width, 320u);
         ASSERT_EQ(picture.height, 240u);
     };
-    Picture combined, alone, letters;
-    ASSERT_NO_FATAL_FAILURE(draw("--orientation vertical --names italian --staffs treble", combined));
-    ASSERT_NO_FATAL_FAILURE(draw("--names italian", alone));
-    ASSERT_NO_FATAL_FAILURE(draw("--orientation vertical --names letters --staffs treble", letters));
+    Picture upright, lying, italian, later;
+    ASSERT_NO_FATAL_FAILURE(draw("--level 1 --names letters", upright));
+    ASSERT_NO_FATAL_FAILURE(draw("--level 3 --names letters", lying));
+    ASSERT_NO_FATAL_FAILURE(draw("--level 3 --names italian", italian));
+    ASSERT_NO_FATAL_FAILURE(draw("--level 3 --names letters --time 6000", later));
 
-    // Without the options: both staffs, the pointer a column.
-    const FlowerPicture plain = Analyse(alone);
-    EXPECT_GT(plain.treblePixels, 1000);
-    EXPECT_GT(plain.bassPixels, 1000);
-    EXPECT_GT(plain.longestYellowColumn, 240 / 2);
-    EXPECT_LT(plain.longestYellowRow, 320 / 4);
+    // Upright staffs: the pointer a row across; lying ones: a column.
+    const FlowerPicture seenUpright = Analyse(upright);
+    EXPECT_GT(seenUpright.longestYellowRow, 320 / 2);
+    EXPECT_LT(seenUpright.longestYellowColumn, 240 / 4);
+    const FlowerPicture seenLying = Analyse(lying);
+    EXPECT_GT(seenLying.treblePixels, 1000);
+    EXPECT_GT(seenLying.bassPixels, 1000);
+    EXPECT_GT(seenLying.longestYellowColumn, 240 / 2);
+    EXPECT_LT(seenLying.longestYellowRow, 320 / 4);
 
-    // With them: the treble staff alone, the pointer a row across.
-    const FlowerPicture seen = Analyse(combined);
-    EXPECT_GT(seen.treblePixels, 1000);
-    EXPECT_EQ(seen.bassPixels, 0);
-    EXPECT_GT(seen.longestYellowRow, 320 / 2);
-    EXPECT_LT(seen.longestYellowColumn, 240 / 4);
+    // The names on the flowers and the moment follow their options.
+    EXPECT_NE(lying.rgba, italian.rgba);
+    EXPECT_NE(lying.rgba, later.rgba);
+}
 
-    // The names on the flowers follow their option.
-    EXPECT_NE(combined.rgba, letters.rgba);
+// The snapshot is the game's own frame: the same as the driver draws for the
+// same keys, and the learner's settings are neither read nor changed.
+TEST_F(SongSnapshot, DrawsWhatTheGameDraws)
+{
+    const std::filesystem::path config = mFolder / "config";
+    const std::filesystem::path settings = config / "Tarnwickhold/Clavorune/2/settings.conf";
+    std::filesystem::create_directories(settings.parent_path());
+    const std::string stored = "[Tarnwickhold\\Clavorune\\2]\n\"ABC\"=dword:00000000\n";
+    std::ofstream(settings) << stored;
+    const std::string environment = "XDG_CONFIG_HOME=" + Quoted(config) + " ";
+    ASSERT_EQ(RunSnapshot("--size 400x300 --level 5 " + Quoted(mSong) + " " + Quoted(mOut), environment), 0);
+
+    const std::filesystem::path script = mFolder / "script.txt";
+    const std::filesystem::path driven = mFolder / "driven.png";
+    std::ofstream(script) << "press 5\nsnapshot " << driven.string() << "\n";
+    const std::string command = "cd " + Quoted(std::filesystem::path(CLAVORUNE_SCRIPT).parent_path()) +
+                                " && XDG_CONFIG_HOME=" + Quoted(mFolder / "driver-config") + " " +
+                                Quoted(CLAVORUNE_SCRIPT) + " --size 400x300 --song " + Quoted(mSong) + " " +
+                                Quoted(script) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    Picture snapshot, game;
+    ASSERT_TRUE(ReadPicture(mOut.string(), snapshot));
+    ASSERT_TRUE(ReadPicture(driven.string(), game));
+    EXPECT_EQ(snapshot.rgba, game.rgba);
+    std::ifstream after(settings);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), stored);
 }
 
 TEST_F(SongSnapshot, BadSongsAndOptionsWriteNothing)
@@ -160,7 +188,8 @@ TEST_F(SongSnapshot, BadSongsAndOptionsWriteNothing)
     EXPECT_EQ(RunSnapshot(Quoted(broken) + " " + Quoted(mOut)), 1);
     EXPECT_EQ(RunSnapshot(Quoted(mFolder / "missing.kvs") + " " + Quoted(mOut)), 1);
     EXPECT_EQ(RunSnapshot("--level 7 " + Quoted(mSong) + " " + Quoted(mOut)), 2);
-    EXPECT_EQ(RunSnapshot("--staffs middle " + Quoted(mSong) + " " + Quoted(mOut)), 2);
+    EXPECT_EQ(RunSnapshot("--orientation vertical " + Quoted(mSong) + " " + Quoted(mOut)), 2);
+    EXPECT_EQ(RunSnapshot("--hand nobody " + Quoted(mSong) + " " + Quoted(mOut)), 2);
     EXPECT_EQ(RunSnapshot("--time -5 " + Quoted(mSong) + " " + Quoted(mOut)), 2);
     EXPECT_EQ(RunSnapshot(Quoted(mSong)), 2);
     EXPECT_FALSE(std::filesystem::exists(mOut));

@@ -35,6 +35,7 @@ std::string BG_ScriptReportJson(const BG_ScriptReport& report)
         {"watch", game.mWatch},
         {"help", game.mHelp},
         {"library", game.mLibrary},
+        {"captions", game.mCaptions},
         {"book", game.mBook},
         {"song", game.mSong},
         {"start", game.mStart},

@@ -35,6 +35,8 @@ struct BG_ScriptGameState {
     double mWatch = 0;  // seconds
     bool mHelp = false;
     bool mLibrary = false;
+    // While the browser is shown: the captions of its current book's songs.
+    std::vector<std::string> mCaptions;
     std::string mBook;
     std::string mSong;
     u32 mStart = 0;

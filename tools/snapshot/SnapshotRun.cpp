@@ -15,10 +15,24 @@ bool BG_ParseSnapshotSize(const char* text, int& width, int& height)
            height <= 8192;
 }
 
+int BG_SnapshotStatus(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const BG_Error& error) {
+        std::fprintf(stderr, "clavorune-snapshot: %s\n", error.c_str());
+        return 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "clavorune-snapshot: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
 int BG_RunSnapshot(const std::filesystem::path& stage, const std::string& output, int width, int height,
                    const std::function<void()>& draw)
 {
-    try {
+    return BG_SnapshotStatus([&] {
         const std::filesystem::path target = std::filesystem::absolute(output);
         std::filesystem::current_path(stage);
         BG_OffscreenGL context(width, height);
@@ -29,12 +43,5 @@ int BG_RunSnapshot(const std::filesystem::path& stage, const std::string& output
         BG_WritePng(target.string(), width, height, context.ReadPixels());
         gOutlineFont.Clear();
         std::printf("%s\n", target.c_str());
-    } catch (const BG_Error& error) {
-        std::fprintf(stderr, "clavorune-snapshot: %s\n", error.c_str());
-        return 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "clavorune-snapshot: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }

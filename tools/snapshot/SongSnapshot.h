@@ -1,18 +1,20 @@
-// The song mode of clavorune-snapshot: a staff page with a song from a binary
-// song file at a moment of the song, in any of the game's representations.
+// The song mode of clavorune-snapshot: the piano game itself, without a
+// window, with a song from a binary song file, drawn by the game's own Draw
+// as a learner would see it at a moment of the song.
 //
 //   clavorune-snapshot [options] SONG.kvs OUT.png
 //     --size WIDTHxHEIGHT       window size in pixels (1024x768)
 //     --stage FOLDER            where Data/ lies (the program's folder)
-//     --level 1..6              a representation of the game: 1 and 2 upright
-//                               flowers with and without names, 3 and 4 lying
-//                               flowers with and without names, 5 true notes,
-//                               6 two still pages of true notes
-//     --orientation horizontal|vertical
-//     --staffs both|bass|treble
-//     --notes true|flower|flower-names
-//     --names letters|italian
-//     --time MS                 the moment, in milliseconds of the song
+//     --level 1..6              the game's note representation (keys 1 to 6):
+//                               1 and 2 upright flowers with and without
+//                               names, 3 and 4 lying flowers with and without
+//                               names, 5 true notes, 6 two pages of true notes
+//     --names letters|italian   note names (keys A and I)
+//     --hand listen|left|right|both   who plays (keys S, L, R, P)
+//     --time MS                 the moment: the score stands there as after a
+//                               move by the game's keys
+// The game runs with a settings folder of its own, so a snapshot neither
+// reads nor changes the learner's settings.
 #pragma once
 
 // Whether the command line names a song file (an argument ending in ".kvs").

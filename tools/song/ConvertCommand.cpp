@@ -1,9 +1,7 @@
 // convert SONG.msc: the text song as SONG.kvs and SONG.mid beside it.
 #include "app/Error.h"
-#include "midi/MIDIEventList.h"
-#include "midi/MIDIFile.h"
+#include "midi/SongFilePair.h"
 #include "score/StaffObjectArray.h"
-#include "songfile/BinStaffObjectFile.h"
 #include "songfile/Format.h"
 #include "tools/song/SongTool.h"
 
@@ -18,18 +16,9 @@ int Convert(const std::vector<std::string>& arguments)
     BG_LoadSong(source, score);
     // Everything that can be wrong with the song shows before a file is touched.
     BG_PrepareSong(score);
-    BG_MIDIEventList events;
-    events.ReadScore(score);
-
     // Both files are complete on disk before either replaces anything.
-    BG_BinStaffObjectFile song;
-    song.DeferPublishing();
-    song.Write(BG_WithExtension(source, "kvs"), score);
-    BG_MIDIFile midi;
-    midi.DeferPublishing();
-    midi.WriteEvents(BG_WithExtension(source, "mid"), events);
-    song.Publish();
-    midi.Publish();
+    BG_SongFilePair files;
+    files.Write(BG_WithExtension(source, "kvs"), BG_WithExtension(source, "mid"), score);
     return 0;
 }
 

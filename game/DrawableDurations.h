@@ -1,0 +1,27 @@
+// The lengths the score's pictures have a form for: rests, and the flags and
+// beams of short notes. What a song file holds beyond them is not drawn.
+#pragma once
+
+#include "app/Types.h"
+
+inline bool BG_IsDrawnRestDuration(u32 duration)
+{
+    switch (duration) {
+    case 1: case 2: case 3: case 4: case 6: case 8: case 12:
+    case 16: case 24: case 32: case 48: case 64: case 96:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The durations a flag or a beam can be drawn for.
+inline bool BG_IsStrokeDuration(u32 duration)
+{
+    switch (duration) {
+    case 1: case 2: case 3: case 4: case 6: case 8: case 12:
+        return true;
+    default:
+        return false;
+    }
+}

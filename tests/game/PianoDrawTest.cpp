@@ -1,0 +1,334 @@
+// What the piano game draws, read back from the driver's snapshots: the staff
+// grey outside the played range, the page in play in level 6, the spiders at
+// a wrong key, the shadow of a later clef change, the limit icons, the
+// colours of a staff under the other clef, the help panel's rows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/PngReader.h"
+#include "common/ScriptRun.h"
+#include "score/StaffObjectArray.h"
+#include "songfile/BinStaffObjectFile.h"
+#include "songfile/TextStaffObjectFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr u32 kWidth = 1280;
+constexpr u32 kHeight = 720;
+
+// A rectangle of pixels, rows from the top.
+struct Area {
+    u32 mLeft;
+    u32 mTop;
+    u32 mRight;
+    u32 mBottom;
+};
+
+u32 Red(uint32_t pixel) { return pixel >> 24; }
+u32 Green(uint32_t pixel) { return (pixel >> 16) & 0xFF; }
+u32 Blue(uint32_t pixel) { return (pixel >> 8) & 0xFF; }
+
+u32 Count(const BG_Png& png, const Area& area, const std::function<bool(uint32_t)>& wanted)
+{
+    u32 count = 0;
+    for (u32 y = area.mTop; y < area.mBottom; ++y) {
+        for (u32 x = area.mLeft; x < area.mRight; ++x) {
+            count += wanted(png.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+double Share(const BG_Png& png, const Area& area, const std::function<bool(uint32_t)>& wanted)
+{
+    const double size = double(area.mRight - area.mLeft) * double(area.mBottom - area.mTop);
+    return Count(png, area, wanted) / size;
+}
+
+bool IsWhite(uint32_t pixel) { return pixel == 0xFFFFFFFFu; }
+bool IsYellow(uint32_t pixel) { return Red(pixel) > 200 && Green(pixel) > 200 && Blue(pixel) < 100; }
+bool IsLimitRed(uint32_t pixel) { return Red(pixel) > 150 && Green(pixel) < 60 && Blue(pixel) < 60; }
+// The staff lines of the coloured levels.
+bool IsLineGreen(uint32_t pixel) { return Red(pixel) == 0 && Green(pixel) == 178 && Blue(pixel) == 0; }
+bool IsLineBrown(uint32_t pixel) { return Red(pixel) == 128 && Green(pixel) == 102 && Blue(pixel) == 0; }
+bool IsMidGrey(uint32_t pixel)
+{
+    const u32 r = Red(pixel);
+    return r > 100 && r < 200 && Green(pixel) == r && Blue(pixel) == r;
+}
+
+// The page at 1280x720 (the page spans 0.92 of the width from 0.07, below a
+// header strip and above the counters), a little inside its edges.
+constexpr Area kPage{100, 70, 1260, 670};
+// With two pages: the main page above, the second below.
+constexpr Area kMainPage{100, 70, 1260, 360};
+constexpr Area kSecondPage{100, 380, 1260, 670};
+
+// The pointer's column: the middle of the yellow pixels of a page row.
+u32 PointerColumn(const BG_Png& png)
+{
+    std::vector<u32> columns;
+    for (u32 x = kPage.mLeft; x < kPage.mRight; ++x) {
+        if (IsYellow(png.Pixel(x, 330))) {
+            columns.push_back(x);
+        }
+    }
+    return columns.empty() ? 0 : columns[columns.size() / 2];
+}
+
+class PianoDraw : public ::testing::Test {
+protected:
+    // A song from the text notation as a binary song file.
+    std::string Song(const std::string& name, const std::string& records)
+    {
+        const std::string text = "TITLE " + name +
+                                 "\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 100\nKEY 0\n" + records;
+        BG_StaffObjectArray score;
+        BG_TextStaffObjectFile reader;
+        reader.ReadText(name + ".msc", text, score);
+        const std::string path = (mFolder.Path() / (name + ".kvs")).string();
+        BG_BinStaffObjectFile writer;
+        writer.Write(path, score);
+        return path;
+    }
+
+    // Runs the script (each snapshot line names a picture of the test) and
+    // reads the pictures back in order.
+    BG_ScriptResult Run(const std::string& script, std::vector<BG_Png>& pictures, const std::string& song = "")
+    {
+        std::string lines;
+        std::vector<fs::path> files;
+        std::size_t start = 0;
+        while (start < script.size()) {
+            std::size_t end = script.find('\n', start);
+            end = end == std::string::npos ? script.size() : end;
+            std::string line = script.substr(start, end - start);
+            if (line == "snapshot") {
+                files.push_back(mFolder.Path() / ("shot" + std::to_string(files.size()) + ".png"));
+                line += " " + files.back().string();
+            }
+            lines += line + "\n";
+            start = end + 1;
+        }
+        std::string arguments = "--size " + std::to_string(kWidth) + "x" + std::to_string(kHeight);
+        if (!song.empty()) {
+            arguments += " --song " + BG_ScriptRunner::Quote(song);
+        }
+        BG_ScriptResult result = mRunner.Run(lines, arguments);
+        pictures.clear();
+        for (const fs::path& file : files) {
+            BG_Png png;
+            EXPECT_TRUE(BG_ReadPng(file.string(), png)) << file;
+            pictures.push_back(png);
+        }
+        return result;
+    }
+
+    BG_ScriptRunner mRunner;
+    TempFolder mFolder;
+};
+
+TEST_F(PianoDraw, TheStaffIsGreyBeforeThePlayedRangeAndWhiteOnceTheTimeReachesIt)
+{
+    std::vector<BG_Png> shots;
+    const BG_ScriptResult result = Run("press 5\npress Down\npress Ctrl+Return\npress Home\nframes 1\nstate\n"
+                                       "snapshot\npress Ctrl+Home\nframes 1\nstate\nsnapshot\n",
+                                       shots);
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(result.mStates.size(), 2u);
+    EXPECT_LT(result.mStates[0]["time"], result.mStates[0]["start"]);
+    EXPECT_EQ(result.mStates[1]["time"], result.mStates[1]["start"]);
+    EXPECT_LT(Share(shots[0], kPage, IsWhite), 0.02) << "grey before the range";
+    EXPECT_GT(Share(shots[1], kPage, IsWhite), 0.5) << "white in it";
+}
+
+TEST_F(PianoDraw, InLevelSixThePageInPlayIsWhiteAndTheOtherGreyTillHalfTheSpanIsPassed)
+{
+    std::vector<BG_Png> shots;
+    const BG_ScriptResult result = Run("press 6\nframes 2\nsnapshot\npress Down\nframes 1\nstate\nsnapshot\n", shots);
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_GT(result.mStates[0]["time"], 0);
+    EXPECT_GT(Share(shots[0], kMainPage, IsWhite), 0.5);
+    EXPECT_LT(Share(shots[0], kSecondPage, IsWhite), 0.02);
+    EXPECT_LT(Share(shots[1], kMainPage, IsWhite), 0.02);
+    EXPECT_GT(Share(shots[1], kSecondPage, IsWhite), 0.5);
+}
+
+// D4 (62) is written on both staffs' ranges of the built-in song: just below
+// the treble staff and above the bass staff. What a wrong key adds to the
+// frame is the spiders, at the pointer, on both staffs; in listen mode none.
+TEST_F(PianoDraw, AWrongKeyShowsASpiderOnEachStaffWhereItsLineFitsAndNoneInListenMode)
+{
+    for (const std::string hand : {"P", "S"}) {
+        SCOPED_TRACE(hand);
+        std::vector<BG_Png> plain;
+        std::vector<BG_Png> wrong;
+        const std::string start = "press 5\npress " + hand + "\nframes 5\n";
+        ASSERT_EQ(Run(start + "frames 3\nsnapshot\n", plain).mStatus, 0);
+        const BG_ScriptResult result = Run(start + "on 62\nframes 3\nstate\nsnapshot\n", wrong);
+        ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+        ASSERT_EQ(plain.size(), 1u);
+        ASSERT_EQ(wrong.size(), 1u);
+        if (hand == "S") {
+            EXPECT_EQ(wrong[0].mRgba, plain[0].mRgba);
+            continue;
+        }
+        EXPECT_EQ(result.mStates[0]["failures"], 1);
+        const u32 pointer = PointerColumn(plain[0]);
+        ASSERT_GT(pointer, 0u);
+        // The changed pixels, above and below the gap between the staffs.
+        u32 upper = 0;
+        u32 lower = 0;
+        u32 away = 0;
+        for (u32 y = kPage.mTop; y < kPage.mBottom; ++y) {
+            for (u32 x = kPage.mLeft; x < kPage.mRight; ++x) {
+                if (wrong[0].Pixel(x, y) == plain[0].Pixel(x, y)) {
+                    continue;
+                }
+                if (x + 40 < pointer || x > pointer + 40) {
+                    ++away;
+                } else if (y < 320) {
+                    ++upper;
+                } else {
+                    ++lower;
+                }
+            }
+        }
+        EXPECT_GT(upper, 100u) << "the spider on the treble staff";
+        EXPECT_GT(lower, 100u) << "the spider on the bass staff";
+        EXPECT_EQ(away, 0u);
+    }
+}
+
+// A song for the right hand only, with or without a clef change of the bass
+// staff: the bass staff's clef and lines show what is in force there.
+class PianoDrawClefs : public PianoDraw {
+protected:
+    std::string Melody(const std::string& name, const std::string& clef)
+    {
+        std::string records = clef;
+        for (u32 location = 0; location < 256; location += 16) {
+            records += "NOTE " + std::to_string(67 + (location / 16) % 5) + " 0 16 " + std::to_string(location) + "\n";
+        }
+        return Song(name, records);
+    }
+};
+
+TEST_F(PianoDrawClefs, AClefChangeAtTheStartDrawsNoShadowALaterOneItsShadowAtItsPlace)
+{
+    std::vector<BG_Png> none;
+    std::vector<BG_Png> atStart;
+    std::vector<BG_Png> later;
+    const std::string script = "press 5\nframes 2\nsnapshot\n";
+    ASSERT_EQ(Run(script, none, Melody("plain", "")).mStatus, 0);
+    ASSERT_EQ(Run(script, atStart, Melody("at start", "CLEF LEFT 0\n")).mStatus, 0);
+    ASSERT_EQ(Run(script, later, Melody("later", "CLEF LEFT 32\n")).mStatus, 0);
+    ASSERT_EQ(none.size(), 1u);
+    ASSERT_EQ(atStart.size(), 1u);
+    ASSERT_EQ(later.size(), 1u);
+    // The bass staff from the pointer on, right of its clef and key.
+    const u32 pointer = PointerColumn(none[0]);
+    ASSERT_GT(pointer, 100u);
+    const Area bassStaff{pointer - 60, 400, kPage.mRight, kPage.mBottom};
+    const auto changed = [&bassStaff](const BG_Png& a, const BG_Png& b) {
+        u32 count = 0;
+        for (u32 y = bassStaff.mTop; y < bassStaff.mBottom; ++y) {
+            for (u32 x = bassStaff.mLeft; x < bassStaff.mRight; ++x) {
+                count += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(changed(none[0], atStart[0]), 0u);
+    EXPECT_GT(changed(none[0], later[0]), 500u);
+    // The shadow is see-through grey, not the black of a clef in force.
+    EXPECT_GT(Count(later[0], bassStaff, IsMidGrey), Count(none[0], bassStaff, IsMidGrey) + 300);
+}
+
+TEST_F(PianoDrawClefs, InColouredLevelsTheBassStaffTurnsGreenUnderATrebleClefAtThePointer)
+{
+    std::vector<BG_Png> plain;
+    std::vector<BG_Png> switched;
+    const std::string script = "press 3\nframes 2\nsnapshot\n";
+    ASSERT_EQ(Run(script, plain, Melody("plain", "")).mStatus, 0);
+    ASSERT_EQ(Run(script, switched, Melody("switched", "CLEF LEFT 0\n")).mStatus, 0);
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_EQ(switched.size(), 1u);
+    // Lying staffs: the treble staff above the middle, the bass staff below.
+    const Area treble{kPage.mLeft, kPage.mTop, kPage.mRight, 360};
+    const Area bass{kPage.mLeft, 360, kPage.mRight, kPage.mBottom};
+    EXPECT_GT(Count(plain[0], treble, IsLineGreen), 1000u);
+    EXPECT_GT(Count(plain[0], bass, IsLineBrown), 1000u);
+    EXPECT_EQ(Count(plain[0], bass, IsLineGreen), 0u);
+    EXPECT_GT(Count(switched[0], bass, IsLineGreen), 1000u);
+    EXPECT_EQ(Count(switched[0], bass, IsLineBrown), 0u);
+    EXPECT_GT(Count(switched[0], treble, IsLineGreen), 1000u);
+}
+
+// The end of the range at the second measure, seen from the start: its icons
+// stand ahead of the pointer, none at the start (at 0); Ctrl+Space removes it.
+TEST_F(PianoDraw, NoEndLimitIconOnceTheRangeIsRemovedAndNoStartIconAtZero)
+{
+    std::vector<BG_Png> shots;
+    const BG_ScriptResult result = Run("press 5\npress Down\npress Ctrl+Backspace\npress Home\nframes 1\nstate\n"
+                                       "snapshot\npress Ctrl+Space\nframes 1\nstate\nsnapshot\n",
+                                       shots);
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(result.mStates[0]["start"], 0);
+    EXPECT_LT(result.mStates[0]["end"], 0xFFFFFFFFu);
+    EXPECT_GT(result.mStates[1]["end"], result.mStates[0]["end"]) << "the song's end again";
+    const u32 pointer = PointerColumn(shots[0]);
+    ASSERT_GT(pointer, 0u);
+    const Area nearStart{kPage.mLeft, kPage.mTop, pointer + 100, kPage.mBottom};
+    const Area ahead{pointer + 100, kPage.mTop, kPage.mRight, kPage.mBottom};
+    EXPECT_EQ(Count(shots[0], nearStart, IsLimitRed), 0u);
+    EXPECT_GT(Count(shots[0], ahead, IsLimitRed), 200u) << "four end icons";
+    EXPECT_EQ(Count(shots[1], kPage, IsLimitRed), 0u);
+}
+
+// The panel fills the height of a 1280x720 window (scaled to 0.75): its first
+// row (dark red) 2 string heights below its top, its last key (blue) 48.
+TEST_F(PianoDraw, TheHelpPanelsFirstAndLastRowsStandWhereTheTableSays)
+{
+    std::vector<BG_Png> shots;
+    const BG_ScriptResult result = Run("press 5\npress F1\nframes 2\nsnapshot\npress Esc\nframes 2\nstate\nsnapshot\n", shots);
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    ASSERT_EQ(shots.size(), 2u);
+    const double unit = 0.015 * 0.75 * kWidth;  // one string height in pixels
+    const auto rows = [&](const BG_Png& png, const std::function<bool(uint32_t)>& wanted, u32 right) {
+        std::vector<u32> found;
+        for (u32 y = 0; y < kHeight; ++y) {
+            for (u32 x = 160; x < right; ++x) {
+                if (wanted(png.Pixel(x, y))) {
+                    found.push_back(y);
+                    break;
+                }
+            }
+        }
+        return found;
+    };
+    const auto darkRed = [](uint32_t p) { return Red(p) > 100 && Red(p) < 160 && Green(p) < 40 && Blue(p) < 40; };
+    const auto blue = [](uint32_t p) { return Red(p) < 60 && Green(p) < 60 && Blue(p) > 200; };
+    const std::vector<u32> first = rows(shots[0], darkRed, 1120);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NEAR((first.front() + first.back()) / 2.0, 2 * unit, unit);
+    const std::vector<u32> keys = rows(shots[0], blue, 400);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_NEAR(keys.back(), 48 * unit, unit);
+    EXPECT_NEAR(keys.front(), 16 * unit, unit);
+    // Esc closed it: the staff page of true notes again, nothing dark red.
+    EXPECT_EQ(result.mStates[0]["help"], false);
+    EXPECT_TRUE(rows(shots[1], darkRed, 1120).empty());
+}
+
+}  // namespace
