@@ -552,6 +552,9 @@ void BG_ZuveDiradGame::DrawLabels()
     mOfLabel.Draw();
     mTotalLabel.Draw();
     mWaitWatch.Draw();
+    if (mSpeed != BG_PracticeSpeed::kNormal) {
+        mSpeedLabel.Draw();
+    }
     // Shows only while its frames run, where the last early release put it.
     mUps.Draw();
     DrawHelpLabel();

@@ -255,11 +255,15 @@ private:
     void ApplySongSpeed();
     void ChangeSpeed(int direction);
     void ShowSpeed();
+    // Left of the help hint beside the watch, in the hint's size.
+    void PlaceSpeedLabel();
     void ProcessPracticeKeys();
     // At the start of a frame of the main stage: answers 1 while a count-in
     // holds the score; what is left of the frame after it is in elapsedMs.
     u32 PracticeFrame(u32& elapsedMs);
     void RecordResult();
+    // The browser's "best ..." after each song's caption, from mResults.
+    void ShowBestResults();
 
     BG_PracticeSpeed mSpeeds;
     u32 mSpeed = BG_PracticeSpeed::kNormal;
@@ -274,6 +278,7 @@ private:
     u32 mCountInRequested = 0;
     u32 mPlayBegin = 0;
     u32 mResultsErrorShown = 0;
+    std::vector<BG_PracticeResult> mResults;
 
     std::string mLoadedBook;
     std::string mLoadedTitle;

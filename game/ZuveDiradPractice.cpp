@@ -43,6 +43,12 @@ bool IsEmpty(const BG_StaffObjectArray& score)
 
 void BG_ZuveDiradGame::LoadPracticeSettings()
 {
+    // An unreadable record shows no best results.
+    std::string why;
+    if (!mResultsLog.Read(mResults, &why)) {
+        std::fprintf(stderr, "Clavorune: the results cannot be read: %s\n", why.c_str());
+    }
+    ShowBestResults();
     if (gRegistry == nullptr) {
         return;
     }
@@ -61,6 +67,20 @@ void BG_ZuveDiradGame::LoadPracticeSettings()
         }
     } catch (const BG_Error&) {
     }
+}
+
+void BG_ZuveDiradGame::ShowBestResults()
+{
+    BG_SongLibraryImage::SongNotes notes;
+    for (const BG_PracticeResult& result : mResults) {
+        auto& note = notes[{result.mBook, result.mTitle}];
+        if (note.empty()) {
+            const BG_PracticeResult* best = BG_BestResult(mResults, result.mBook, result.mTitle);
+            note = best != nullptr ? BG_BestResultText(*best) : std::string();
+        }
+    }
+    std::erase_if(notes, [](const auto& entry) { return entry.second.empty(); });
+    mLibraryImage.SetSongNotes(std::move(notes));
 }
 
 void BG_ZuveDiradGame::SavePracticeSettings()
@@ -125,6 +145,13 @@ void BG_ZuveDiradGame::ShowSpeed()
     char text[32];
     std::snprintf(text, sizeof text, "Speed %u%%", mSpeed);
     mSpeedLabel = text;
+}
+
+void BG_ZuveDiradGame::PlaceSpeedLabel()
+{
+    mSpeedLabel.SetCharSize(mHelpLabel.mWidth);
+    mSpeedLabel.mAlign = 2;
+    mSpeedLabel.SetPosition(mHelpLabel.mX - mHelpLabel.TextWidth() - 3.0f * mHelpLabel.mWidth, mHelpLabel.mY);
 }
 
 void BG_ZuveDiradGame::ProcessPracticeKeys()
@@ -199,6 +226,8 @@ void BG_ZuveDiradGame::RecordResult()
     result.mWaitSeconds = WatchSeconds();
     std::string why;
     if (mResultsLog.Append(result, &why)) {
+        mResults.push_back(std::move(result));
+        ShowBestResults();
         return;
     }
     // Told once a run; later failures go to standard error only.

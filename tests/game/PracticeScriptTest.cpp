@@ -234,6 +234,33 @@ TEST_F(PracticeScript, APerfectPlayAtSeventyPercentIsRecordedAndTheSettingsComeB
     EXPECT_EQ(TempFolder::Read(mRunner.ResultsFile()), text) << "no new line without a song played through";
 }
 
+// Played through from the library, the song shows its best result after
+// its caption in the browser, at once and after the next start.
+TEST_F(PracticeScript, TheBrowserShowsTheBestResultAfterTheSongsCaption)
+{
+    {
+        BG_ScriptSession session(mRunner.ConfigFolder(), {"--frame-ms", std::to_string(kFrameMs)}, mWork);
+        session.Send("press F");
+        session.Send("press Return");
+        session.Send("press Return");
+        const nlohmann::json start = session.State();
+        ASSERT_TRUE(start.is_object()) << session.Errors();
+        ASSERT_EQ(start["book"], "Book");
+        const nlohmann::json end = BG_PlayPerfectly(session, start, 20000);
+        ASSERT_TRUE(end.is_object()) << session.Errors();
+        ASSERT_EQ(end["finished"], true);
+        session.Send("press F");
+        const nlohmann::json browser = session.State();
+        ASSERT_TRUE(browser.is_object()) << session.Errors();
+        EXPECT_EQ(browser["notes"], nlohmann::json::array({"best 9/9 at 100%"})) << browser["captions"];
+        EXPECT_EQ(session.Finish(), 0) << session.Errors();
+    }
+    const BG_ScriptResult next = mRunner.Run("press F\nstate\n", "", false, mWork);
+    ASSERT_EQ(next.mStatus, 0) << next.mErrors;
+    ASSERT_EQ(next.mStates.size(), 1u);
+    EXPECT_EQ(next.mStates[0]["notes"], nlohmann::json::array({"best 9/9 at 100%"}));
+}
+
 // Listening with the metronome on: a count-in of one measure while the
 // score stands at its start, then the song's beats, the first of each
 // measure accented.

@@ -36,6 +36,7 @@ std::string BG_ScriptReportJson(const BG_ScriptReport& report)
         {"help", game.mHelp},
         {"library", game.mLibrary},
         {"captions", game.mCaptions},
+        {"notes", game.mSongNotes},
         {"book", game.mBook},
         {"song", game.mSong},
         {"start", game.mStart},

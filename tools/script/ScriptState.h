@@ -37,6 +37,8 @@ struct BG_ScriptGameState {
     bool mLibrary = false;
     // While the browser is shown: the captions of its current book's songs.
     std::vector<std::string> mCaptions;
+    // Beside each caption: the song's best result, or an empty text.
+    std::vector<std::string> mSongNotes;
     std::string mBook;
     std::string mSong;
     u32 mStart = 0;
