@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/PlayAlong.h"
+#include "common/PngReader.h"
 #include "common/ScriptRun.h"
 #include "common/ScriptSession.h"
 #include "common/TempFolder.h"
@@ -186,6 +187,35 @@ TEST_F(PracticeScript, SpeedStaysWithinItsRangeAndScalesTheDueTimes)
     EXPECT_EQ(dueTime(result.mStates[1], 62), 16u * 155);
     EXPECT_EQ(dueTime(result.mStates[2], 62), 16u * 41);
     EXPECT_EQ(result.mStates[2]["total"], "9");
+}
+
+// "Speed 70%" stands in the bottom strip left of the help hint, in the
+// watch's blue, and only while the speed is not the song's own.
+TEST_F(PracticeScript, TheSpeedLabelShowsOnlyAwayFromTheSongsTempo)
+{
+    const fs::path normal = mFolder.Path() / "normal.png";
+    const fs::path slow = mFolder.Path() / "slow.png";
+    const BG_ScriptResult result =
+        mRunner.Run("frames 2\nsnapshot " + normal.string() + "\npress -\npress -\npress -\nframes 2\nsnapshot " +
+                        slow.string() + "\npress =\npress =\npress =\nframes 2\nsnapshot " + normal.string() +
+                        "\n",
+                    "--size 1280x720 --song '" + mSongPath + "'", false, mWork);
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    const auto labelPixels = [](const fs::path& file) {
+        BG_Png png;
+        EXPECT_TRUE(BG_ReadPng(file.string(), png)) << file;
+        u32 count = 0;
+        for (png_uint_32 y = png.mHeight * 94 / 100; y < png.mHeight; ++y) {
+            for (png_uint_32 x = png.mWidth * 45 / 100; x < png.mWidth * 70 / 100; ++x) {
+                const uint32_t p = png.Pixel(x, y);
+                const int r = p >> 24, g = (p >> 16) & 0xFF, b = (p >> 8) & 0xFF;
+                count += r < 40 && g > 80 && g < 125 && b > 130 && b < 175 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(labelPixels(normal), 0u);
+    EXPECT_GT(labelPixels(slow), 100u);
 }
 
 // A perfect play at 70 % counts every note, writes one results line and
