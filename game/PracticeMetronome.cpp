@@ -22,6 +22,10 @@ void BG_PracticeMetronome::SetBeat(u32 beatMs, u32 beatsPerMeasure)
 
 void BG_PracticeMetronome::Arm(u32 time, u32 countIn)
 {
+    // The output may have been opened or opened again since the last tick.
+    if (mOn == 1) {
+        mSound.SelectInstrument();
+    }
     mNextBeat = (static_cast<u64>(time) + mBeatMs - 1) / mBeatMs;
     mCountingIn = mOn == 1 && countIn != 0 ? 1 : 0;
     mCountInTime = 0;

@@ -335,6 +335,8 @@ void BG_ZuveDiradGame::Activate()
     OpenMIDIDevices();
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
+    // The metronome's instrument goes to the output opened again.
+    mMetronomeRearm = 1;
 }
 
 void BG_ZuveDiradGame::DiscardCommandKeys()

@@ -3,6 +3,7 @@
 // for the next start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -261,6 +262,9 @@ TEST_F(PracticeScript, APerfectPlayAtSeventyPercentIsRecordedAndTheSettingsComeB
     EXPECT_EQ(next.mStates[0]["speed"], 70);
     EXPECT_EQ(next.mStates[0]["metronome"], true);
     EXPECT_EQ(next.mStates[1]["finished"], false);
+    EXPECT_NE(std::find(next.mStates[1]["midi"].begin(), next.mStates[1]["midi"].end(), nlohmann::json({0xC3, 115, 0})),
+              next.mStates[1]["midi"].end())
+        << "the woodblock is chosen on the output opened at the start" << next.mStates[1]["midi"];
     EXPECT_EQ(TempFolder::Read(mRunner.ResultsFile()), text) << "no new line without a song played through";
 }
 
