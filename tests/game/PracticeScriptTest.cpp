@@ -11,12 +11,10 @@
 #include "common/PlayAlong.h"
 #include "common/PngReader.h"
 #include "common/ScriptRun.h"
+#include "common/ScriptWorkFolder.h"
 #include "common/ScriptSession.h"
 #include "common/TempFolder.h"
 #include "play/ResultsLog.h"
-#include "score/StaffObjectArray.h"
-#include "songfile/BinStaffObjectFile.h"
-#include "songfile/TextStaffObjectFile.h"
 
 namespace fs = std::filesystem;
 
@@ -51,18 +49,8 @@ class PracticeScript : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
-        ASSERT_NE(stage, nullptr);
         mWork = mFolder.Path() / "work";
-        fs::create_directories(mWork / "Songs/Book");
-        fs::create_symlink(fs::path(stage) / "Data", mWork / "Data");
-        fs::copy_file(fs::path(stage) / "settings.conf", mWork / "settings.conf");
-        BG_StaffObjectArray score;
-        BG_TextStaffObjectFile reader;
-        reader.ReadText("song.msc", kSong, score);
-        mSongPath = (mWork / "Songs/Book/song.kvs").string();
-        BG_BinStaffObjectFile writer;
-        writer.Write(mSongPath, score);
+        mSongPath = BG_MakeScriptWorkFolder(mWork, kSong);
     }
 
     std::unique_ptr<BG_ScriptSession> Session()
