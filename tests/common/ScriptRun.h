@@ -22,8 +22,9 @@ struct BG_ScriptResult {
 
 class BG_ScriptRunner {
 public:
-    // The settings folder (XDG_CONFIG_HOME) lives as long as the runner, so
-    // that a later run sees what an earlier one stored.
+    // The settings folder (XDG_CONFIG_HOME, and the learner's files under
+    // XDG_DATA_HOME) lives as long as the runner, so that a later run sees
+    // what an earlier one stored.
     const std::filesystem::path& ConfigFolder() const { return mConfig.Path(); }
     std::filesystem::path UserSettingsFile() const
     {
@@ -41,7 +42,8 @@ public:
         TempFolder::Write(scriptFile, script);
         const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
         const std::filesystem::path folder = workFolder.empty() ? std::filesystem::path(stage ? stage : ".") : workFolder;
-        std::string command = "cd " + Quote(folder) + " && XDG_CONFIG_HOME=" + Quote(mConfig.Path()) + " " +
+        std::string command = "cd " + Quote(folder) + " && XDG_CONFIG_HOME=" + Quote(mConfig.Path()) +
+                              " XDG_DATA_HOME=" + Quote(mConfig.Path() / "data") + " " +
                               Quote(CLAVORUNE_SCRIPT) + " " + arguments + (fromStdin ? " < " : " ") +
                               Quote(scriptFile) + " > " + Quote(out) + " 2> " + Quote(err);
         const int status = std::system(command.c_str());

@@ -3,13 +3,23 @@
 #include <new>
 
 #include "game/ZuveDiradGame.h"
+#include "platform/DataFolder.h"
 #include "score/MusicNote.h"
 
 namespace {
 
 class PianoScriptGame : public BG_ScriptGame {
 public:
-    BG_ScreenGame* Make(BG_GLWindow* window) override { return new (std::nothrow) BG_ZuveDiradGame(window); }
+    // As the program, with the learner's own songs in the library.
+    BG_ScreenGame* Make(BG_GLWindow* window) override
+    {
+        auto* game = new (std::nothrow) BG_ZuveDiradGame(window);
+        const std::filesystem::path learnerSongs = LearnerSongsFolder();
+        if (game != nullptr && !learnerSongs.empty()) {
+            game->mLibraryImage.AddFolder(learnerSongs.string());
+        }
+        return game;
+    }
     void OpenSong(BG_ScreenGame& game, const std::string& path) override { Piano(game).OpenSong(path); }
     void ReadState(BG_ScreenGame& screenGame, BG_ScriptGameState& state) override
     {

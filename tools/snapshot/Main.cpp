@@ -18,7 +18,7 @@
 #include "tools/snapshot/LibrarySnapshot.h"
 #include "tools/snapshot/SnapshotRun.h"
 #include "tools/snapshot/SongSnapshot.h"
-#include "platform/SettingsFile.h"
+#include "platform/DataFolder.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     }
     int width = 1024;
     int height = 768;
-    std::filesystem::path stage = ProgramFolder();
+    std::filesystem::path stage = ProgramDataFolder("clavorune");
     std::string drawing;
     std::string output;
     for (int i = 1; i < argc; ++i) {

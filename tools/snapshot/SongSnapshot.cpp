@@ -13,7 +13,7 @@
 
 #include "app/Error.h"
 #include "game/ZuveDiradGame.h"
-#include "platform/SettingsFile.h"
+#include "platform/DataFolder.h"
 #include "tools/script/ScriptGame.h"
 #include "tools/script/ScriptHost.h"
 #include "tools/snapshot/SnapshotRun.h"
@@ -41,7 +41,7 @@ int Usage(const std::string& complaint)
 struct SongShot {
     int mWidth = 1024;
     int mHeight = 768;
-    std::filesystem::path mStage = ProgramFolder();
+    std::filesystem::path mStage = ProgramDataFolder("clavorune");
     std::filesystem::path mSong;
     std::filesystem::path mOutput;
     // Game keys pressed in this order once the song is open.
