@@ -72,14 +72,9 @@ void BG_ZuveDiradGame::LoadPracticeSettings()
 void BG_ZuveDiradGame::ShowBestResults()
 {
     BG_SongLibraryImage::SongNotes notes;
-    for (const BG_PracticeResult& result : mResults) {
-        auto& note = notes[{result.mBook, result.mTitle}];
-        if (note.empty()) {
-            const BG_PracticeResult* best = BG_BestResult(mResults, result.mBook, result.mTitle);
-            note = best != nullptr ? BG_BestResultText(*best) : std::string();
-        }
+    for (const auto& [song, best] : BG_BestResults(mResults)) {
+        notes.emplace(song, BG_BestResultText(best));
     }
-    std::erase_if(notes, [](const auto& entry) { return entry.second.empty(); });
     mLibraryImage.SetSongNotes(std::move(notes));
 }
 

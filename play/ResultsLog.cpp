@@ -234,27 +234,56 @@ bool BG_ResultsLog::Read(std::vector<BG_PracticeResult>& results, std::string* w
     return true;
 }
 
+namespace {
+
+// A play of the whole song with notes to play.
+bool Counts(const BG_PracticeResult& result)
+{
+    return result.mRange == "all" && result.mTotal != 0;
+}
+
+// Whether result beats best: more right for the total (compared without
+// rounding), then the faster, then the fewer failures; a tie goes to the
+// later play, which comes later in the record.
+bool Beats(const BG_PracticeResult& result, const BG_PracticeResult& best)
+{
+    const u64 mine = static_cast<u64>(result.mRight) * best.mTotal;
+    const u64 theirs = static_cast<u64>(best.mRight) * result.mTotal;
+    if (mine != theirs) {
+        return mine > theirs;
+    }
+    if (result.mSpeed != best.mSpeed) {
+        return result.mSpeed > best.mSpeed;
+    }
+    return result.mFailures <= best.mFailures;
+}
+
+}  // namespace
+
 const BG_PracticeResult* BG_BestResult(const std::vector<BG_PracticeResult>& results, const std::string& book,
                                        const std::string& title)
 {
     const BG_PracticeResult* best = nullptr;
     for (const BG_PracticeResult& result : results) {
-        if (result.mBook != book || result.mTitle != title || result.mRange != "all" || result.mTotal == 0) {
+        if (result.mBook == book && result.mTitle == title && Counts(result) &&
+            (best == nullptr || Beats(result, *best))) {
+            best = &result;
+        }
+    }
+    return best;
+}
+
+std::map<std::pair<std::string, std::string>, BG_PracticeResult> BG_BestResults(
+    const std::vector<BG_PracticeResult>& results)
+{
+    std::map<std::pair<std::string, std::string>, BG_PracticeResult> best;
+    for (const BG_PracticeResult& result : results) {
+        if (!Counts(result)) {
             continue;
         }
-        if (best == nullptr) {
-            best = &result;
-            continue;
-        }
-        // right / total compared without rounding.
-        const u64 mine = static_cast<u64>(result.mRight) * best->mTotal;
-        const u64 theirs = static_cast<u64>(best->mRight) * result.mTotal;
-        if (mine != theirs) {
-            best = mine > theirs ? &result : best;
-        } else if (result.mSpeed != best->mSpeed) {
-            best = result.mSpeed > best->mSpeed ? &result : best;
-        } else if (result.mFailures <= best->mFailures) {
-            best = &result;
+        const auto [place, added] = best.try_emplace({result.mBook, result.mTitle}, result);
+        if (!added && Beats(result, place->second)) {
+            place->second = result;
         }
     }
     return best;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Types.h"
@@ -66,5 +68,8 @@ private:
 // the fewer failures, then the later play. Null when there is none.
 const BG_PracticeResult* BG_BestResult(const std::vector<BG_PracticeResult>& results, const std::string& book,
                                        const std::string& title);
+// The best play of every song that has one, by book and title, in one pass.
+std::map<std::pair<std::string, std::string>, BG_PracticeResult> BG_BestResults(
+    const std::vector<BG_PracticeResult>& results);
 // "best 27/30 at 80%".
 std::string BG_BestResultText(const BG_PracticeResult& result);

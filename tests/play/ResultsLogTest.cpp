@@ -114,6 +114,10 @@ TEST(ResultsLog, TheBestIsTheMostRightThenTheFasterThenTheFewerFailures)
     EXPECT_EQ(best, &results[3]);
     EXPECT_EQ(BG_BestResultText(*best), "best 27/30 at 80%");
     EXPECT_EQ(BG_BestResult(results, "Other Book", "Song"), nullptr);
+    const auto all = BG_BestResults(results);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all.at({"Book", "Song"}), results[3]);
+    EXPECT_EQ(all.at({"Book", "Other"}), otherSong);
     EXPECT_EQ(BG_BestResult({Result(5, 5, 150, 0, "2-3")}, "Book", "Song"), nullptr) << "a part is no play of the song";
 }
 
