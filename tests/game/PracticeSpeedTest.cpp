@@ -2,12 +2,15 @@
 // score timed anew and laid out again, and the speeds kept per song.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "app/Error.h"
 #include "game/PracticeSpeed.h"
 #include "score/MusicNote.h"
 #include "score/StaffObjectArray.h"
+#include "songfile/BinStaffObjectFile.h"
 #include "songfile/TextStaffObjectFile.h"
 
 namespace {
@@ -67,6 +70,35 @@ protected:
     }
     BG_StaffObjectArray mScore;
 };
+
+// Every shipped song (octave marks, triplets, clef changes) slowed down,
+// sped up and brought back lays out as it did at first.
+TEST_F(Retime, EveryShippedSongComesBackTheSameFromTheOtherSpeeds)
+{
+    const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
+    ASSERT_NE(stage, nullptr);
+    u32 songs = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(stage) / "Songs")) {
+        if (entry.path().extension() != ".kvs") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().string());
+        mScore.Clear();
+        BG_BinStaffObjectFile().Read(entry.path().string(), mScore);
+        mScore.Rebuild();
+        mScore.ArrangeObjects();
+        mScore.CountPlayableNotes();
+        const u32 k = mScore.mTimeCompression;
+        const Look before = Take();
+        for (const u32 percent : {40u, 150u, 100u}) {
+            BG_PracticeSpeed::Retime(mScore, BG_PracticeSpeed::Compression(k, percent));
+        }
+        mScore.SetTime(0);
+        EXPECT_EQ(Take(), before);
+        ++songs;
+    }
+    EXPECT_GT(songs, 10u);
+}
 
 TEST_F(Retime, HalfSpeedDoublesEveryTimeKeepsThePlaceAndTheLayoutComesBackTheSame)
 {
