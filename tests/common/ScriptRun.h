@@ -30,6 +30,9 @@ public:
     {
         return mConfig.Path() / "Tarnwickhold/Clavorune/2/settings.conf";
     }
+    // The user's data folder (XDG_DATA_HOME) is kept beside the settings.
+    std::filesystem::path DataFolder() const { return mConfig.Path() / "data"; }
+    std::filesystem::path ResultsFile() const { return DataFolder() / "Tarnwickhold/Clavorune/results.tsv"; }
 
     // script goes in as a file, or on standard input when fromStdin is set.
     // arguments come before the script's name; workFolder defaults to the stage.
@@ -43,7 +46,7 @@ public:
         const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
         const std::filesystem::path folder = workFolder.empty() ? std::filesystem::path(stage ? stage : ".") : workFolder;
         std::string command = "cd " + Quote(folder) + " && XDG_CONFIG_HOME=" + Quote(mConfig.Path()) +
-                              " XDG_DATA_HOME=" + Quote(mConfig.Path() / "data") + " " +
+                              " XDG_DATA_HOME=" + Quote(DataFolder()) + " " +
                               Quote(CLAVORUNE_SCRIPT) + " " + arguments + (fromStdin ? " < " : " ") +
                               Quote(scriptFile) + " > " + Quote(out) + " 2> " + Quote(err);
         const int status = std::system(command.c_str());

@@ -50,7 +50,8 @@ struct SongShot {
     u32 mTimeMs = 0;
 };
 
-// A settings folder of the snapshot's own, gone with it.
+// A settings folder of the snapshot's own (and no books of the learner's),
+// gone with it.
 class OwnSettingsFolder {
 public:
     OwnSettingsFolder()
@@ -61,6 +62,7 @@ public:
         }
         mPath = pattern;
         setenv("XDG_CONFIG_HOME", mPath.c_str(), 1);
+        setenv("XDG_DATA_HOME", (mPath / "data").c_str(), 1);
     }
     ~OwnSettingsFolder()
     {
