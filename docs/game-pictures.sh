@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes pictures of the piano game with the scripted driver, each from a
-# fresh start with settings of its own: the six levels of the built-in song
-# while a note waits, a held note, a wrong and a late key, a hidden note
-# revealed, a played range, result columns, the help panel and the browser,
-# and the staff page at other window sizes.
+# fresh start with settings of its own and none of the learner's books: the
+# six levels of the built-in song while a note waits, a held note, a wrong and
+# a late key, a hidden note revealed, a played range, result columns, the
+# help panel and the browser, and the staff page at other window sizes.
 #
 #   docs/game-pictures.sh [STAGE] [OUT]     (build/stage, build/game-pictures)
 #
@@ -32,7 +32,8 @@ shot() {
   local config="$configs/$name"
   mkdir -p "$config"
   { cat; echo "snapshot $out/$name.png"; } >"$config/script.txt"
-  (cd "$folder" && XDG_CONFIG_HOME="$config" "$stage/clavorune-script" --size "$size" "$config/script.txt" >/dev/null)
+  (cd "$folder" && XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$config/data" \
+    "$stage/clavorune-script" --size "$size" "$config/script.txt" >/dev/null)
   echo "$out/$name.png"
 }
 

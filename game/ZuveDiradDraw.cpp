@@ -160,8 +160,6 @@ void BG_ZuveDiradGame::DrawTwoPages()
     const u32 main = CurrentMainStaff();
     for (BG_StaffPage* page : {&mStaffPage, &mStaffPage2}) {
         const bool inPlay = page == &mStaffPage ? main != 0 : main == 0;
-        page->SetBassLineColor(0.3f, 0.3f, 0.3f);
-        page->SetTrebleLineColor(0.3f, 0.3f, 0.3f);
         SetPageGrey(*page, outside || !inPlay ? 0.8f : 1.0f);
     }
     for (BG_StaffPage* page : {&mStaffPage, &mStaffPage2}) {
@@ -208,14 +206,17 @@ void BG_ZuveDiradGame::DrawPageBars()
     float x = 0.0f;
     float bottom = 0.0f;
     float top = 0.0f;
-    u32 count = 0;
-    // The measures of the shown span only: the rest cannot stand on a page.
-    for (const auto& owned : score.mTacts) {
-        BG_TactObject& tact = *owned;
+    // The measures are in time order: only those of the shown span can stand
+    // on a page, so the walk starts at the first of them and ends after it.
+    const auto first = std::lower_bound(score.mTacts.begin(), score.mTacts.end(), score.mPageStart,
+                                        [](const auto& tact, u32 time) { return tact->mTime < time; });
+    u32 count = static_cast<u32>(first - score.mTacts.begin());
+    for (auto it = first; it != score.mTacts.end(); ++it) {
+        BG_TactObject& tact = **it;
         ++count;
         const float position = PagePosition(tact);
         if (position < 0.0f) {
-            continue;
+            break;
         }
         BG_StaffPage& page = *mCurrentPage;
         if (tact.mTime % half == 0) {
@@ -552,6 +553,9 @@ void BG_ZuveDiradGame::DrawLabels()
     mOfLabel.Draw();
     mTotalLabel.Draw();
     mWaitWatch.Draw();
+    if (mSpeed != BG_PracticeSpeed::kNormal) {
+        mSpeedLabel.Draw();
+    }
     // Shows only while its frames run, where the last early release put it.
     mUps.Draw();
     DrawHelpLabel();

@@ -87,6 +87,8 @@ BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GLWindow* window)
     mWaitWatch.SetColor(1.0f, 1.0f, 0.9f);
     mWaitWatch.mText.SetColor(0.0f, 0.4f, 0.6f);
     mBarLine.SetColor(0.3f, 0.3f, 0.3f);
+    mSpeedLabel.SetColor(0.0f, 0.4f, 0.6f);
+    ShowSpeed();
     ResetLevelDefinition();
     mStatistics.Reset();
     mResultColumn.Reset();
@@ -148,6 +150,7 @@ void BG_ZuveDiradGame::LoadGameResources()
 void BG_ZuveDiradGame::StartGame()
 {
     SetLevel(0);
+    LoadPracticeSettings();
     mStaffObjectArray.Clear();
     mLibraryImage.LoadBooks("kvs", 0);
     const std::string book = ReadStoredName("Current Book");
@@ -166,6 +169,7 @@ void BG_ZuveDiradGame::StartGame()
     }
     mTitleLabel = mStaffObjectArray.mTitle;
     mAuthorLabel = mStaffObjectArray.mAuthor;
+    ApplySongSpeed();
     ResetPlay();
     mStaffObjectArray.Start();
     ShowTotal();
@@ -246,6 +250,7 @@ u32 BG_ZuveDiradGame::LoadSongFromLibrary()
 
 void BG_ZuveDiradGame::StartLoadedSong()
 {
+    ApplySongSpeed();
     SetLevel(mLevel);
     ResetPlay();
     mStaffObjectArray.Start();
@@ -330,6 +335,8 @@ void BG_ZuveDiradGame::Activate()
     OpenMIDIDevices();
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
+    // The metronome's instrument goes to the output opened again.
+    mMetronomeRearm = 1;
 }
 
 void BG_ZuveDiradGame::DiscardCommandKeys()
@@ -337,7 +344,7 @@ void BG_ZuveDiradGame::DiscardCommandKeys()
     static constexpr u32 kCommandKeys[] = {'F', 'G', 'R', 'L', 'P', 'S', 'H', 'V', '1', '2', '3', '4', '5', '6',
                                            BG_VK::Return, BG_VK::Tab, BG_VK::Up, BG_VK::Down, BG_VK::Escape,
                                            BG_VK::Space, BG_VK::Home, BG_VK::End, BG_VK::Left, BG_VK::Right,
-                                           BG_VK::Back};
+                                           BG_VK::Back, 'M', 0xBD, 0xBB, 0x6D, 0x6B};
     for (u32 key : kCommandKeys) {
         // A key still held acts only when pressed again.
         if (AsyncKeys().ReadKey(key)) {
@@ -359,6 +366,7 @@ void BG_ZuveDiradGame::SaveSettings()
         gRegistry->WriteString("Current Book", mLoadedBook.c_str());
         gRegistry->WriteString("Current Song", mLoadedTitle.c_str());
     }
+    SavePracticeSettings();
     BG_StaffObjectGame::SaveSettings();
 }
 

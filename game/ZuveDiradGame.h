@@ -10,10 +10,13 @@
 #include <string>
 
 #include "app/Error.h"
+#include "game/PracticeMetronome.h"
+#include "game/PracticeSpeed.h"
 #include "game/StaffObjectGame.h"
 #include "midi/Metronome.h"
 #include "midi/MusicBox.h"
 #include "play/ResultColumn.h"
+#include "play/ResultsLog.h"
 #include "play/SongLibraryImage.h"
 #include "play/Statistics.h"
 #include "render/Bitmap.h"
@@ -139,6 +142,9 @@ public:
     u32 PlayEnd() const { return mStaffObjectArray.EndTime(); }
     // The due notes, earliest first (the list of state 3).
     const BG_StaffObjectList& DueList() const { return mStaffObjectArray.mStateLists[kStateDue]; }
+    u32 SpeedPercent() const { return mSpeed; }
+    u32 MetronomeOn() const { return mPracticeMetronome.On(); }
+    u32 CountingIn() const { return mPracticeMetronome.CountingIn(); }
 
     BG_StaffPage mStaffPage2;
     u32 mSecondPage = 0;
@@ -189,6 +195,10 @@ public:
     u32 mRightSwitched = 0;
     u32 mRightInOctave = 0;
 
+    // "Speed 70%" beside the watch while the speed is not 100 %.
+    BG_StringImage mSpeedLabel;
+    BG_ResultsLog mResultsLog;
+
 private:
     // Clear, read, Rebuild and ArrangeObjects, and the checks that the song
     // can be laid out; on a failure the box and an empty score. 1 when loaded.
@@ -236,6 +246,39 @@ private:
     void DrawWrongKeyMarks();
     void DrawLateKeyMarks();
     void DrawLabels();
+
+    // The practice tools (ZuveDiradPractice.cpp): the speed kept per song,
+    // the metronome with its count-in, the record of songs played through.
+    void LoadPracticeSettings();
+    void SavePracticeSettings();
+    // After a song is loaded: its kept speed applied to the song's tempo.
+    void ApplySongSpeed();
+    void ChangeSpeed(int direction);
+    void ShowSpeed();
+    // Left of the help hint beside the watch, in the hint's size.
+    void PlaceSpeedLabel();
+    void ProcessPracticeKeys();
+    // At the start of a frame of the main stage: answers 1 while a count-in
+    // holds the score; what is left of the frame after it is in elapsedMs.
+    u32 PracticeFrame(u32& elapsedMs);
+    void RecordResult();
+    // The browser's "best ..." after each song's caption, from mResults.
+    void ShowBestResults();
+
+    BG_PracticeSpeed mSpeeds;
+    u32 mSpeed = BG_PracticeSpeed::kNormal;
+    u32 mSongCompression = 1;  // the song's own tempo
+    u32 mSpeedsChanged = 0;
+    u32 mMetronomeChanged = 0;
+    BG_PracticeMetronome mPracticeMetronome{mMetronome};
+    // Set by every jump of the score: the next frame takes the place the
+    // play begins at, and sets the metronome there.
+    u32 mPlayReset = 1;
+    u32 mMetronomeRearm = 0;
+    u32 mCountInRequested = 0;
+    u32 mPlayBegin = 0;
+    u32 mResultsErrorShown = 0;
+    std::vector<BG_PracticeResult> mResults;
 
     std::string mLoadedBook;
     std::string mLoadedTitle;

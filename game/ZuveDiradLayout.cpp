@@ -90,6 +90,7 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     mWaitWatch.SetPosition(0.5f - mWaitWatch.mWidth, -top);
     mHelpLabel.mAlign = 2;
     mHelpLabel.SetPosition(0.5f - 1.25f * mWaitWatch.mWidth, 0.7f * mHelpLabel.mHeight - top);
+    PlaceSpeedLabel();
 
     BG_NotePicture& picture = *mCurrentNotePicture;
     picture.SetSize(2.0f * ld, 2.0f * ld);

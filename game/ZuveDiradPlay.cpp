@@ -41,6 +41,9 @@ u32 BG_ZuveDiradGame::MainStage(u32 elapsedMs)
     if (score.mFinished == 1) {
         return 1;
     }
+    if (PracticeFrame(elapsedMs) != 0) {
+        return 1;
+    }
     ControlScore();
     if (score.IsFinished() != 0 && mKeyboard.AnyKeyDown() == 0) {
         OnSongFinished();
@@ -50,6 +53,10 @@ u32 BG_ZuveDiradGame::MainStage(u32 elapsedMs)
     const u32 ran = score.RunInterval(elapsedMs);
     if (ran == 0 || mStepMode == 1) {
         mWaitWatch.RunInterval(elapsedMs);
+    }
+    // The end of the played range is no beat of the song.
+    if (score.mTime < score.EndTime()) {
+        mPracticeMetronome.Follow(score.mTime);
     }
     return 1;
 }
@@ -301,6 +308,7 @@ void BG_ZuveDiradGame::OnEarlyRelease(BG_StaffNote& note)
 
 void BG_ZuveDiradGame::OnSongFinished()
 {
+    RecordResult();
     mMusicBox.Reset();
     // The keys still held were echoed: they are released, not only forgotten.
     mKeyboard.ResetKeys();
@@ -320,6 +328,7 @@ void BG_ZuveDiradGame::ResetPlay()
     mWaitWatch.SetStop(1);
     mStaffObjectArray.mFinished = 0;
     mStaffObjectArray.SetStop(1);
+    mPlayReset = 1;
 }
 
 namespace {
@@ -427,6 +436,7 @@ void BG_ZuveDiradGame::ProcessKeys()
     const bool ctrl = AsyncKeys().ReadKey(BG_VK::Control);
     const auto pressed = [this](u32 key) { return AsyncKeyPressedOnce(key) != 0; };
     const auto chooseHand = [this, &score](u32 mode) {
+        mCountInRequested = 1;
         score.SetHandMode(mode);
         ResetPlay();
         score.Start();
@@ -448,6 +458,7 @@ void BG_ZuveDiradGame::ProcessKeys()
         ResetPlay();
     }
     if (pressed(BG_VK::Home)) {
+        mCountInRequested = 1;
         score.SetTime(ctrl ? score.StartTime() : 0);
         ResetPlay();
     }
@@ -510,4 +521,5 @@ void BG_ZuveDiradGame::ProcessKeys()
             SetLevel(level);
         }
     }
+    ProcessPracticeKeys();
 }

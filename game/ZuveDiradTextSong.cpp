@@ -1,5 +1,7 @@
 // The library of text songs: a text song chosen in it is read, checked,
 // written as a binary song and a MIDI file beside it, and then played.
+#include <filesystem>
+
 #include "app/Error.h"
 #include "game/ZuveDiradGame.h"
 #include "midi/SongFilePair.h"
@@ -35,14 +37,17 @@ u32 BG_ZuveDiradGame::ConvertTextSong()
     }
     const BG_SongBook& book = *mLibraryImage.CurrentBook();
     const BG_SongDescription& song = *book.CurrentSong(mLibraryImage.mCurrentSong);
-    const std::string base = mLibraryImage.mFolder + "/" + book.mName + "/" + song.mFileTitle;
+    // Beside the text song, in whichever library folder holds it (the
+    // learner's own, as the shipped ones are read-only once installed).
+    const std::string textPath = mLibraryImage.SongPath(book, song);
+    const std::string base = (std::filesystem::path(textPath).parent_path() / song.mFileTitle).string();
     mStaffObjectArray.Clear();
     // Nothing is written before the song has been read and laid out, and
     // neither file replaces its old one before both are complete: a song
     // that fails leaves the files of an earlier conversion as they were.
     const char* caption = kReadTextErrorCaption;
     try {
-        ReadTextSong(mLibraryImage.SongPath(book, song));
+        ReadTextSong(textPath);
         caption = kDeployErrorCaption;
         DeploySong();
         BG_SongFilePair files;

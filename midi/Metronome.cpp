@@ -8,6 +8,11 @@ BG_Metronome::BG_Metronome(u32 beatInterval) : mBeatInterval(beatInterval)
     if (beatInterval == 0) {
         throw BG_Error("BG_Metronome::BG_Metronome: beat interval must not be 0");
     }
+    SelectInstrument();
+}
+
+void BG_Metronome::SelectInstrument()
+{
     BG_MIDILock lock;
     BG_MIDI::SetChannel(kChannel);
     BG_MIDI::SetProgram(kProgram);
@@ -18,7 +23,7 @@ BG_Metronome::~BG_Metronome()
     try {
         BG_MIDILock lock;
         BG_MIDI::SetChannel(kChannel);
-        BG_MIDI::StopPlayNote(mNote, 64);
+        BG_MIDI::StopPlayNote(StruckNote(), 64);
     } catch (const BG_Error&) {
         // A note out of range was never struck; nothing to release.
     }
@@ -38,10 +43,17 @@ u32 BG_Metronome::Update()
     const u32 beat = mTime / mBeatInterval + 1;
     if (beat > mBeats) {
         mBeats = beat;
-        BG_MIDILock lock;
-        BG_MIDI::SetChannel(kChannel);
-        BG_MIDI::StopPlayNote(mNote, 64);
-        BG_MIDI::PlayNote(mNote, 64);
+        Strike(0);
     }
     return 1;
+}
+
+void BG_Metronome::Strike(u32 accent)
+{
+    const u32 note = accent != 0 ? mAccentNote : mNote;
+    BG_MIDILock lock;
+    BG_MIDI::SetChannel(kChannel);
+    BG_MIDI::StopPlayNote(StruckNote(), 64);
+    BG_MIDI::PlayNote(note, accent != 0 ? mAccentVelocity : mVelocity);
+    mStruckNote = note;
 }

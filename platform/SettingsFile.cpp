@@ -454,24 +454,40 @@ bool SyncSettingsFile(const std::filesystem::path& path, std::string& complaint)
     return true;
 }
 
-std::filesystem::path UserConfigFolder()
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path (relative
+// values are to be ignored), else the home folder's `fallback`.
+std::filesystem::path XdgFolder(const char* variable, const char* fallback)
 {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome && configHome[0] == '/') {
-        return configHome;  // relative values are to be ignored
+    const char* value = std::getenv(variable);
+    if (value && value[0] == '/') {
+        return value;
     }
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0') {
-        return std::filesystem::path(home) / ".config";
+        return std::filesystem::path(home) / fallback;
     }
     struct passwd entry {};
     struct passwd* found = nullptr;
     char buffer[4096];
     if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
         found->pw_dir && found->pw_dir[0] != '\0') {
-        return std::filesystem::path(found->pw_dir) / ".config";
+        return std::filesystem::path(found->pw_dir) / fallback;
     }
     return {};
+}
+
+}  // namespace
+
+std::filesystem::path UserConfigFolder()
+{
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::filesystem::path UserDataFolder()
+{
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
 std::filesystem::path ProgramFolder()

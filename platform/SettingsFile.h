@@ -86,6 +86,9 @@ bool SyncSettingsFile(const std::filesystem::path& path, std::string& complaint)
 // to an absolute path, else $HOME/.config (the password database's home
 // folder when HOME is unset). Empty when no home folder can be found.
 std::filesystem::path UserConfigFolder();
+// The folder of the user's own files: $XDG_DATA_HOME when it is absolute,
+// else $HOME/.local/share (home as above). Empty without a home folder.
+std::filesystem::path UserDataFolder();
 
 // The folder of the running program (from /proc/self/exe); empty if unknown.
 std::filesystem::path ProgramFolder();

@@ -75,6 +75,11 @@ void InsertSorted(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item
 bool BG_SongBook::LoadSongs(const std::string& folder, const std::string& extension, u32 isText)
 {
     mSongs.clear();
+    return AddSongs(folder, extension, isText);
+}
+
+bool BG_SongBook::AddSongs(const std::string& folder, const std::string& extension, u32 isText)
+{
     const std::string bookFolder = folder + "/" + mName;
     std::vector<std::string> names;
     if (!ListFolder(bookFolder, false, names)) {
@@ -103,6 +108,7 @@ bool BG_SongBook::LoadSongs(const std::string& folder, const std::string& extens
             throw BG_Error("Failure create a song description");
         }
         song->mFileName = name;
+        song->mFolder = folder;
         song->mFileTitle = midi ? BG_MIDIImport::FileTitleOf(name) : name.substr(0, name.size() - extension.size() - 1);
         if (isText == 0) {
             try {
@@ -146,22 +152,41 @@ void BG_SongLibrary::LoadBooks(const std::string& extension, u32 isText)
     mCurrentBook = -1;
     mCurrentSong = -1;
     mExtension = extension;
+    LoadBooksOf(mFolder, extension, isText);
+    for (const std::string& folder : mMoreFolders) {
+        LoadBooksOf(folder, extension, isText);
+    }
+    if (!mBooks.empty()) {
+        EnterBook(0);
+    }
+}
+
+void BG_SongLibrary::LoadBooksOf(const std::string& folder, const std::string& extension, u32 isText)
+{
     std::vector<std::string> names;
-    if (!ListFolder(mFolder, true, names)) {
+    if (!ListFolder(folder, true, names)) {
         return;
     }
+    // Names are unique within one folder: only a later folder's books can
+    // join one already listed.
+    const bool mayJoin = !mBooks.empty();
     for (const std::string& name : names) {
+        if (mayJoin) {
+            const auto same = std::find_if(mBooks.begin(), mBooks.end(),
+                                           [&](const std::unique_ptr<BG_SongBook>& b) { return b->mName == name; });
+            if (same != mBooks.end()) {
+                (*same)->AddSongs(folder, extension, isText);
+                continue;
+            }
+        }
         std::unique_ptr<BG_SongBook> book(new (std::nothrow) BG_SongBook(name));
         if (!book) {
             throw BG_Error("Failure to create a song book");
         }
-        if (!book->LoadSongs(mFolder, extension, isText)) {
+        if (!book->LoadSongs(folder, extension, isText)) {
             continue;
         }
         InsertSorted(mBooks, std::move(book), [](const BG_SongBook& b) -> const std::string& { return b.mName; });
-    }
-    if (!mBooks.empty()) {
-        EnterBook(0);
     }
 }
 
@@ -302,7 +327,7 @@ u32 BG_SongLibrary::PrevSong()
 
 std::string BG_SongLibrary::SongPath(const BG_SongBook& book, const BG_SongDescription& song) const
 {
-    return mFolder + "/" + book.mName + "/" + song.mFileName;
+    return (song.mFolder.empty() ? mFolder : song.mFolder) + "/" + book.mName + "/" + song.mFileName;
 }
 
 std::string BG_SongLibrary::CurrentSongPath() const

@@ -21,6 +21,8 @@ struct BG_SongDescription {
     std::string mFileTitle;  // the file name without "." and the extension
     // The whole file name: the extension as it is on disk ("Song.KVS").
     std::string mFileName;
+    // The library folder whose book holds the file.
+    std::string mFolder;
 };
 
 class BG_SongBook {
@@ -36,6 +38,10 @@ public:
     // reads no headers. Answers false, leaving the book
     // empty, when the folder cannot be listed.
     bool LoadSongs(const std::string& folder, const std::string& extension, u32 isText);
+    // Adds the songs of folder/mName to those listed, each in its place
+    // (after the equal captions already there). False when the folder
+    // cannot be listed; the book then stays as it was.
+    bool AddSongs(const std::string& folder, const std::string& extension, u32 isText);
     // Raises "BG_SongBook::CurrentSong:\nNo song at current index" for an
     // index outside the list.
     BG_SongDescription* CurrentSong(i32 index) const;
@@ -54,8 +60,13 @@ public:
     BG_SongLibrary(const BG_SongLibrary&) = delete;
     BG_SongLibrary& operator=(const BG_SongLibrary&) = delete;
 
-    // Rescans the folder; a folder that cannot be listed gives an empty
-    // library. The cursor goes to the first book and its first song.
+    // Another folder of books listed with those of mFolder (the learner's
+    // own songs beside the shipped ones): a book of the same name in both
+    // shows the songs of both, mFolder's first among equal captions.
+    void AddFolder(std::string folder) { mMoreFolders.push_back(std::move(folder)); }
+
+    // Rescans the folders; folders that cannot be listed add no books. The
+    // cursor goes to the first book and its first song.
     void LoadBooks(const std::string& extension, u32 isText);
     // Raises "BG_SongLibrary::CurrentBook:\nNo book at current index" when
     // mCurrentBook is outside the list.
@@ -77,12 +88,13 @@ public:
     u32 PrevSong();
 
     i32 BookCount() const { return static_cast<i32>(mBooks.size()); }
-    // The file of a song of a book: folder/book/file name.
+    // The file of a song of a book: its folder/book/file name.
     std::string SongPath(const BG_SongBook& book, const BG_SongDescription& song) const;
     // The file of the current song; empty when no song is current.
     std::string CurrentSongPath() const;
 
     std::string mFolder;
+    std::vector<std::string> mMoreFolders;
     std::string mExtension;
     i32 mCurrentBook = -1;
     i32 mCurrentSong = -1;
@@ -90,6 +102,8 @@ public:
     std::vector<std::unique_ptr<BG_SongBook>> mBooks;
 
 private:
+    // Lists the books of one folder into mBooks.
+    void LoadBooksOf(const std::string& folder, const std::string& extension, u32 isText);
     // The current book, or null when there is none (-1).
     BG_SongBook* BookOrNull() const;
     // Moves to book index and its first song.

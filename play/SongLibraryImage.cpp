@@ -61,6 +61,9 @@ bool BG_SongLibraryImage::SizeTexts()
     }
     mRowPainter.SetFullSize(0.8f * mBookRow);
     mSongRowPainter.SetFullSize(0.8f * mSongRow);
+    mSongNotePainter.SetFullSize(0.6f * mSongRow);
+    mSongNotePainter.mAlign = 0;
+    mSongNotePainter.SetColor(0.0f, 0.5f, 0.2f);
     mBackLine.SetFullSize(0.8f * mSongRow);
     mSongX = 2.0f * mSongRowPainter.mWidth;
     PlaceHelpLine(mBookHelpLine);
@@ -207,10 +210,42 @@ void BG_SongLibraryImage::DrawSongPage()
         } else {
             mSongRowPainter.SetColor(0.0f, 0.0f, 0.0f);
         }
-        DrawFitted(mSongRowPainter, book.mSongs[static_cast<std::size_t>(k)]->mCaption.c_str(), mSongX,
-                   mFirstSongY - static_cast<float>(k - mFirstSong) * s);
+        const BG_SongDescription& song = *book.mSongs[static_cast<std::size_t>(k)];
+        DrawSongRow(song.mCaption.c_str(), SongNote(book, song), mFirstSongY - static_cast<float>(k - mFirstSong) * s);
     }
     mSongHelpLine.Draw();
+}
+
+const std::string* BG_SongLibraryImage::SongNote(const BG_SongBook& book, const BG_SongDescription& song) const
+{
+    const std::string& title = song.mTitle.empty() ? song.mFileTitle : song.mTitle;
+    const auto found = mSongNotes.find({book.mName, title});
+    return found == mSongNotes.end() ? nullptr : &found->second;
+}
+
+void BG_SongLibraryImage::DrawSongRow(const char* caption, const std::string* note, float y)
+{
+    if (note == nullptr) {
+        DrawFitted(mSongRowPainter, caption, mSongX, y);
+        return;
+    }
+    const float gap = 2.0f * mSongRowPainter.mWidth;
+    const float captionWidth = mSongRowPainter.TextWidth(caption);
+    const float noteWidth = mSongNotePainter.TextWidth(note->c_str());
+    const float room = mWidth - mSongX - kMargin;
+    const float scale = std::min(1.0f, room / std::max(captionWidth + gap + noteWidth, 1e-6f));
+    const float captionNatural = mSongRowPainter.mWidth;
+    const float noteNatural = mSongNotePainter.mWidth;
+    mSongRowPainter.SetWidth(captionNatural * scale);
+    mSongRowPainter.SetPosition(mSongX, y);
+    mSongRowPainter.Draw(caption);
+    mSongNotePainter.SetWidth(noteNatural * scale);
+    // The notes share the caption's baseline.
+    const float drop = mSongRowPainter.mHeight - mSongNotePainter.mHeight;
+    mSongNotePainter.SetPosition(mSongX + scale * (captionWidth + gap), y - 0.5f * drop);
+    mSongNotePainter.Draw(note->c_str());
+    mSongRowPainter.SetWidth(captionNatural);
+    mSongNotePainter.SetWidth(noteNatural);
 }
 
 void BG_SongLibraryImage::FillRow(float y, float height, float r, float g, float b) const

@@ -3,7 +3,9 @@
 // is its top-left corner; rows go downwards from there.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "app/Types.h"
 #include "play/SongLibrary.h"
@@ -26,6 +28,12 @@ public:
     void LoadPictures();
     // Clears the view and draws the current page.
     void Draw();
+    // Texts shown after the captions of the song page ("best 27/30 at
+    // 80%"), by book name and song title.
+    using SongNotes = std::map<std::pair<std::string, std::string>, std::string>;
+    void SetSongNotes(SongNotes notes) { mSongNotes = std::move(notes); }
+    // The note of a song, or null.
+    const std::string* SongNote(const BG_SongBook& book, const BG_SongDescription& song) const;
 
     u32 mMode = 0;
     i32 mFirstBook = 0;
@@ -34,6 +42,7 @@ public:
 
     BG_StringImage mRowPainter;
     BG_StringImage mSongRowPainter;
+    BG_StringImage mSongNotePainter;
     BG_StringImage mBackLine;
     BG_StringImage mBookHelpLine;
     BG_StringImage mSongHelpLine;
@@ -52,6 +61,7 @@ public:
     float mLowerSongMarksY = 0.0f;
     float mSongX = 0.0f;
     bool mTextsSized = false;
+    SongNotes mSongNotes;
 
 private:
     // Sizes the lines of text for the rows; false while the font is not built.
@@ -64,5 +74,8 @@ private:
     // Draws text with the painter, narrowed when it would not fit between x
     // and the right edge (or, centred, between both edges).
     void DrawFitted(BG_StringImage& painter, const char* text, float x, float y);
+    // A song's caption and its note after it, both narrowed alike when
+    // together they would not fit.
+    void DrawSongRow(const char* caption, const std::string* note, float y);
     void PlaceHelpLine(BG_StringImage& line);
 };

@@ -6,7 +6,7 @@
 #include "app/Registry.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlDisplayModes.h"
-#include "platform/SettingsFile.h"
+#include "platform/DataFolder.h"
 #include "tuning/TuningApp.h"
 #include "tuning/TuningMIDIDevices.h"
 
@@ -21,7 +21,9 @@ int main()
     BG_Registry registry;
     BG_TuningMIDIDevices devices;
     BG_SdlDisplayModes modes;
-    BG_TuningApp app(registry, devices, modes, ProgramFolder());
+    // Its help pages and icon: beside it in the stage, in share/clavorune
+    // when installed.
+    BG_TuningApp app(registry, devices, modes, ProgramDataFolder("clavorune"));
     app.InitInstance();
     return app.ExitCode();
 }

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/TempFolder.h"
+#include "tools/snapshot/PngFile.h"
 #include "common/XWindows.h"
 
 namespace fs = std::filesystem;
@@ -153,9 +156,12 @@ bool KeysUp(std::initializer_list<KeySym> keys)
     return up;
 }
 
+// Variables set for a started program; an empty value unsets the variable.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 class Game {
 public:
-    Game(const fs::path& program, const fs::path& workFolder, const fs::path& configHome, const fs::path& log)
+    Game(const fs::path& program, const fs::path& workFolder, const Environment& environment, const fs::path& log)
         : mLog(log)
     {
         mPid = fork();
@@ -165,7 +171,9 @@ public:
             if (chdir(workFolder.c_str()) != 0) {
                 _exit(126);
             }
-            setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+            for (const auto& [name, value] : environment) {
+                value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
+            }
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -182,21 +190,17 @@ public:
     int WaitForExit(std::chrono::milliseconds limit = 20s)
     {
         auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(mPid, &status, WNOHANG) == mPid) {
-                mEnded = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
+        while (Running() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(20ms);
         }
-        return -1;
+        return mEnded ? mExitCode : -1;
     }
     bool Running()
     {
         int status = 0;
         if (!mEnded && waitpid(mPid, &status, WNOHANG) == mPid) {
             mEnded = true;
+            mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         return !mEnded;
     }
@@ -207,6 +211,7 @@ public:
 private:
     pid_t mPid = -1;
     bool mEnded = false;
+    int mExitCode = -1;
     fs::path mLog;
 };
 
@@ -225,6 +230,7 @@ protected:
         ASSERT_NE(stage, nullptr) << "CTest sets CLAVORUNE_STAGE_DIR";
         mStage = stage;
         mConfig = mRoot / "config";
+        mData = mRoot / "data";
         mUserFile = mConfig / "Tarnwickhold/Clavorune/2/settings.conf";
         fs::create_directories(mRoot / "bin");
     }
@@ -251,10 +257,13 @@ protected:
     {
         return StartIn(mStage, program, log);
     }
+    // The settings and the learner's own files go to folders of the test's.
     std::unique_ptr<Game> StartIn(const fs::path& workFolder, const fs::path& program,
                                   const std::string& log = "game.log")
     {
-        return std::make_unique<Game>(program, workFolder, mConfig, mRoot / log);
+        return std::make_unique<Game>(program, workFolder,
+                                      Environment{{"XDG_CONFIG_HOME", mConfig}, {"XDG_DATA_HOME", mData}},
+                                      mRoot / log);
     }
 
     // Repeats `answer` until the window `box` has gone (a box just created
@@ -321,6 +330,14 @@ protected:
             DismissMIDIInputWarning();
             std::this_thread::sleep_for(50ms);
         }
+        if (game.Running()) {
+            // What the display holds and where the game's threads wait.
+            ADD_FAILURE() << "no window named \"" << name << "\" after " << limit.count() << " ms\n"
+                          << Shell("xwininfo -root -tree 2>&1")
+                          << Shell("cd /proc/" + std::to_string(game.Pid()) +
+                                   "/task && for t in *; do echo \"$(cat $t/comm): $(cat $t/wchan)\"; done 2>&1")
+                          << Shell("eu-stack -p " + std::to_string(game.Pid()) + " 2>&1");
+        }
         return {};
     }
     // The splash is drawn over the middle of the window; the frame loop's
@@ -357,7 +374,62 @@ protected:
         return code;
     }
 
-    fs::path mRoot, mStage, mConfig, mUserFile;
+    // An installed game as the desktop's menu starts it: in the learner's
+    // home folder, with no XDG variables. It opens its window, draws its
+    // first frame and saves its settings at Ctrl+X, all in that home.
+    // `picture` names the window's picture left in build/tests/.
+    void PlayFromHome(const fs::path& program, const fs::path& home, const std::string& picture)
+    {
+        fs::create_directories(home);
+        Game game(program, home, Environment{{"HOME", home}, {"XDG_CONFIG_HOME", ""}, {"XDG_DATA_HOME", ""}},
+                  mRoot / "installed.log");
+        std::string window = WaitForWindow(kCaption, game);
+        ASSERT_FALSE(window.empty()) << game.Log();
+        ASSERT_TRUE(WaitForFirstFrame(window, game)) << game.Log();
+        // The built-in song on its staff page: the page's grey frame at the
+        // left edge, and the staffs and notes in colour on the white.
+        ASSERT_TRUE(WaitUntil([&] { return PixelAt(window, 3, 240) == 0xCCCCCC; })) << game.Log();
+        const WindowPicture shot = Screenshot(window);
+        ASSERT_GT(shot.mWidth, 0);
+        std::vector<u8> rgba;  // bottom row first, as BG_WritePng takes it
+        int coloured = 0;
+        for (int y = shot.mHeight - 1; y >= 0; --y) {
+            for (int x = 0; x < shot.mWidth; ++x) {
+                const long pixel = shot.At(x, y);
+                coloured += pixel != 0xFFFFFF && pixel != 0xCCCCCC ? 1 : 0;
+                rgba.insert(rgba.end(), {u8(pixel >> 16), u8(pixel >> 8), u8(pixel), 255});
+            }
+        }
+        EXPECT_GT(coloured, shot.mWidth * shot.mHeight / 50) << "the staff page is drawn";
+        BG_WritePng((fs::path(CLAVORUNE_BUILD_DIR) / "tests" / picture).string(), shot.mWidth, shot.mHeight, rgba);
+        // The desktop matches the window to its menu entry by this class.
+        EXPECT_EQ(WindowClass(window), "clavorune");
+        EXPECT_EQ(QuitWithCtrlX(game, window), 0) << game.Log();
+        EXPECT_EQ(game.Log().find("looking in the working folder"), std::string::npos) << game.Log();
+        EXPECT_NE(ReadFile(home / ".config/Tarnwickhold/Clavorune/2/settings.conf").find("\"ABC\"=dword:00000001"),
+                  std::string::npos)
+            << game.Log();
+        EXPECT_TRUE(fs::is_regular_file(home / ".local/share/Tarnwickhold/Clavorune/Songs/README.txt"));
+        EXPECT_EQ(TempFolder::Names(home), (std::set<std::string>{".config", ".local"}))
+            << "nothing else is written in the home folder";
+    }
+    static std::string WindowClass(const std::string& id)
+    {
+        std::string name;
+        if (Display* display = XOpenDisplay(nullptr)) {
+            XClassHint hint{};
+            if (XGetClassHint(display, std::stoul(id), &hint) != 0) {
+                name = hint.res_class ? hint.res_class : "";
+                XFree(hint.res_name);
+                XFree(hint.res_class);
+            }
+            XCloseDisplay(display);
+        }
+        return name;
+    }
+    static std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+
+    fs::path mRoot, mStage, mConfig, mData, mUserFile;
 };
 
 TEST_F(EndToEnd, OpensItsWindowAndCtrlXEndsItAndWritesTheSettingsBack)
@@ -511,7 +583,7 @@ TEST_F(EndToEnd, AMissingFullScreenValueStopsTheStartBeforeAnyWindow)
     auto game = Start(Install(ShippedGame(), settings));
 
     std::string box = WaitForWindow("ERROR", *game);
-    ASSERT_FALSE(box.empty()) << game->Log();
+    ASSERT_FALSE(box.empty()) << "exit code " << game->WaitForExit(0ms) << "\n" << game->Log();
     EXPECT_TRUE(Windows(kCaption).empty()) << "the game window was opened";
     EXPECT_NE(game->Log().find("ERROR: Error to Read Registery \"Full Screen\""), std::string::npos) << game->Log();
     ASSERT_TRUE(AnswerBox(box));
@@ -574,6 +646,76 @@ TEST_F(EndToEnd, DivisionByZeroOnTheEntryThreadIsShownAndTheSettingsAreStillSave
     ASSERT_TRUE(AnswerBox(box));
     EXPECT_EQ(game->WaitForExit(), 1) << game->Log();
     EXPECT_NE(ReadFile(mUserFile).find("\"ABC\"=dword:00000001"), std::string::npos) << ReadFile(mUserFile);
+}
+
+TEST_F(EndToEnd, TheGameInstalledUnderAPrefixRunsFromTheHomeFolder)
+{
+    const fs::path prefix = mRoot / "prefix";
+    const std::string install = Shell(Quote(CLAVORUNE_CMAKE) + " --install " + Quote(CLAVORUNE_BUILD_DIR) +
+                                      " --prefix " + Quote(prefix) + " 2>&1; echo status $?");
+    ASSERT_NE(install.find("status 0\n"), std::string::npos) << install;
+    PlayFromHome(prefix / "bin/clavorune", mRoot / "home", "installed-game.png");
+    EXPECT_EQ(TempFolder::Names(prefix / "share/clavorune"),
+              (std::set<std::string>{"Data", "Songs", "help", "icons", "settings.conf"}))
+        << "the game writes nothing into its installation";
+}
+
+TEST_F(EndToEnd, TheDebianPackageHoldsTheInstallationAndItsGameRuns)
+{
+    const fs::path output = mRoot / "package";
+    const std::string made = Shell("cd " + Quote(CLAVORUNE_BUILD_DIR) + " && " + Quote(CLAVORUNE_CPACK) +
+                                   " -G DEB -B " + Quote(output) + " 2>&1; echo status $?");
+    ASSERT_NE(made.find("status 0\n"), std::string::npos) << made;
+    const fs::path package = output / (std::string("clavorune_") + CLAVORUNE_VERSION + "_" +
+                                       Shell("dpkg --print-architecture | tr -d '\\n'") + ".deb");
+    ASSERT_TRUE(fs::is_regular_file(package)) << made;
+
+    const auto field = [&](const std::string& name) {
+        return Shell("dpkg-deb -f " + Quote(package) + " " + name + " | tr -d '\\n'");
+    };
+    EXPECT_EQ(field("Package"), "clavorune");
+    EXPECT_EQ(field("Version"), CLAVORUNE_VERSION);
+    const std::string depends = field("Depends");
+    // The libraries the programs link, and what they open at run time.
+    for (const char* dependency : {"libsdl2-2.0-0", "libfluidsynth3", "libasound2", "libgtk-3-0", "libpng16-16",
+                                   "libfreetype6", "libfontconfig1", "libgl1", "libegl1",
+                                   "timgm6mb-soundfont | fluid-soundfont-gm", "fonts-liberation | fonts-dejavu-core",
+                                   "libgl1-mesa-dri"}) {
+        EXPECT_NE(depends.find(dependency), std::string::npos) << dependency << " in " << depends;
+    }
+    // Every file under /usr, owned by root; the programs and what they read.
+    std::istringstream listing(Shell("dpkg-deb -c " + Quote(package)));
+    std::set<std::string> files;
+    for (std::string line; std::getline(listing, line);) {
+        std::istringstream fields(line);
+        std::string mode, owner, size, date, time, path;
+        fields >> mode >> owner >> size >> date >> time;
+        std::getline(fields >> std::ws, path);
+        EXPECT_EQ(owner, "root/root") << line;
+        EXPECT_EQ(path.rfind("./usr/", 0), 0u) << line;
+        files.insert(path);
+    }
+    for (const char* file : {"./usr/bin/clavorune", "./usr/bin/clavorune-tuning", "./usr/bin/clavorune-song",
+                             "./usr/bin/clavorune-snapshot", "./usr/share/clavorune/Data/French Song Demo.kvs",
+                             "./usr/share/clavorune/settings.conf", "./usr/share/clavorune/help/index.html",
+                             "./usr/share/applications/com.tarnwickhold.Clavorune.desktop",
+                             "./usr/share/applications/com.tarnwickhold.Clavorune.Tuning.desktop",
+                             "./usr/share/metainfo/com.tarnwickhold.Clavorune.metainfo.xml",
+                             "./usr/share/icons/hicolor/256x256/apps/clavorune.png",
+                             "./usr/share/man/man6/clavorune.6.gz", "./usr/share/doc/clavorune/copyright"}) {
+        EXPECT_EQ(files.count(file), 1u) << file;
+    }
+    // The package manager can satisfy every dependency on this system.
+    if (!Shell("command -v apt-get").empty()) {
+        const std::string simulated = Shell("apt-get install --simulate " + Quote(package) + " 2>&1; echo status $?");
+        EXPECT_NE(simulated.find("status 0\n"), std::string::npos) << simulated;
+    }
+
+    // Unpacked into a scratch root, its game runs as the installed one does.
+    const fs::path root = mRoot / "root";
+    const std::string unpacked = Shell("dpkg-deb -x " + Quote(package) + " " + Quote(root) + " 2>&1; echo status $?");
+    ASSERT_NE(unpacked.find("status 0\n"), std::string::npos) << unpacked;
+    PlayFromHome(root / "usr/bin/clavorune", mRoot / "home", "packaged-game.png");
 }
 
 }  // namespace

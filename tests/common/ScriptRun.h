@@ -22,13 +22,17 @@ struct BG_ScriptResult {
 
 class BG_ScriptRunner {
 public:
-    // The settings folder (XDG_CONFIG_HOME) lives as long as the runner, so
-    // that a later run sees what an earlier one stored.
+    // The settings folder (XDG_CONFIG_HOME, and the learner's files under
+    // XDG_DATA_HOME) lives as long as the runner, so that a later run sees
+    // what an earlier one stored.
     const std::filesystem::path& ConfigFolder() const { return mConfig.Path(); }
     std::filesystem::path UserSettingsFile() const
     {
         return mConfig.Path() / "Tarnwickhold/Clavorune/2/settings.conf";
     }
+    // The user's data folder (XDG_DATA_HOME) is kept beside the settings.
+    std::filesystem::path DataFolder() const { return mConfig.Path() / "data"; }
+    std::filesystem::path ResultsFile() const { return DataFolder() / "Tarnwickhold/Clavorune/results.tsv"; }
 
     // script goes in as a file, or on standard input when fromStdin is set.
     // arguments come before the script's name; workFolder defaults to the stage.
@@ -41,7 +45,8 @@ public:
         TempFolder::Write(scriptFile, script);
         const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
         const std::filesystem::path folder = workFolder.empty() ? std::filesystem::path(stage ? stage : ".") : workFolder;
-        std::string command = "cd " + Quote(folder) + " && XDG_CONFIG_HOME=" + Quote(mConfig.Path()) + " " +
+        std::string command = "cd " + Quote(folder) + " && XDG_CONFIG_HOME=" + Quote(mConfig.Path()) +
+                              " XDG_DATA_HOME=" + Quote(DataFolder()) + " " +
                               Quote(CLAVORUNE_SCRIPT) + " " + arguments + (fromStdin ? " < " : " ") +
                               Quote(scriptFile) + " > " + Quote(out) + " 2> " + Quote(err);
         const int status = std::system(command.c_str());

@@ -48,6 +48,7 @@ public:
                 _exit(126);
             }
             setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+            setenv("XDG_DATA_HOME", (configHome / "data").c_str(), 1);
             std::vector<char*> argv;
             for (std::string& argument : arguments) {
                 argv.push_back(argument.data());

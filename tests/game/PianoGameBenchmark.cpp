@@ -1,6 +1,6 @@
 // One frame of the piano game. BM_UpdateFrame: Update alone (judging, score,
 // animations) for a dense song of 8 and of 256 measures; BM_GameFrame: the
-// whole frame, Update and Draw, at 1280x720 in level 5 and level 1, for the
+// whole frame, Update and Draw, at 1280x720 in levels 5, 1 and 6, for the
 // built-in song and the dense songs, with the GL calls and heap allocations
 // per frame; BM_JudgeTenDueNotes: the judging alone with 10 notes due and
 // held. Runs in the stage folder on an offscreen context with fake MIDI
@@ -257,6 +257,6 @@ void BM_JudgeTenDueNotes(benchmark::State& state)
 BENCHMARK(BM_UpdateFrame)->Arg(8)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrame)
     ->ArgNames({"level", "measures"})
-    ->ArgsProduct({{5, 1}, {0, 8, 256}})
+    ->ArgsProduct({{5, 1, 6}, {0, 8, 256}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JudgeTenDueNotes)->Unit(benchmark::kMicrosecond);

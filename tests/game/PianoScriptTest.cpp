@@ -7,10 +7,8 @@
 #include <string>
 
 #include "common/ScriptRun.h"
+#include "common/ScriptWorkFolder.h"
 #include "common/TempFolder.h"
-#include "score/StaffObjectArray.h"
-#include "songfile/BinStaffObjectFile.h"
-#include "songfile/TextStaffObjectFile.h"
 
 namespace fs = std::filesystem;
 
@@ -26,18 +24,8 @@ protected:
     // A working folder like the stage, with the song in a book of its library.
     void SetUp() override
     {
-        const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
-        ASSERT_NE(stage, nullptr);
         mWork = mFolder.Path() / "work";
-        fs::create_directories(mWork / "Songs/Book");
-        fs::create_symlink(fs::path(stage) / "Data", mWork / "Data");
-        fs::copy_file(fs::path(stage) / "settings.conf", mWork / "settings.conf");
-        BG_StaffObjectArray score;
-        BG_TextStaffObjectFile reader;
-        reader.ReadText("song.msc", kSong, score);
-        mSongPath = (mWork / "Songs/Book/song.kvs").string();
-        BG_BinStaffObjectFile writer;
-        writer.Write(mSongPath, score);
+        mSongPath = BG_MakeScriptWorkFolder(mWork, kSong);
     }
     BG_ScriptResult Run(const std::string& script, const std::string& arguments = "")
     {

@@ -226,26 +226,47 @@ TEST_F(SettingsFileTest, KeepsTheAccessRightsOfTheFile)
     EXPECT_EQ(std::filesystem::status(mFile).permissions(), std::filesystem::perms(0640));
 }
 
-TEST(UserConfigFolder, FollowsXdgConfigHomeThenHome)
+struct XdgCase {
+    const char* mVariable;
+    std::filesystem::path (*mFolder)();
+    const char* mUnderHome;
+};
+
+void PrintTo(const XdgCase& folder, std::ostream* out)
 {
-    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    *out << folder.mVariable;
+}
+
+class UserFolders : public ::testing::TestWithParam<XdgCase> {};
+
+TEST_P(UserFolders, FollowTheirXdgVariableThenHome)
+{
+    const XdgCase& folder = GetParam();
+    const char* savedXdg = std::getenv(folder.mVariable);
     const char* savedHome = std::getenv("HOME");
     const std::string xdg = savedXdg ? savedXdg : "";
     const std::string home = savedHome ? savedHome : "";
 
-    setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
+    setenv(folder.mVariable, "/somewhere/else", 1);
     setenv("HOME", "/home/learner", 1);
-    EXPECT_EQ(UserConfigFolder(), "/somewhere/config");
-    setenv("XDG_CONFIG_HOME", "relative/config", 1);  // ignored: not absolute
-    EXPECT_EQ(UserConfigFolder(), "/home/learner/.config");
-    unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(UserConfigFolder(), "/home/learner/.config");
+    EXPECT_EQ(folder.mFolder(), "/somewhere/else");
+    setenv(folder.mVariable, "relative/folder", 1);  // ignored: not absolute
+    EXPECT_EQ(folder.mFolder(), std::filesystem::path("/home/learner") / folder.mUnderHome);
+    unsetenv(folder.mVariable);
+    EXPECT_EQ(folder.mFolder(), std::filesystem::path("/home/learner") / folder.mUnderHome);
     unsetenv("HOME");
-    EXPECT_FALSE(UserConfigFolder().empty());  // from the password database
+    EXPECT_FALSE(folder.mFolder().empty());  // from the password database
 
-    savedXdg ? setenv("XDG_CONFIG_HOME", xdg.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    savedXdg ? setenv(folder.mVariable, xdg.c_str(), 1) : unsetenv(folder.mVariable);
     savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
 }
+
+INSTANTIATE_TEST_SUITE_P(Xdg, UserFolders,
+                         ::testing::Values(XdgCase{"XDG_CONFIG_HOME", UserConfigFolder, ".config"},
+                                           XdgCase{"XDG_DATA_HOME", UserDataFolder, ".local/share"}),
+                         [](const ::testing::TestParamInfo<XdgCase>& info) {
+                             return std::string(info.param.mVariable);
+                         });
 
 TEST(ProgramFolder, IsTheFolderOfThisTest)
 {

@@ -262,4 +262,74 @@ TEST_F(SongLibraryTest, IndicesOutsideTheListsAreErrors)
     EXPECT_EQ(ErrorOf([&] { mLibrary.NextBook(); }), noBook);
 }
 
+// The shipped books and the learner's own folder, listed together.
+class TwoFolderLibraryTest : public SongLibraryTest {
+protected:
+    TwoFolderLibraryTest() { mLibrary.AddFolder(mLearner.Library()); }
+    std::vector<std::string> Paths(const BG_SongBook& book) const
+    {
+        std::vector<std::string> paths;
+        for (const auto& song : book.mSongs) paths.push_back(mLibrary.SongPath(book, *song));
+        return paths;
+    }
+    BG_LibraryFolder mLearner;
+};
+
+TEST_F(TwoFolderLibraryTest, BooksOfBothFoldersAreListedInOneOrder)
+{
+    mDisk.Song("B shipped", "s.kvs", "S", "");
+    mDisk.Song("D shipped", "s.kvs", "S", "");
+    mLearner.Song("A mine", "m.kvs", "M", "");
+    mLearner.Song("C mine", "m.kvs", "M", "");
+    mLibrary.LoadBooks("kvs", 0);
+    EXPECT_EQ(BookNames(mLibrary), (std::vector<std::string>{"A mine", "B shipped", "C mine", "D shipped"}));
+    EXPECT_EQ(At(), (Cursor{0, 0}));
+    EXPECT_EQ(mLibrary.CurrentSongPath(), mLearner.Library() + "/A mine/m.kvs");
+    mLibrary.NextBook();
+    EXPECT_EQ(mLibrary.CurrentSongPath(), mDisk.Library() + "/B shipped/s.kvs");
+}
+
+TEST_F(TwoFolderLibraryTest, ABookInBothShowsTheSongsOfBothEachFromItsOwnFolder)
+{
+    mDisk.Song("Book", "b.kvs", "B", "X");
+    mDisk.Song("Book", "same.kvs", "Same", "X");
+    mLearner.Song("Book", "a.kvs", "A", "X");
+    mLearner.Song("Book", "same.kvs", "Same", "X");
+    mLearner.File("Book", "broken.kvs", "not a song");
+    mLibrary.LoadBooks("kvs", 0);
+    ASSERT_EQ(mLibrary.BookCount(), 1);
+    const BG_SongBook& book = *mLibrary.CurrentBook();
+    EXPECT_EQ(Captions(book), (std::vector<std::string>{"X  ... A", "X  ... B", "X  ... Same", "X  ... Same"}));
+    EXPECT_EQ(Paths(book), (std::vector<std::string>{mLearner.Library() + "/Book/a.kvs", mDisk.Library() + "/Book/b.kvs",
+                                                     mDisk.Library() + "/Book/same.kvs",
+                                                     mLearner.Library() + "/Book/same.kvs"}))
+        << "equal captions: the shipped song first";
+    EXPECT_EQ(mLibrary.SelectSong("Book", "A"), 1u);
+    EXPECT_EQ(mLibrary.CurrentSongPath(), mLearner.Library() + "/Book/a.kvs");
+}
+
+TEST_F(TwoFolderLibraryTest, TextSongsAreFoundInTheLearnersFolderToo)
+{
+    mDisk.File("Book", "shipped.msc", "");
+    mLearner.File("Book", "mine.msc", "");
+    mLibrary.LoadBooks("msc", 1);
+    EXPECT_EQ(Paths(*mLibrary.CurrentBook()),
+              (std::vector<std::string>{mDisk.Library() + "/Book/shipped.msc", mLearner.Library() + "/Book/mine.msc"}));
+}
+
+TEST_F(TwoFolderLibraryTest, EitherFolderMayBeMissing)
+{
+    mLearner.Song("Mine", "m.kvs", "M", "");
+    BG_SongLibrary noShipped(mDisk.Library() + "/nowhere");
+    noShipped.AddFolder(mLearner.Library());
+    noShipped.LoadBooks("kvs", 0);
+    EXPECT_EQ(BookNames(noShipped), std::vector<std::string>{"Mine"});
+
+    mDisk.Song("Shipped", "s.kvs", "S", "");
+    BG_SongLibrary noLearner(mDisk.Library());
+    noLearner.AddFolder(mLearner.Library() + "/nowhere");
+    noLearner.LoadBooks("kvs", 0);
+    EXPECT_EQ(BookNames(noLearner), std::vector<std::string>{"Shipped"});
+}
+
 }  // namespace

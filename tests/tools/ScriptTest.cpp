@@ -156,4 +156,40 @@ TEST_F(ScriptDriver, AnErrorThatEndsTheGameIsPrintedWithExitOne)
     EXPECT_NE(result.mErrors.find("ERROR: "), std::string::npos) << result.mErrors;
 }
 
+TEST_F(ScriptDriver, TheLearnersOwnBooksAreListedWithTheShippedOnes)
+{
+    // A stage-like folder with one shipped book, and the learner's folder
+    // (under the runner's XDG_DATA_HOME) with a book of its own and one of
+    // the shipped book's name.
+    const fs::path stage = std::getenv("CLAVORUNE_STAGE_DIR");
+    const fs::path work = mFolder.Path() / "work";
+    const fs::path learner = mRunner.ConfigFolder() / "data/Tarnwickhold/Clavorune/Songs";
+    fs::create_directories(work);
+    fs::create_directory_symlink(stage / "Data", work / "Data");
+    const auto song = [&](const fs::path& file, const std::string& title) {
+        TempFolder::Write(file.string() + ".msc", "TITLE " + title + "\nAUTHOR Test\nNOTE 60 0 16 0\nNOTE 64 0 16 16\n");
+        const std::string command = "'" + (stage / "clavorune-song").string() + "' convert '" + file.string() +
+                                    ".msc' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        fs::remove(file.string() + ".mid");  // a MIDI file would be a song of its own
+    };
+    song(work / "Songs/Shipped Book/Shipped", "Shipped");
+    song(learner / "Shipped Book/Zed Mine", "Zed Mine");
+    song(learner / "My Book/Mine", "Mine");
+
+    // F opens the books ("My Book" first), Enter its songs, Enter the song;
+    // F again shows that book's songs; Space goes back to the books, Down to
+    // the shipped book, whose second song by title is the learner's.
+    const BG_ScriptResult result = mRunner.Run(
+        "frames 2\npress F\npress Return\npress Return\nframes 1\nstate\n"
+        "press F\npress Space\npress Down\npress Return\npress Down\npress Return\nframes 1\nstate\n",
+        "", false, work);
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    ASSERT_EQ(result.mStates.size(), 2u);
+    EXPECT_EQ(result.mStates[0]["book"], "My Book") << result.mStates[0].dump();
+    EXPECT_EQ(result.mStates[0]["song"], "Mine");
+    EXPECT_EQ(result.mStates[1]["book"], "Shipped Book") << result.mStates[1].dump();
+    EXPECT_EQ(result.mStates[1]["song"], "Zed Mine");
+}
+
 }  // namespace

@@ -163,6 +163,23 @@ TEST_F(ScriptTextSong, GOpensTheTextLibraryAndEnterConvertsTheSongAndPlaysIt)
               "note_on 0 60 64\nnote_on 1 48 64\nnote_on 1 55 64\nnote_on 0 62 64\nnote_on 0 64 64\nnote_on 0 65 64\n");
 }
 
+TEST_F(ScriptTextSong, ALearnersTextSongIsConvertedBesideItselfInTheLearnersFolder)
+{
+    // The shipped book of the same name stays as it is (read-only when
+    // installed); the learner's book gets the converted files.
+    const fs::path learnerBook = mRunner.ConfigFolder() / "data/Tarnwickhold/Clavorune/Songs/Mine";
+    TempFolder::Write(learnerBook / "Scale.msc", kScale);
+    BG_ScriptSession& session = Start();
+    const nlohmann::json state = ChooseTextSong(session);
+    ASSERT_TRUE(state.is_object()) << session.Errors();
+    EXPECT_TRUE(state["boxes"].empty()) << state["boxes"];
+    EXPECT_EQ(state["book"], "Mine");
+    EXPECT_EQ(state["song"], "Little Scale");
+    EXPECT_EQ(session.Finish(), 0) << session.Errors();
+    EXPECT_EQ(TempFolder::Names(learnerBook), (std::set<std::string>{"Scale.kvs", "Scale.mid", "Scale.msc"}));
+    EXPECT_TRUE(TempFolder::Names(mBook).empty()) << "nothing is written into the shipped book";
+}
+
 TEST_F(ScriptTextSong, ConvertingTwiceReplacesBothFilesWithTheSongToolsConversion)
 {
     TempFolder::Write(File("msc"), kScale);

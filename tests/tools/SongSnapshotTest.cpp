@@ -168,7 +168,8 @@ TEST_F(SongSnapshot, DrawsWhatTheGameDraws)
     const std::filesystem::path driven = mFolder / "driven.png";
     std::ofstream(script) << "press 5\nsnapshot " << driven.string() << "\n";
     const std::string command = "cd " + Quoted(std::filesystem::path(CLAVORUNE_SCRIPT).parent_path()) +
-                                " && XDG_CONFIG_HOME=" + Quoted(mFolder / "driver-config") + " " +
+                                " && XDG_CONFIG_HOME=" + Quoted(mFolder / "driver-config") +
+                                " XDG_DATA_HOME=" + Quoted(mFolder / "driver-data") + " " +
                                 Quoted(CLAVORUNE_SCRIPT) + " --size 400x300 --song " + Quoted(mSong) + " " +
                                 Quoted(script) + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);

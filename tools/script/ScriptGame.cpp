@@ -3,13 +3,23 @@
 #include <new>
 
 #include "game/ZuveDiradGame.h"
+#include "platform/DataFolder.h"
 #include "score/MusicNote.h"
 
 namespace {
 
 class PianoScriptGame : public BG_ScriptGame {
 public:
-    BG_ScreenGame* Make(BG_GLWindow* window) override { return new (std::nothrow) BG_ZuveDiradGame(window); }
+    // As the program, with the learner's own songs in the library.
+    BG_ScreenGame* Make(BG_GLWindow* window) override
+    {
+        auto* game = new (std::nothrow) BG_ZuveDiradGame(window);
+        const std::filesystem::path learnerSongs = LearnerSongsFolder();
+        if (game != nullptr && !learnerSongs.empty()) {
+            game->mLibraryImage.AddFolder(learnerSongs.string());
+        }
+        return game;
+    }
     void OpenSong(BG_ScreenGame& game, const std::string& path) override { Piano(game).OpenSong(path); }
     void ReadState(BG_ScreenGame& screenGame, BG_ScriptGameState& state) override
     {
@@ -27,16 +37,22 @@ public:
         state.mHelp = game.HelpShown() != 0;
         state.mLibrary = game.LibraryShown() != 0;
         state.mCaptions.clear();
+        state.mSongNotes.clear();
         const BG_SongLibraryImage& library = game.mLibraryImage;
         if (state.mLibrary && library.mCurrentBook >= 0) {
             for (const auto& song : library.CurrentBook()->mSongs) {
                 state.mCaptions.push_back(song->mCaption);
+                const std::string* note = library.SongNote(*library.CurrentBook(), *song);
+                state.mSongNotes.push_back(note != nullptr ? *note : std::string());
             }
         }
         state.mBook = game.LoadedBook();
         state.mSong = game.SongTitle();
         state.mStart = game.PlayStart();
         state.mEnd = game.PlayEnd();
+        state.mSpeed = game.SpeedPercent();
+        state.mMetronome = game.MetronomeOn() != 0;
+        state.mCountIn = game.CountingIn() != 0;
         state.mDue.clear();
         for (const BG_StaffObject* object : game.DueList()) {
             if (!object->IsNote()) {

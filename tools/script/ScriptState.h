@@ -37,10 +37,15 @@ struct BG_ScriptGameState {
     bool mLibrary = false;
     // While the browser is shown: the captions of its current book's songs.
     std::vector<std::string> mCaptions;
+    // Beside each caption: the song's best result, or an empty text.
+    std::vector<std::string> mSongNotes;
     std::string mBook;
     std::string mSong;
     u32 mStart = 0;
     u32 mEnd = 0;
+    u32 mSpeed = 100;  // percent of the song's tempo
+    bool mMetronome = false;
+    bool mCountIn = false;
     std::vector<BG_ScriptDueNote> mDue;
 };
 

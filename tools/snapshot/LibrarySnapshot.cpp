@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/Error.h"
-#include "platform/SettingsFile.h"
+#include "platform/DataFolder.h"
 #include "play/SongLibraryImage.h"
 #include "tools/snapshot/SnapshotRun.h"
 
@@ -51,7 +51,7 @@ int BG_LibrarySnapshotMain(int argc, char** argv)
 {
     int width = 1024;
     int height = 768;
-    std::filesystem::path stage = ProgramFolder();
+    std::filesystem::path stage = ProgramDataFolder("clavorune");
     bool songPage = false;
     int book = 0;
     int song = 0;

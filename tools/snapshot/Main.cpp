@@ -5,6 +5,7 @@
 //   clavorune-snapshot [--size WIDTHxHEIGHT] [--stage FOLDER] DRAWING OUT.png
 //   clavorune-snapshot --list
 //   clavorune-snapshot library [options] FOLDER OUT.png   (tools/snapshot/LibrarySnapshot.h)
+//   clavorune-snapshot [options] SONG.kvs OUT.png        (tools/snapshot/SongSnapshot.h)
 
 #include <unistd.h>
 
@@ -18,7 +19,7 @@
 #include "tools/snapshot/LibrarySnapshot.h"
 #include "tools/snapshot/SnapshotRun.h"
 #include "tools/snapshot/SongSnapshot.h"
-#include "platform/SettingsFile.h"
+#include "platform/DataFolder.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ int Usage()
                  "usage: clavorune-snapshot [--size WIDTHxHEIGHT] [--stage FOLDER] DRAWING OUT.png\n"
                  "       clavorune-snapshot --list\n"
                  "       clavorune-snapshot library [--size WIDTHxHEIGHT] [--page books|songs] [--book N] [--song N]\n"
-                 "         FOLDER OUT.png\n");
+                 "         FOLDER OUT.png\n"
+                 "       clavorune-snapshot [--size WIDTHxHEIGHT] [--level 1..6] [--names letters|italian]\n"
+                 "         [--hand listen|left|right|both] [--time MS] SONG.kvs OUT.png\n");
     return 2;
 }
 
@@ -45,7 +48,7 @@ int main(int argc, char** argv)
     }
     int width = 1024;
     int height = 768;
-    std::filesystem::path stage = ProgramFolder();
+    std::filesystem::path stage = ProgramDataFolder("clavorune");
     std::string drawing;
     std::string output;
     for (int i = 1; i < argc; ++i) {

@@ -13,7 +13,7 @@
 
 #include "app/Error.h"
 #include "game/ZuveDiradGame.h"
-#include "platform/SettingsFile.h"
+#include "platform/DataFolder.h"
 #include "tools/script/ScriptGame.h"
 #include "tools/script/ScriptHost.h"
 #include "tools/snapshot/SnapshotRun.h"
@@ -41,7 +41,7 @@ int Usage(const std::string& complaint)
 struct SongShot {
     int mWidth = 1024;
     int mHeight = 768;
-    std::filesystem::path mStage = ProgramFolder();
+    std::filesystem::path mStage = ProgramDataFolder("clavorune");
     std::filesystem::path mSong;
     std::filesystem::path mOutput;
     // Game keys pressed in this order once the song is open.
@@ -50,7 +50,8 @@ struct SongShot {
     u32 mTimeMs = 0;
 };
 
-// A settings folder of the snapshot's own, gone with it.
+// A settings folder of the snapshot's own (and no books of the learner's),
+// gone with it.
 class OwnSettingsFolder {
 public:
     OwnSettingsFolder()
@@ -61,6 +62,7 @@ public:
         }
         mPath = pattern;
         setenv("XDG_CONFIG_HOME", mPath.c_str(), 1);
+        setenv("XDG_DATA_HOME", (mPath / "data").c_str(), 1);
     }
     ~OwnSettingsFolder()
     {

@@ -13,8 +13,8 @@
 //     --hand listen|left|right|both   who plays (keys S, L, R, P)
 //     --time MS                 the moment: the score stands there as after a
 //                               move by the game's keys
-// The game runs with a settings folder of its own, so a snapshot neither
-// reads nor changes the learner's settings.
+// The game runs with a settings folder of its own and without the learner's
+// own books, so a snapshot neither reads nor changes the learner's files.
 #pragma once
 
 // Whether the command line names a song file (an argument ending in ".kvs").

@@ -1,0 +1,124 @@
+// The results file: appended line by line and never rewritten, read back
+// past lines it cannot use, and the best play of each song.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/TempFolder.h"
+#include "play/ResultsLog.h"
+
+namespace {
+
+BG_PracticeResult Result(u32 right, u32 total, u32 speed, u32 failures = 0, std::string range = "all")
+{
+    BG_PracticeResult result;
+    result.mWhen = "2026-12-18 17:05:09";
+    result.mBook = "Book";
+    result.mTitle = "Song";
+    result.mHands = "both";
+    result.mLevel = 5;
+    result.mSpeed = speed;
+    result.mRange = std::move(range);
+    result.mRight = right;
+    result.mFailures = failures;
+    result.mTotal = total;
+    result.mWaitSeconds = 3.5;
+    return result;
+}
+
+TEST(ResultsLog, AppendsBelowAHeaderAndReadsBackWhatWasWritten)
+{
+    TempFolder folder;
+    const BG_ResultsLog log(folder.Path() / "deep/folder/results.tsv");
+    BG_PracticeResult first = Result(27, 30, 80, 2, "3-7");
+    first.mTitle = "Tab\there";
+    const BG_PracticeResult second = Result(30, 30, 100);
+    ASSERT_TRUE(log.Append(first));
+    const std::string before = TempFolder::Read(log.File());
+    ASSERT_TRUE(log.Append(second));
+    const std::string after = TempFolder::Read(log.File());
+    EXPECT_EQ(after.substr(0, before.size()), before) << "what was there is never rewritten";
+    EXPECT_EQ(after.substr(0, after.find('\n')), BG_ResultsLog::kHeader);
+
+    std::vector<BG_PracticeResult> results;
+    ASSERT_TRUE(log.Read(results));
+    ASSERT_EQ(results.size(), 2u);
+    first.mTitle = "Tab here";
+    EXPECT_EQ(results[0], first);
+    EXPECT_EQ(results[1], second);
+    EXPECT_EQ(after.substr(before.size()), "2026-12-18 17:05:09\tBook\tSong\tboth\t5\t100\tall\t30\t0\t30\t3.5\n");
+}
+
+TEST(ResultsLog, ALineLeftUnfinishedIsClosedBeforeTheNextAndSkipped)
+{
+    TempFolder folder;
+    const BG_ResultsLog log(folder.Path() / "results.tsv");
+    ASSERT_TRUE(log.Append(Result(1, 2, 100)));
+    {
+        std::ofstream torn(log.File(), std::ios::app);
+        torn << "2026-12-18 17:06:00\tBook\tSo";
+    }
+    ASSERT_TRUE(log.Append(Result(2, 2, 90)));
+    std::vector<BG_PracticeResult> results;
+    ASSERT_TRUE(log.Read(results));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].mSpeed, 90u);
+}
+
+TEST(ResultsLog, AMissingFileIsAnEmptyRecordAndAFolderItCannotWriteIsReported)
+{
+    TempFolder folder;
+    std::vector<BG_PracticeResult> results{Result(1, 1, 100)};
+    EXPECT_TRUE(BG_ResultsLog(folder.Path() / "none.tsv").Read(results));
+    EXPECT_TRUE(results.empty());
+
+    // A file where the folder should be: no folder, no results file.
+    const std::filesystem::path blocked = folder.Path() / "blocked";
+    TempFolder::Write(blocked, "not a folder");
+    std::string why;
+    EXPECT_FALSE(BG_ResultsLog(blocked / "Clavorune/results.tsv").Append(Result(1, 1, 100), &why));
+    EXPECT_NE(why.find("blocked"), std::string::npos) << why;
+    EXPECT_EQ(TempFolder::Read(blocked), "not a folder");
+}
+
+TEST(ResultsLog, LinesThatDoNotParseAreRefused)
+{
+    const std::string good = BG_ResultsLog::FormatLine(Result(3, 4, 70));
+    BG_PracticeResult parsed;
+    ASSERT_TRUE(BG_ResultsLog::ParseLine(good, parsed));
+    ASSERT_TRUE(BG_ResultsLog::ParseLine(good + "\r", parsed)) << "a line end written on another system";
+    const auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string line = good;
+        line.replace(line.find(from), from.size(), to);
+        return line;
+    };
+    for (const std::string& bad : {std::string(BG_ResultsLog::kHeader), good + "\textra", replaced("\tboth", "\tfeet"),
+                                   replaced("\t5\t", "\t7\t"), replaced("\tall", "\t5-3"), replaced("\t70\t", "\t-70\t"),
+                                   replaced("\t3.5", "\t-1.0"), replaced("\t4\t3.5", "\tx\t3.5"),
+                                   replaced("2026-12-18 17:05:09", "yesterday")}) {
+        EXPECT_FALSE(BG_ResultsLog::ParseLine(bad, parsed)) << bad;
+    }
+}
+
+TEST(ResultsLog, TheBestIsTheMostRightThenTheFasterThenTheFewerFailures)
+{
+    BG_PracticeResult otherSong = Result(30, 30, 150);
+    otherSong.mTitle = "Other";
+    const std::vector<BG_PracticeResult> results = {
+        Result(20, 30, 150), Result(27, 30, 60), Result(27, 30, 80, 3), Result(27, 30, 80, 1),
+        Result(5, 5, 150, 0, "2-3"), otherSong, Result(0, 0, 150), Result(26, 30, 150),
+    };
+    const BG_PracticeResult* best = BG_BestResult(results, "Book", "Song");
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best, &results[3]);
+    EXPECT_EQ(BG_BestResultText(*best), "best 27/30 at 80%");
+    EXPECT_EQ(BG_BestResult(results, "Other Book", "Song"), nullptr);
+    const auto all = BG_BestResults(results);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all.at({"Book", "Song"}), results[3]);
+    EXPECT_EQ(all.at({"Book", "Other"}), otherSong);
+    EXPECT_EQ(BG_BestResult({Result(5, 5, 150, 0, "2-3")}, "Book", "Song"), nullptr) << "a part is no play of the song";
+}
+
+}  // namespace
