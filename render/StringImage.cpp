@@ -25,9 +25,8 @@ BG_StringImage& BG_StringImage::operator=(const char* text)
     return *this;
 }
 
-void BG_StringImage::Draw(const char* text)
+void BG_StringImage::SetUpFont(BG_OutlineFont& font) const
 {
-    BG_OutlineFont& font = gOutlineFont;
     font.mWidth = mWidth;
     font.mHeight = mHeight;
     font.mX = mX;
@@ -36,7 +35,12 @@ void BG_StringImage::Draw(const char* text)
     font.mGreen = mGreen;
     font.mBlue = mBlue;
     font.mAlign = mAlign;
-    font.DrawString(text, mTriangles);
+}
+
+void BG_StringImage::Draw(const char* text)
+{
+    SetUpFont(gOutlineFont);
+    gOutlineFont.DrawString(text, mTriangles);
 }
 
 void BG_StringImage::Draw()

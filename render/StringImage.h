@@ -23,6 +23,8 @@ public:
     // are kept until the text changes: drawing the same text every frame
     // costs one draw call.
     virtual void Draw(const char* text);
+    // Gives the font this image's size, place, colour and alignment.
+    void SetUpFont(BG_OutlineFont& font) const;
     // Draws its own text; nothing when it is empty.
     virtual void Draw();
 

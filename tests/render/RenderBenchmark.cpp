@@ -65,12 +65,7 @@ BENCHMARK(BM_BuildFont)->Unit(benchmark::kMillisecond);
 // before string images kept their triangles.
 void DrawThroughLists(const BG_StringImage& text)
 {
-    gOutlineFont.mWidth = text.mWidth;
-    gOutlineFont.mHeight = text.mHeight;
-    gOutlineFont.mX = text.mX;
-    gOutlineFont.mY = text.mY;
-    gOutlineFont.SetColor(text.mRed, text.mGreen, text.mBlue);
-    gOutlineFont.mAlign = text.mAlign;
+    text.SetUpFont(gOutlineFont);
     gOutlineFont.DrawString(text.c_str());
 }
 

@@ -291,16 +291,19 @@ protected:
         if (kept) {
             image.Draw();
         } else {
-            gOutlineFont.mWidth = image.mWidth;
-            gOutlineFont.mHeight = image.mHeight;
-            gOutlineFont.mX = image.mX;
-            gOutlineFont.mY = image.mY;
-            gOutlineFont.SetColor(image.mRed, image.mGreen, image.mBlue);
-            gOutlineFont.mAlign = image.mAlign;
+            image.SetUpFont(gOutlineFont);
             gOutlineFont.DrawString(image.c_str());
         }
         glPopMatrix();
         return Context().ReadPixels();
+    }
+    // The picture through the display lists and from kept triangles.
+    void BothWays(const Case& c, std::vector<u8>& lists, std::vector<u8>& kept)
+    {
+        BG_StringImage first, second;
+        lists = Picture(c, false, first);
+        kept = Picture(c, true, second);
+        ASSERT_GT(Lit(lists), 20u) << c.text;
     }
     static size_t Lit(const std::vector<u8>& pixels)
     {
@@ -323,10 +326,8 @@ TEST_F(KeptTextTest, SamePictureAsTheDisplayLists)
         {"Allegretto", 0.07f, 1, 0.1f, 0.0f, 33.0f},
     };
     for (const Case& c : cases) {
-        BG_StringImage lists, kept;
-        const std::vector<u8> expected = Picture(c, false, lists);
-        const std::vector<u8> actual = Picture(c, true, kept);
-        ASSERT_GT(Lit(expected), 20u) << c.text;
+        std::vector<u8> expected, actual;
+        BothWays(c, expected, actual);
         size_t differing = 0;
         for (size_t i = 0; i < expected.size(); ++i) differing += expected[i] != actual[i] ? 1 : 0;
         EXPECT_EQ(differing, 0u) << c.text;
@@ -344,11 +345,9 @@ TEST_F(KeptTextTest, SmallTextDiffersOnlyAtTheEdgesOfTheGlyphs)
         {"Allegretto", 0.04f, 1, 0.1f, 0.0f, 33.0f},
     };
     for (const Case& c : cases) {
-        BG_StringImage lists, kept;
-        const std::vector<u8> expected = Picture(c, false, lists);
-        const std::vector<u8> actual = Picture(c, true, kept);
+        std::vector<u8> expected, actual;
+        BothWays(c, expected, actual);
         const size_t lit = Lit(expected);
-        ASSERT_GT(lit, 20u) << c.text;
         auto litAt = [&](int x, int y) {
             return x >= 0 && y >= 0 && x < kWidth && y < kHeight &&
                    expected[(static_cast<size_t>(y) * kWidth + x) * 4] != 0;
