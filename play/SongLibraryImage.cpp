@@ -161,7 +161,7 @@ void BG_SongLibraryImage::DrawBookPage()
             mRowPainter.SetColor(0.0f, 0.0f, 1.0f);
         }
         DrawFitted(mRowPainter, mBooks[static_cast<std::size_t>(k)]->mName.c_str(), 0.5f * mWidth,
-                   mFirstBookY - static_cast<float>(k - mFirstBook) * r);
+                   mFirstBookY - static_cast<float>(k - mFirstBook) * r, 1 + static_cast<std::size_t>(k - mFirstBook));
     }
     mRowPainter.SetColor(0.0f, 0.0f, 1.0f);
     mBookHelpLine.Draw();
@@ -189,7 +189,7 @@ void BG_SongLibraryImage::DrawSongPage()
         highlightY = mFirstSongY - static_cast<float>(mCurrentSong - mFirstSong) * s;
     }
     FillRow(highlightY, s, 1.0f, 1.0f, 0.5f);
-    DrawFitted(mRowPainter, book.mName.c_str(), 0.5f * mWidth, mHeaderY);
+    DrawFitted(mRowPainter, book.mName.c_str(), 0.5f * mWidth, mHeaderY, 0);
     if (mFirstSong > 0) {
         DrawMarks(mUpperMarks, mBackLineY, 0.8f * s);
     } else {
@@ -198,7 +198,7 @@ void BG_SongLibraryImage::DrawSongPage()
         } else {
             mBackLine.SetColor(0.0f, 0.8f, 0.0f);
         }
-        DrawFitted(mBackLine, mBackLine.c_str(), mSongX, mBackLineY);
+        DrawFitted(mBackLine, mBackLine.c_str(), mSongX, mBackLineY, 1);
     }
     if (book.SongCount() - mFirstSong > page) {
         DrawMarks(mLowerMarks, mLowerSongMarksY, 0.8f * s);
@@ -211,7 +211,8 @@ void BG_SongLibraryImage::DrawSongPage()
             mSongRowPainter.SetColor(0.0f, 0.0f, 0.0f);
         }
         const BG_SongDescription& song = *book.mSongs[static_cast<std::size_t>(k)];
-        DrawSongRow(song.mCaption.c_str(), SongNote(book, song), mFirstSongY - static_cast<float>(k - mFirstSong) * s);
+        DrawSongRow(song.mCaption.c_str(), SongNote(book, song), mFirstSongY - static_cast<float>(k - mFirstSong) * s,
+                    2 + static_cast<std::size_t>(k - mFirstSong));
     }
     mSongHelpLine.Draw();
 }
@@ -223,10 +224,10 @@ const std::string* BG_SongLibraryImage::SongNote(const BG_SongBook& book, const 
     return found == mSongNotes.end() ? nullptr : &found->second;
 }
 
-void BG_SongLibraryImage::DrawSongRow(const char* caption, const std::string* note, float y)
+void BG_SongLibraryImage::DrawSongRow(const char* caption, const std::string* note, float y, std::size_t row)
 {
     if (note == nullptr) {
-        DrawFitted(mSongRowPainter, caption, mSongX, y);
+        DrawFitted(mSongRowPainter, caption, mSongX, y, row);
         return;
     }
     const float gap = 2.0f * mSongRowPainter.mWidth;
@@ -238,12 +239,12 @@ void BG_SongLibraryImage::DrawSongRow(const char* caption, const std::string* no
     const float noteNatural = mSongNotePainter.mWidth;
     mSongRowPainter.SetWidth(captionNatural * scale);
     mSongRowPainter.SetPosition(mSongX, y);
-    mSongRowPainter.Draw(caption);
+    mSongRowPainter.Draw(caption, Kept(mRowTriangles, row));
     mSongNotePainter.SetWidth(noteNatural * scale);
     // The notes share the caption's baseline.
     const float drop = mSongRowPainter.mHeight - mSongNotePainter.mHeight;
     mSongNotePainter.SetPosition(mSongX + scale * (captionWidth + gap), y - 0.5f * drop);
-    mSongNotePainter.Draw(note->c_str());
+    mSongNotePainter.Draw(note->c_str(), Kept(mNoteTriangles, row));
     mSongRowPainter.SetWidth(captionNatural);
     mSongNotePainter.SetWidth(noteNatural);
 }
@@ -272,7 +273,15 @@ void BG_SongLibraryImage::DrawMarks(BG_IconTexture& marks, float y, float size)
     }
 }
 
-void BG_SongLibraryImage::DrawFitted(BG_StringImage& painter, const char* text, float x, float y)
+BG_TextTriangles& BG_SongLibraryImage::Kept(std::vector<BG_TextTriangles>& rows, std::size_t row)
+{
+    if (row >= rows.size()) {
+        rows.resize(row + 1);
+    }
+    return rows[row];
+}
+
+void BG_SongLibraryImage::DrawFitted(BG_StringImage& painter, const char* text, float x, float y, std::size_t row)
 {
     const float room = painter.mAlign == 1 ? mWidth - 2.0f * kMargin : mWidth - x - kMargin;
     const float width = painter.TextWidth(text);
@@ -281,6 +290,6 @@ void BG_SongLibraryImage::DrawFitted(BG_StringImage& painter, const char* text, 
         painter.SetWidth(natural * room / width);
     }
     painter.SetPosition(x, y);
-    painter.Draw(text);
+    painter.Draw(text, Kept(mRowTriangles, row));
     painter.SetWidth(natural);
 }

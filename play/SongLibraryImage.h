@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/Types.h"
 #include "play/SongLibrary.h"
@@ -61,6 +62,10 @@ public:
     float mLowerSongMarksY = 0.0f;
     float mSongX = 0.0f;
     bool mTextsSized = false;
+    // The rows' kept triangles, by place on the page (0 the header, then
+    // the rows from the top), for the captions and for the song notes.
+    std::vector<BG_TextTriangles> mRowTriangles;
+    std::vector<BG_TextTriangles> mNoteTriangles;
     SongNotes mSongNotes;
 
 private:
@@ -73,9 +78,11 @@ private:
     void DrawMarks(BG_IconTexture& marks, float y, float size);
     // Draws text with the painter, narrowed when it would not fit between x
     // and the right edge (or, centred, between both edges).
-    void DrawFitted(BG_StringImage& painter, const char* text, float x, float y);
+    // Each row keeps its text's triangles (see mRowTriangles).
+    static BG_TextTriangles& Kept(std::vector<BG_TextTriangles>& rows, std::size_t row);
+    void DrawFitted(BG_StringImage& painter, const char* text, float x, float y, std::size_t row);
     // A song's caption and its note after it, both narrowed alike when
     // together they would not fit.
-    void DrawSongRow(const char* caption, const std::string* note, float y);
+    void DrawSongRow(const char* caption, const std::string* note, float y, std::size_t row);
     void PlaceHelpLine(BG_StringImage& line);
 };

@@ -37,6 +37,12 @@ void BG_StringImage::SetUpFont(BG_OutlineFont& font) const
     font.mAlign = mAlign;
 }
 
+void BG_StringImage::Draw(const char* text, BG_TextTriangles& kept) const
+{
+    SetUpFont(gOutlineFont);
+    gOutlineFont.DrawString(text, kept);
+}
+
 void BG_StringImage::Draw(const char* text)
 {
     SetUpFont(gOutlineFont);

@@ -25,6 +25,10 @@ public:
     virtual void Draw(const char* text);
     // Gives the font this image's size, place, colour and alignment.
     void SetUpFont(BG_OutlineFont& font) const;
+    // Draws the given text with this image's settings from triangles kept
+    // elsewhere: one image can draw many texts (the rows of a list), each
+    // from its own kept triangles.
+    void Draw(const char* text, BG_TextTriangles& kept) const;
     // Draws its own text; nothing when it is empty.
     virtual void Draw();
 
