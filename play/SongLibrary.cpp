@@ -281,47 +281,34 @@ void BG_SongLibrary::FirstBook()
     }
 }
 
-u32 BG_SongLibrary::NextSong()
-{
-    const BG_SongBook* book = BookOrNull();
-    if (book == nullptr) {
-        return 0;
-    }
-    if (mCurrentSong == -1) {
-        if (book->SongCount() == 0) {
-            return 0;
-        }
-        mCurrentSong = 0;
-        return 1;
-    }
-    book->CurrentSong(mCurrentSong);
-    if (mCurrentSong + 1 == book->SongCount()) {
-        mCurrentSong = -1;
-        return 0;
-    }
-    ++mCurrentSong;
-    return 1;
-}
+u32 BG_SongLibrary::NextSong() { return StepSong(1); }
 
-u32 BG_SongLibrary::PrevSong()
+u32 BG_SongLibrary::PrevSong() { return StepSong(-1); }
+
+// The back entry (-1) sits between the last song and the first: a step from
+// it enters the book at the end it moves towards, a step past either end
+// lands on it.
+u32 BG_SongLibrary::StepSong(i32 step)
 {
     const BG_SongBook* book = BookOrNull();
     if (book == nullptr) {
         return 0;
     }
+    const i32 first = step > 0 ? 0 : book->SongCount() - 1;
     if (mCurrentSong == -1) {
         if (book->SongCount() == 0) {
             return 0;
         }
-        mCurrentSong = book->SongCount() - 1;
+        mCurrentSong = first;
         return 1;
     }
     book->CurrentSong(mCurrentSong);
-    if (mCurrentSong == 0) {
+    const i32 last = step > 0 ? book->SongCount() - 1 : 0;
+    if (mCurrentSong == last) {
         mCurrentSong = -1;
         return 0;
     }
-    --mCurrentSong;
+    mCurrentSong += step;
     return 1;
 }
 

@@ -111,4 +111,6 @@ private:
     // Repeats a book move up to mBookPage - 1 times, stopping when it fails;
     // answers the last move's result.
     u32 RepeatBookMove(u32 (BG_SongLibrary::*move)());
+    // One song forward (+1) or back (-1), through the back entry.
+    u32 StepSong(i32 step);
 };
