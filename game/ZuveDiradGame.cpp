@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "app/GLWindow.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "game/DrawableDurations.h"
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"

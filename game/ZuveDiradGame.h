@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "game/PracticeMetronome.h"
 #include "game/PracticeSpeed.h"
 #include "game/StaffObjectGame.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <system_error>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDIImport.h"
 #include "songfile/BinStaffObjectFile.h"
 

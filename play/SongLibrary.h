@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 struct BG_SongDescription {
     std::string mTitle;   // from the song's header; empty for text songs

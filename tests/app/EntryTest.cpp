@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "app/FakeQueue.h"
 #include "app/GLWindow.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "app/Shell.h"
 #include "game/ClearScreenGame.h"
 #include "midi/FakeMIDIBackend.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/GLWindow.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "game/FakeGame.h"
 #include "game/ZuveDiradGame.h"
 #include "midi/FakeMIDIBackend.h"

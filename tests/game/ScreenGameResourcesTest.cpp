@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "app/GLWindow.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "game/ClearScreenGame.h"
 #include "game/FakeGame.h"
 #include "midi/FakeMIDIBackend.h"

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "FakeMIDIBackend.h"
-#include "app/Error.h"
+#include "base/Error.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "midi/FakeMIDIBackend.h"
 #include "platform/MessageBox.h"
 #include "tuning/FakeTuning.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "tuning/TuningApp.h"
 #include "tuning/TuningMIDIDevices.h"
 #include "tuning/TuningSheet.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "game/ScreenGame.h"
 #include "midi/MIDI.h"
 #include "platform/KeyCodes.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/GLWindow.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "app/Shell.h"
 #include "platform/OffscreenGL.h"
 #include "platform/WindowMessage.h"

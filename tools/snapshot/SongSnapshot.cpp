@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "game/ZuveDiradGame.h"
 #include "platform/DataFolder.h"
 #include "tools/script/ScriptGame.h"

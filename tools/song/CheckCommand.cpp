@@ -4,7 +4,7 @@
 #include <exception>
 #include <limits>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "score/StaffObjectArray.h"
 #include "tools/song/SongCheck.h"
 #include "tools/song/SongTool.h"

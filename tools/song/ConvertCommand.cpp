@@ -1,8 +1,8 @@
 // convert SONG.msc: the text song as SONG.kvs and SONG.mid beside it.
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/SongFilePair.h"
 #include "score/StaffObjectArray.h"
-#include "songfile/Format.h"
+#include "base/Format.h"
 #include "tools/song/SongTool.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDIImport.h"
 #include "platform/SignalTranslator.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/BinStaffObjectFile.h"
-#include "songfile/Format.h"
+#include "base/Format.h"
 #include "songfile/TextStaffObjectFile.h"
 
 std::vector<BG_SongCommand>& BG_SongCommands()
