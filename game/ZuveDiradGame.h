@@ -49,7 +49,7 @@ public:
     static constexpr u32 kDoneNoteDue = 32;
     static constexpr u32 kAutoNoteSounding = 64;
 
-    explicit BG_ZuveDiradGame(BG_GLWindow* window);
+    explicit BG_ZuveDiradGame(BG_GameHost& host);
     // Only releases; what is kept for the next start is saved by SaveSettings.
     ~BG_ZuveDiradGame() override;
 
