@@ -16,7 +16,7 @@
 #include "platform/Registry.h"
 #include "game/FakeGameHost.h"
 #include "game/ZuveDiradGame.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "platform/KeyCodes.h"
 #include "platform/OffscreenGL.h"
 #include "common/TempFolder.h"
