@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "app/DisplayInfo.h"
+#include "platform/DisplayInfo.h"
 
 // Performs a switch to a full-screen mode; SDL in the program, fakes in tests.
 class BG_DisplaySwitcher {

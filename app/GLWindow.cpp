@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/DisplaySwitch.h"
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlDisplayModes.h"
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/DisplayInfo.h"
+#include "platform/DisplayInfo.h"
 #include "app/FramePacer.h"
-#include "app/Types.h"
+#include "base/Types.h"
 
 struct SDL_Window;
 

@@ -6,9 +6,9 @@
 #include <exception>
 #include <new>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "app/GLWindow.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "game/ScreenGame.h"
 #include "platform/MessageBox.h"
 #include "render/OutlineFont.h"

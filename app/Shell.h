@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "platform/WindowMessage.h"
 
 class BG_GLWindow;

@@ -1,6 +1,6 @@
 #include "game/LevelGame.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "app/GLWindow.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // one measure of ticks on the frame clock before the score goes on.
 #pragma once
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 class BG_Metronome;
 

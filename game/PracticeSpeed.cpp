@@ -5,7 +5,7 @@
 #include <exception>
 #include <sstream>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "score/StaffObjectArray.h"
 #include "score/StaffObjectCast.h"
 

@@ -2,9 +2,9 @@
 
 #include <GL/gl.h>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "app/GLWindow.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "midi/MIDIDevices.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <exception>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "midi/MIDI.h"
 #include "play/Keyboard.h"
 #include "render/Bitmap.h"

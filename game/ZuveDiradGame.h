@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "game/PracticeMetronome.h"
 #include "game/PracticeSpeed.h"
 #include "game/StaffObjectGame.h"
@@ -117,9 +117,10 @@ public:
     void SetCurrentStaff();
     u32 CurrentMainStaff();
 
-    // Opens a song file as Enter in the browser does: a file that cannot be
-    // read or laid out shows "ERROR READ MUSIC FILE" and leaves an empty
-    // staff. Answers 1 when the song was loaded.
+    // Opens a song file of any kind the song loader reads (a text song too,
+    // without converting it) as Enter in the browser does: a file that
+    // cannot be read or laid out shows "ERROR READ MUSIC FILE" and leaves an
+    // empty staff. Answers 1 when the song was loaded.
     u32 OpenSong(const std::string& path);
 
     // What a driver or a test reads of the game's state.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "game/ZuveDiradGame.h"
 #include "score/OctaveObject.h"
 

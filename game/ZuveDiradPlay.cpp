@@ -3,7 +3,7 @@
 // itself, the results, and the command keys.
 #include <cstdio>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "game/ZuveDiradGame.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "app/GLWindow.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "game/ZuveDiradGame.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"

@@ -2,7 +2,7 @@
 // written as a binary song and a MIDI file beside it, and then played.
 #include <filesystem>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "game/ZuveDiradGame.h"
 #include "midi/SongFilePair.h"
 

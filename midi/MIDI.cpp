@@ -1,6 +1,6 @@
 #include "midi/MIDI.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/MessageBox.h"
 
 std::atomic<u32> BG_MIDI::mOutputOpen{0};

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "platform/MIDIBackend.h"
 
 // What the input callback plays into: the running game. NoteOn and NoteOff

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "time/TimeObject.h"
 
 class BG_MIDIFile;

@@ -1,8 +1,8 @@
 #include "midi/MIDIEventList.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDIFile.h"
-#include "songfile/Format.h"
+#include "base/Format.h"
 
 BG_MIDIEvent& BG_MIDIEventList::AddEvent(u32 time, u8 status, std::unique_ptr<BG_MIDIMessageData> data)
 {

@@ -1,8 +1,8 @@
 #include "midi/MIDIFile.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDIEventList.h"
-#include "songfile/Format.h"
+#include "base/Format.h"
 
 void BG_MIDIFile::OpenForWriting(const std::string& name)
 {

@@ -5,9 +5,9 @@
 #include <vector>
 #include <filesystem>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/FileIO.h"
-#include "songfile/Format.h"
+#include "base/Format.h"
 
 namespace {
 

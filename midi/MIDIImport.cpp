@@ -13,11 +13,11 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDIFileReader.h"
 #include "score/PauseObject.h"
 #include "score/StaffObjectArray.h"
-#include "songfile/Format.h"
+#include "base/Format.h"
 
 namespace {
 

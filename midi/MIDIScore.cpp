@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDIEventList.h"
 #include "midi/MIDIFile.h"
 #include "score/MusicNoteAccord.h"
 #include "score/StaffObjectArray.h"
-#include "songfile/Format.h"
+#include "base/Format.h"
 
 namespace {
 

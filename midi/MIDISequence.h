@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 struct BG_MIDINote {
     u64 mStart = 0;  // ticks

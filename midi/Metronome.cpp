@@ -1,6 +1,6 @@
 #include "midi/Metronome.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDI.h"
 
 BG_Metronome::BG_Metronome(u32 beatInterval) : mBeatInterval(beatInterval)

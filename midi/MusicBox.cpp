@@ -1,6 +1,6 @@
 #include "midi/MusicBox.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDI.h"
 
 u32 BG_MusicBox::SetSoundNote(u32 note, u32 velocity)

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "score/Note.h"
 
 class BG_MusicBox {

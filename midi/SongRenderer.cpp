@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MusicBox.h"
 #include "platform/Synthesizer.h"
 #include "score/MusicNoteAccord.h"

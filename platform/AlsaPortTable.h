@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 struct BG_AlsaPort {
     std::string mName;

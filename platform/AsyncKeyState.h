@@ -5,7 +5,7 @@
 #include <array>
 #include <atomic>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 class BG_AsyncKeyState {
 public:

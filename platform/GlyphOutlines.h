@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 struct BG_GlyphShape {
     float blackBoxX = 0.0f;  // ink width

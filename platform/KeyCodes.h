@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 namespace BG_VK {
 constexpr u32 Back = 0x08;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 // Result codes. The numbers are those that stored settings, logs and the
 // settings program have always used; 0 is success.

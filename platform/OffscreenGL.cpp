@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 namespace {
 

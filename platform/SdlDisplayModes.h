@@ -2,7 +2,7 @@
 // for as long as it lives, so the settings program can use it on its own.
 #pragma once
 
-#include "app/DisplayInfo.h"
+#include "platform/DisplayInfo.h"
 
 class BG_SdlDisplayModes : public BG_DisplayModeSource {
 public:

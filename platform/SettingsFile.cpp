@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "platform/FileIO.h"
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 struct BG_SettingsValue {
     enum class Type { String, Number };

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 namespace {
 

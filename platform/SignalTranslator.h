@@ -15,7 +15,7 @@
 
 #include <csignal>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 // Installs the translator for the calling thread (the entry thread).
 // Calling it again moves it to the calling thread.

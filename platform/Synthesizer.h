@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "platform/MIDIBackend.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;

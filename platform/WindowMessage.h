@@ -2,7 +2,7 @@
 // queue they come from: SDL events in the program, a fake in tests.
 #pragma once
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 enum class BG_MessageType {
     Other,        // anything the window procedure leaves to the default

@@ -1,6 +1,6 @@
 #include "play/Keyboard.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDI.h"
 
 namespace {

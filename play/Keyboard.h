@@ -11,7 +11,7 @@
 #include <array>
 #include <atomic>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "render/Object.h"
 
 class BG_Keyboard : public BG_Object {

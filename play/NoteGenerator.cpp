@@ -1,6 +1,6 @@
 #include "play/NoteGenerator.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 BG_NoteGenerator::BG_NoteGenerator(BG_PseudoRandom* source)
     : mLineChoice(source), mNameChoice(source), mFlatCoin(source), mSecondFlatCoin(source)

@@ -3,7 +3,7 @@
 // a given seed gives the same sequence on every machine.
 #pragma once
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 class BG_PseudoRandom {
 public:

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "play/PseudoRandom.h"
 
 class BG_Random {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "render/BitmapArray.h"
 #include "render/Object.h"
 #include "render/StringImage.h"

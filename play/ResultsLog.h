@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 struct BG_PracticeResult {
     std::string mWhen;   // local date and time, "2026-12-18 17:05:09"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "render/OutlineFont.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "play/SongLibrary.h"
 #include "render/Bitmap.h"
 #include "render/Color.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 void BG_Statistics::Reset()
 {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 class BG_Statistics {
 public:

@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 namespace {
 

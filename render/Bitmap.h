@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "platform/BitmapFile.h"
 
 class BG_Bitmap {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 namespace {
 

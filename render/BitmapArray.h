@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "render/Bitmap.h"
 
 // The file names of frame n of a series.

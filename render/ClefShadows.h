@@ -3,7 +3,7 @@
 // shared clef bitmaps.
 #pragma once
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "render/Texture.h"
 
 class BG_ClefShadows {

@@ -1,6 +1,6 @@
 #include "render/IconTextureCartoon.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 BG_IconTextureCartoon::~BG_IconTextureCartoon()
 {

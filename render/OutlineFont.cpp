@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/GlyphOutlines.h"
 #include "render/Windows1252.h"
 

@@ -1,6 +1,6 @@
 #include "render/Pause.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "render/SharedBitmaps.h"
 
 BG_Pause::BG_Pause()

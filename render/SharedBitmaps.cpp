@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 BG_SharedBitmaps gSharedBitmaps;
 

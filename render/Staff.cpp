@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "render/SharedBitmaps.h"
 
 namespace {

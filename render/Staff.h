@@ -6,7 +6,7 @@
 
 #include <list>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "render/Texture.h"
 #include "render/Object.h"
 #include "render/StaffLine.h"

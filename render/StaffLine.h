@@ -2,7 +2,7 @@
 // the staffs, the staff page and the keyboard.
 #pragma once
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 class BG_StaffLine {
 public:

@@ -3,7 +3,7 @@
 // sizes and fades it, and asks it to draw the object.
 #pragma once
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "render/Texture.h"
 #include "time/TimeObject.h"
 

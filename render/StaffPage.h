@@ -7,7 +7,7 @@
 
 #include <GL/gl.h>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "render/BaseStaff.h"
 #include "render/Bracket.h"
 #include "render/Object.h"

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 BG_StringHelp::BG_StringHelp()
 {

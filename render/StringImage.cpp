@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "render/OutlineFont.h"
 
 BG_StringImage& BG_StringImage::operator=(const std::string& text)

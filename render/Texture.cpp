@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "render/SharedBitmaps.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "render/Windows1252.h"
 
 #include "platform/GlyphOutlines.h"
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "score/ScoreText.h"
 
 namespace {

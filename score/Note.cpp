@@ -1,6 +1,6 @@
 #include "score/Note.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 void BG_Note::SetNote(u32 pitch, u32 flat)
 {

@@ -1,7 +1,7 @@
 // A pitch with its spelling, and the diatonic line it is written on.
 #pragma once
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 class BG_Note {
 public:

@@ -1,6 +1,6 @@
 #include "score/StaffObject.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "score/ScoreText.h"
 
 u32 gIgnoreOctaveMarks = 0;

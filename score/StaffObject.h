@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "score/StaffObjectFile.h"
 #include "time/StateLifeObject.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "score/ScoreText.h"
 #include "score/StaffObjectCast.h"
 

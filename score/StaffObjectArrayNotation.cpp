@@ -2,7 +2,7 @@
 // preparation of a timed score for drawing.
 #include <new>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "score/KeySwitchObject.h"
 #include "score/ScoreText.h"
 #include "score/StaffObjectArray.h"

@@ -1,6 +1,6 @@
 #include "score/StaffObjectFile.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 class BG_StaffObjectFile {
 public:

@@ -1,5 +1,5 @@
 // The binary records of the staff objects that songs store.
-#include "app/Error.h"
+#include "base/Error.h"
 #include "score/KeySwitchObject.h"
 #include "score/MusicNoteAccord.h"
 #include "score/OctaveObject.h"

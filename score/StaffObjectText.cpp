@@ -1,5 +1,5 @@
 // The text records of the staff objects of the song notation.
-#include "app/Error.h"
+#include "base/Error.h"
 #include "score/KeySwitchObject.h"
 #include "score/MusicNoteAccord.h"
 #include "score/OctaveObject.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 BG_TactObject::BG_TactObject(u32 duration, u32 location, u32 left) : BG_StaffObject(kTactType)
 {

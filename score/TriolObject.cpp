@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 void BG_TriolObject::SetNoteNumber(u32 count)
 {

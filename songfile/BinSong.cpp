@@ -2,7 +2,7 @@
 #include <memory>
 #include <new>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "score/KeySwitchObject.h"
 #include "score/MusicNoteAccord.h"
 #include "score/OctaveObject.h"
@@ -10,7 +10,7 @@
 #include "score/StaffObjectArray.h"
 #include "score/TriolObject.h"
 #include "songfile/BinStaffObjectFile.h"
-#include "songfile/Format.h"
+#include "base/Format.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "songfile/BinStaffObjectFile.h"
 
-#include "app/Error.h"
-#include "songfile/Format.h"
+#include "base/Error.h"
+#include "base/Format.h"
 
 void BG_BinStaffObjectFile::OpenForReading(const std::string& name)
 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Error.h"
-#include "songfile/Format.h"
+#include "base/Error.h"
+#include "base/Format.h"
 
 BG_File::~BG_File()
 {

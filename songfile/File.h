@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "platform/FileIO.h"
 
 class BG_File {

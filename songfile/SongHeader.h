@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 struct BG_SongHeader {
     std::string mTitle;

@@ -1,14 +1,14 @@
 // Whole text songs: the header, then one record a line.
 #include <memory>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "score/KeySwitchObject.h"
 #include "score/MusicNoteAccord.h"
 #include "score/OctaveObject.h"
 #include "score/PauseObject.h"
 #include "score/StaffObjectArray.h"
 #include "score/TriolObject.h"
-#include "songfile/Format.h"
+#include "base/Format.h"
 #include "songfile/TextStaffObjectFile.h"
 
 namespace {

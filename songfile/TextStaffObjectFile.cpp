@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/Error.h"
-#include "songfile/Format.h"
+#include "base/Error.h"
+#include "base/Format.h"
 
 namespace {
 

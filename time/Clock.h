@@ -1,7 +1,7 @@
 // The millisecond clock of the frame loop.
 #pragma once
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 // Reads a monotonic counter; frequency is counts per second.
 struct BG_CounterSource {

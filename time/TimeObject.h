@@ -1,7 +1,7 @@
 // The base of every timed thing, and of everything that runs over time.
 #pragma once
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 class BG_TimeObject {
 public:

@@ -1,6 +1,6 @@
 #include "time/TimeProcess.h"
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 namespace {
 

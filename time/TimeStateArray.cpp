@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 namespace {
 

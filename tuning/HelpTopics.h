@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 // Topics: 150 the program, 151 "Sound Playback", 152 "MIDI Input",
 // 153 "Screen Mode".

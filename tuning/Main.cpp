@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlDisplayModes.h"
 #include "platform/DataFolder.h"

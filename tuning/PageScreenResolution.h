@@ -4,7 +4,7 @@
 // position means the same mode in both programs.
 #pragma once
 
-#include "app/DisplayInfo.h"
+#include "platform/DisplayInfo.h"
 #include "tuning/TuningControls.h"
 #include "tuning/TuningPage.h"
 

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "app/Error.h"
-#include "app/Registry.h"
+#include "base/Error.h"
+#include "platform/Registry.h"
 #include "platform/MessageBox.h"
 #include "tuning/HelpTopics.h"
 #include "tuning/TuningMIDIDevices.h"

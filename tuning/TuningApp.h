@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 class BG_Registry;
 class BG_TuningMIDIDevices;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 // A drop-down list of texts; positions count from 0, -1 is no selection.
 class BG_ComboControl {

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/MessageBox.h"
 
 void BG_TuningPage::Show()

@@ -3,7 +3,7 @@
 // which the page has been shown. A page never shown writes nothing.
 #pragma once
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 class BG_TuningStore;
 

@@ -1,6 +1,6 @@
 #include "tuning/TuningStore.h"
 
-#include "app/Registry.h"
+#include "platform/Registry.h"
 
 void BG_RegistryTuningStore::Open()
 {

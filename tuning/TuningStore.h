@@ -3,7 +3,7 @@
 // so that the pages' logic can be tried against a store of a test's own.
 #pragma once
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 class BG_Registry;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDIEventList.h"
 #include "midi/MIDIFileReader.h"
 #include "midi/MIDIImport.h"

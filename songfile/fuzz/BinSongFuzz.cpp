@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDIEventList.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/BinStaffObjectFile.h"

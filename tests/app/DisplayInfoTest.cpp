@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/DisplaySwitch.h"
-#include "app/Error.h"
+#include "base/Error.h"
 #include "app/FakeDisplayModes.h"
 #include "platform/MessageBox.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/DisplayInfo.h"
+#include "platform/DisplayInfo.h"
 #include "app/DisplaySwitch.h"
 
 class BG_FakeDisplayModes : public BG_DisplayModeSource {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "app/FakeDisplayModes.h"
 #include "app/GLWindow.h"
 #include "game/ClearScreenGame.h"

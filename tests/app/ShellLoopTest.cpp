@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "app/GLWindow.h"
 #include "app/Shell.h"
 #include "app/FakeQueue.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "app/GLWindow.h"
 #include "game/FakeGame.h"
 #include "game/LevelProcessGame.h"

@@ -15,11 +15,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "app/GLWindow.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "game/ZuveDiradGame.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "platform/OffscreenGL.h"
 #include "common/TempFolder.h"
 #include "common/AllocationCounter.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "game/PracticeSpeed.h"
 #include "score/MusicNote.h"
 #include "score/StaffObjectArray.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDIFile.h"
 #include "midi/MIDIImport.h"
 #include "midi/SoundingNotes.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/SongRenderer.h"
 #include "score/StaffObjectArray.h"
 #include "common/TempFolder.h"

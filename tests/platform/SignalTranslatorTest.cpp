@@ -5,7 +5,7 @@
 #include <csignal>
 #include <thread>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/SignalTranslator.h"
 
 namespace {

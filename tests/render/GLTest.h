@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "platform/OffscreenGL.h"
 #include "render/DrawingSpace.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "render/ColorObject.h"
 #include "render/GLTest.h"
 

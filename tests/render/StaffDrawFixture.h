@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "render/GLTest.h"
 #include "render/SharedBitmaps.h"
 

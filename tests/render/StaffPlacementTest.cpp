@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "render/BaseStaff.h"
 #include "render/StaffPage.h"
 #include "render/TrebleStaff.h"

@@ -1,7 +1,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "render/GLTest.h"
 #include "render/OutlineFont.h"
 #include "render/StringHelp.h"

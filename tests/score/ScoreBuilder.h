@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "score/KeySwitchObject.h"
 #include "score/PauseObject.h"
 #include "score/StaffObjectArray.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 inline std::string ErrorOf(const std::function<void()>& action)
 {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <sys/resource.h>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "songfile/BinStaffObjectFile.h"
 #include "songfile/ErrorOf.h"
 #include "common/TempFolder.h"

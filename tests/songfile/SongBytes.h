@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 struct SongBytes {
     std::string mBytes;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "time/FrameFriquencyCounter.h"
 #include "time/TimeProcess.h"
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "time/TimeStateArray.h"
 
 namespace {

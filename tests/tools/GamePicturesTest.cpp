@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "common/PngReader.h"
 #include "common/TempFolder.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "render/Bitmap.h"
 #include "render/BitmapArray.h"
 #include "tests/render/GLTest.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "common/PlayAlong.h"
 #include "common/PngReader.h"
 #include "common/ScriptRun.h"

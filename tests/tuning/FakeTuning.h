@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/SettingsFile.h"
 #include "tuning/TuningControls.h"
 #include "tuning/TuningStore.h"

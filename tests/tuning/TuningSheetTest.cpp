@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/FakeDisplayModes.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "platform/MessageBox.h"
 #include "tuning/FakeTuning.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "tuning/TuningApp.h"
 #include "tuning/TuningMIDIDevices.h"
 #include "tuning/TuningSheet.h"

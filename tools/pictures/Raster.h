@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 struct BG_Rgb {
     u8 r = 0, g = 0, b = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 enum class BG_ScriptVerb { Frames, Run, On, Off, Press, Down, Up, Resize, Activate, Snapshot, State, Quit };
 

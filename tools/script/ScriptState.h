@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 struct BG_ScriptDueNote {
     u32 mPitch = 0;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/DataFolder.h"
 #include "play/SongLibraryImage.h"
 #include "tools/snapshot/SnapshotRun.h"

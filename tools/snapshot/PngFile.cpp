@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 namespace {
 

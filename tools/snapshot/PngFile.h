@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 // Writes to a temporary file beside the target and renames it, so a failed
 // write leaves no half-written picture. Throws BG_Error on failure.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/OffscreenGL.h"
 #include "render/DrawingSpace.h"
 #include "render/OutlineFont.h"

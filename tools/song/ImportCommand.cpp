@@ -1,11 +1,11 @@
 // import IN.mid OUT.kvs [options]: a Standard MIDI File as a binary song.
 #include <iostream>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "midi/MIDIImport.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/BinStaffObjectFile.h"
-#include "songfile/Format.h"
+#include "base/Format.h"
 #include "tools/song/SongTool.h"
 
 namespace {

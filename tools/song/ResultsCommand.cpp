@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "play/ResultsLog.h"
 #include "tools/song/SongTool.h"
 

@@ -8,7 +8,7 @@
 #include "score/PauseObject.h"
 #include "score/StaffObjectArray.h"
 #include "score/StaffObjectCast.h"
-#include "songfile/Format.h"
+#include "base/Format.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <list>
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 // One mode as the system reports it.
 struct BG_DisplayMode {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 // Length of the well-formed UTF-8 sequence of 2 to 4 bytes at text[i], or 0
 // (a plain ASCII byte, a stray continuation byte, an overlong form, a

@@ -2,7 +2,7 @@
 // beams of short notes. What a song file holds beyond them is not drawn.
 #pragma once
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 inline bool BG_IsDrawnRestDuration(u32 duration)
 {

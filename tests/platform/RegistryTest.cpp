@@ -7,8 +7,8 @@
 #include <cstring>
 #include <functional>
 
-#include "app/Error.h"
-#include "app/Registry.h"
+#include "base/Error.h"
+#include "platform/Registry.h"
 #include "common/TempFolder.h"
 
 namespace {

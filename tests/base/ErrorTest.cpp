@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 namespace {
 

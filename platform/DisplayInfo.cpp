@@ -1,8 +1,8 @@
-#include "app/DisplayInfo.h"
+#include "platform/DisplayInfo.h"
 
 #include <cstdio>
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 BG_DisplayInfo::BG_DisplayInfo(const BG_DisplayMode& mode, u32 modeNumber)
     : mModeWidth(mode.mWidth), mModeHeight(mode.mHeight), mFrequency(mode.mFrequency), mModeNumber(modeNumber)

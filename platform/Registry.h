@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 #include "platform/SettingsFile.h"
 
 class BG_Registry {

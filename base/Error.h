@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "app/Types.h"
+#include "base/Types.h"
 
 // A failure: the whole message text. Raised by value, caught by reference.
 class BG_Error : public std::string {
