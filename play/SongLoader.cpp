@@ -48,8 +48,8 @@ std::size_t SuffixLength(const std::string& name, const std::string& extension)
     if (name.size() < length || name[name.size() - length] != '.') {
         return 0;
     }
-    const bool same = std::equal(extension.begin(), extension.end(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                                 [](char a, char b) { return a == Lower(b); });
+    const auto end = name.end() - static_cast<std::ptrdiff_t>(extension.size());
+    const bool same = std::equal(extension.begin(), extension.end(), end, [](char a, char b) { return a == Lower(b); });
     return same ? length : 0;
 }
 

@@ -134,7 +134,8 @@ TEST(SongLoader, RefusesWhatTheGameCannotOpenWithTheTextsItShows)
         bool partOnly;
     } cases[] = {
         {"a name of no format", "Song.txt", "NOTE 60 0 16 0\n",
-         "Unknown song file type " + folder.Path("Song.txt") + ": a song file ends in .kvs, .msc, .mid or .midi", false},
+         "Unknown song file type " + folder.Path("Song.txt") + ": a song file ends in .kvs, .msc, .mid or .midi",
+         false},
         {"a missing file", "Missing.kvs", "", folder.Path("Missing.kvs"), true},
         {"a file that is not a song", "Broken.mid", "MThd", "Error read MIDI file", true},
         {"a cut binary song", "Cut.kvs", SongBytes().Header().Note(60, 16, 0).Cut(3), "Cut.kvs", true},

@@ -132,9 +132,8 @@ TEST_F(SongTool, CheckAndConvertRefuseASongTheGameWouldRefuse)
     Result check = RunTool(folder, {"check", song});
     EXPECT_EQ(check.status, 1);
     EXPECT_FALSE(check.signalled);
-    EXPECT_NE(check.err.find(song + ": the game refuses it: BG_ZuveDiradGame::CheckSong:\nRest of unknown duration 5\n"),
-              std::string::npos)
-        << check.err;
+    const std::string refusal = ": the game refuses it: BG_ZuveDiradGame::CheckSong:\nRest of unknown duration 5\n";
+    EXPECT_NE(check.err.find(song + refusal), std::string::npos) << check.err;
 
     Result convert = RunTool(folder, {"convert", song});
     EXPECT_EQ(convert.status, 1);

@@ -48,7 +48,8 @@ int Check(const std::vector<std::string>& arguments)
 }
 
 BG_SongCommandEntry entry({"check", "SONG...",
-                           "reports unfilled measures, broken ties, notes far off the staff, extreme tempos and songs the game refuses",
+                           "reports unfilled measures, broken ties, notes far off the staff, extreme tempos "
+                           "and songs the game refuses",
                            Check, 1,
                            std::numeric_limits<std::size_t>::max()});
 
