@@ -3,17 +3,14 @@
 #include <cstdio>
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
+#include "game/GameHost.h"
 #include "platform/Registry.h"
-#include "game/DrawableDurations.h"
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
-#include "midi/MIDIImport.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
-#include "platform/MessageBox.h"
+#include "play/SongLoader.h"
 #include "render/SharedBitmaps.h"
-#include "score/PauseObject.h"
 
 namespace {
 
@@ -24,54 +21,21 @@ constexpr const char* kReadErrorCaption = "ERROR READ MUSIC FILE";
 
 // A stored name, or the empty string when it cannot be read: a broken value
 // must not stop every later start.
-std::string ReadStoredName(const char* name)
+std::string ReadStoredName(BG_Registry& settings, const char* name)
 {
     char buffer[kStoredNameBytes] = {};
     try {
-        gRegistry->ReadString(name, buffer, kStoredNameBytes);
+        settings.ReadString(name, buffer, kStoredNameBytes);
     } catch (const BG_Error&) {
         return {};
     }
     return buffer;
 }
 
-// What the reader accepts but the pictures cannot draw: link types are
-// brought back to the note's own duration, a rest or a flagged note of a
-// length without a picture makes the song unusable.
-void CheckSongCanBeDrawn(BG_StaffObjectArray& score)
-{
-    char text[160];
-    for (BG_StaffObjectList& list : score.mStateLists) {
-        for (BG_StaffObject* object : list) {
-            if (object->mType == kPauseType && !BG_IsDrawnRestDuration(object->mDuration)) {
-                std::snprintf(text, sizeof text, "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration %u",
-                              object->mDuration);
-                throw BG_Error(text);
-            }
-            if (object->mType != kStaffNoteType) {
-                continue;
-            }
-            auto& note = static_cast<BG_MusicNote&>(*object);
-            if (note.mDuration <= 12 && !BG_IsStrokeDuration(note.mDuration)) {
-                std::snprintf(text, sizeof text, "BG_ZuveDiradGame::CheckSong:\nNote of unknown duration %u",
-                              note.mDuration);
-                throw BG_Error(text);
-            }
-            if (note.mLinkTypesSet != 0 &&
-                (!BG_IsStrokeDuration(note.mInitialLinkType) || !BG_IsStrokeDuration(note.mFinalLinkType))) {
-                note.mLinkTypesSet = 0;
-            }
-        }
-    }
-    if (score.mKeyAlterations > 7) {
-        score.mKeyAlterations = 7;
-    }
-}
-
 }  // namespace
 
-BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GLWindow* window)
-    : BG_StaffObjectGame(window, kLevelCount), mMetronome(1000)
+BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GameHost& host)
+    : BG_StaffObjectGame(host, kLevelCount), mMetronome(1000)
 {
     mTitleLabel.SetColor(0.2f, 0.2f, 0.2f);
     mAuthorLabel.SetColor(0.2f, 0.2f, 0.2f);
@@ -140,7 +104,7 @@ void BG_ZuveDiradGame::LoadGameResources()
         page->SetLedgerFactor(0.75f);
     }
     char pianoOutput[kDeviceNameBytes] = {};
-    gRegistry->ReadString("MIDI Out Piano", pianoOutput, kDeviceNameBytes);
+    mHost.Settings()->ReadString("MIDI Out Piano", pianoOutput, kDeviceNameBytes);
     gMIDIDevices.SelectOutput(pianoOutput);
     mKeyboard.ResetKeys();
     mResultColumn.Load("result", 2);
@@ -153,17 +117,18 @@ void BG_ZuveDiradGame::StartGame()
     LoadPracticeSettings();
     mStaffObjectArray.Clear();
     mLibraryImage.LoadBooks("kvs", 0);
-    const std::string book = ReadStoredName("Current Book");
-    const std::string song = ReadStoredName("Current Song");
+    // LoadResources has made sure there is a store.
+    BG_Registry& settings = *mHost.Settings();
+    const std::string book = ReadStoredName(settings, "Current Book");
+    const std::string song = ReadStoredName(settings, "Current Song");
     if (mLibraryImage.SelectSong(book, song) == 1) {
         LoadSongFromLibrary();
         mLibraryImage.SetMode(1);
     } else {
         // The built-in song must be there: its failure stops the start.
         ReadBinarySong(mDefaultSongPath);
-        mStaffObjectArray.Rebuild();
-        mStaffObjectArray.ArrangeObjects();
-        CheckSongCanBeDrawn(mStaffObjectArray);
+        BG_SongLoader::Prepare(mStaffObjectArray);
+        BG_SongLoader::CheckCanBeDrawn(mStaffObjectArray);
         mLoadedBook.clear();
         mLoadedTitle = mStaffObjectArray.mTitle;
     }
@@ -184,12 +149,9 @@ void BG_ZuveDiradGame::ShowTotal()
 
 void BG_ZuveDiradGame::ReadBinarySong(const std::string& path)
 {
-    // A MIDI file in a book is imported in memory and then opened like a
-    // binary song; its errors name the file and the reason as a reader's do.
-    if (BG_MIDIImport::IsMIDIFileName(path))
-        BG_MIDIImport::ImportFile(path, BG_MIDIImportOptions(), mStaffObjectArray);
-    else
-        mBinFile.Read(path, mStaffObjectArray);
+    // By the file's extension: a binary song, or what opens like one (a MIDI
+    // file imported in memory, a text song opened without converting it).
+    BG_SongLoader::Read(path, mStaffObjectArray);
 }
 
 void BG_ZuveDiradGame::WriteBinarySong(const std::string& path)
@@ -213,18 +175,17 @@ u32 BG_ZuveDiradGame::LoadSongGuarded(const std::string& path)
 
 void BG_ZuveDiradGame::DeploySong()
 {
-    mStaffObjectArray.Rebuild();
-    mStaffObjectArray.ArrangeObjects();
-    CheckSongCanBeDrawn(mStaffObjectArray);
+    BG_SongLoader::Prepare(mStaffObjectArray);
+    BG_SongLoader::CheckCanBeDrawn(mStaffObjectArray);
     // A song that cannot be laid out is refused here, like an unreadable
     // file, and not later in a frame.
     InitObjects();
-    ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+    ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
 }
 
 void BG_ZuveDiradGame::RefuseSong(const char* caption, const BG_Error& error)
 {
-    BG_MessageBox(caption, error, BG_BoxIcon::Information);
+    mHost.ShowMessage(caption, error, BG_BoxIcon::Information);
     mStaffObjectArray.Clear();
     ShowSongLabels();
 }
@@ -362,9 +323,9 @@ void BG_ZuveDiradGame::Deactivate()
 
 void BG_ZuveDiradGame::SaveSettings()
 {
-    if (gRegistry != nullptr) {
-        gRegistry->WriteString("Current Book", mLoadedBook.c_str());
-        gRegistry->WriteString("Current Song", mLoadedTitle.c_str());
+    if (BG_Registry* settings = mHost.Settings()) {
+        settings->WriteString("Current Book", mLoadedBook.c_str());
+        settings->WriteString("Current Song", mLoadedTitle.c_str());
     }
     SavePracticeSettings();
     BG_StaffObjectGame::SaveSettings();

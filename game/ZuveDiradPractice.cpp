@@ -5,12 +5,11 @@
 #include <cstdio>
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
+#include "game/GameHost.h"
 #include "platform/Registry.h"
 #include "game/ZuveDiradGame.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
-#include "platform/MessageBox.h"
 
 namespace {
 
@@ -49,20 +48,21 @@ void BG_ZuveDiradGame::LoadPracticeSettings()
         std::fprintf(stderr, "Clavorune: the results cannot be read: %s\n", why.c_str());
     }
     ShowBestResults();
-    if (gRegistry == nullptr) {
+    BG_Registry* settings = mHost.Settings();
+    if (settings == nullptr) {
         return;
     }
     // A broken value must not stop the start: the tools begin as shipped.
     try {
-        if (gRegistry->HasValue(kMetronomeName)) {
-            mPracticeMetronome.SetOn(gRegistry->ReadFlag(kMetronomeName));
+        if (settings->HasValue(kMetronomeName)) {
+            mPracticeMetronome.SetOn(settings->ReadFlag(kMetronomeName));
         }
     } catch (const BG_Error&) {
     }
     try {
-        if (gRegistry->HasValue(kSpeedsName)) {
+        if (settings->HasValue(kSpeedsName)) {
             std::string buffer(kSpeedsBytes, '\0');
-            gRegistry->ReadString(kSpeedsName, buffer.data(), kSpeedsBytes);
+            settings->ReadString(kSpeedsName, buffer.data(), kSpeedsBytes);
             mSpeeds.Parse(buffer.c_str());
         }
     } catch (const BG_Error&) {
@@ -81,14 +81,15 @@ void BG_ZuveDiradGame::ShowBestResults()
 void BG_ZuveDiradGame::SavePracticeSettings()
 {
     // Only what the learner changed is written.
-    if (gRegistry == nullptr) {
+    BG_Registry* settings = mHost.Settings();
+    if (settings == nullptr) {
         return;
     }
     if (mMetronomeChanged != 0) {
-        gRegistry->WriteFlag(kMetronomeName, mPracticeMetronome.On());
+        settings->WriteFlag(kMetronomeName, mPracticeMetronome.On());
     }
     if (mSpeedsChanged != 0) {
-        gRegistry->WriteString(kSpeedsName, mSpeeds.Serialize().c_str());
+        settings->WriteString(kSpeedsName, mSpeeds.Serialize().c_str());
     }
 }
 
@@ -121,7 +122,7 @@ void BG_ZuveDiradGame::ChangeSpeed(int direction)
     } catch (const BG_Error& error) {
         // Too slow for the song's length: it stays at the speed it has.
         std::fprintf(stderr, "Clavorune: the speed stays at %u%%: %s\n", mSpeed, error.c_str());
-        ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+        ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
         ResetPlay();
         return;
     }
@@ -129,7 +130,7 @@ void BG_ZuveDiradGame::ChangeSpeed(int direction)
     mSpeeds.SetSongSpeed(mLoadedBook, mLoadedTitle, next);
     mSpeedsChanged = 1;
     // The state lengths and the notes' speed on the page follow the tempo.
-    ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+    ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
     ResetPlay();
     ShowTotal();
     ShowSpeed();
@@ -228,7 +229,7 @@ void BG_ZuveDiradGame::RecordResult()
     // Told once a run; later failures go to standard error only.
     if (mResultsErrorShown == 0) {
         mResultsErrorShown = 1;
-        BG_MessageBox("ERROR WRITE RESULTS", "The result of this song could not be kept:\n" + why,
+        mHost.ShowMessage("ERROR WRITE RESULTS", "The result of this song could not be kept:\n" + why,
                       BG_BoxIcon::Information);
     } else {
         std::fprintf(stderr, "ERROR WRITE RESULTS: %s\n", why.c_str());

@@ -585,17 +585,17 @@ TEST_F(PianoSongs, ASongTheReaderTakesButThePicturesCannotDrawIsRefusedWhenChose
 TEST_F(PianoSongs, AwayAndBackClosesAndReopensTheDevicesAndReleasesAKeyHeldMeanwhile)
 {
     BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 0);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 0);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), 0);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), 0);
     On(kC4);
     Frame();
     game.SetActive(0);
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, -1);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), -1);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), -1);
     EXPECT_EQ(game.mKeyboard.LiveVelocity(kC4), 0u) << "the held key is released";
     game.SetActive(1);
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 0);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 0);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), 0);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), 0);
     EXPECT_TRUE(WaitsAt(kC4)) << "and the game waits for it again";
 }
 
@@ -677,8 +677,8 @@ TEST_F(PianoSongs, TheKeysMoveThroughTheSongAndThePlayedRangeSetsTheTotal)
 
 TEST_F(PianoSongs, LayoutOfA43WindowAndOfAnEighthNoteSong)
 {
-    mWindow.mWidth = 800;
-    mWindow.mHeight = 600;
+    mHost.mWidth = 800;
+    mHost.mHeight = 600;
     BG_ZuveDiradGame& game = StartWith(Titled("Eighths", "NOTE 60 0 8 0\nNOTE 62 0 16 8\n").c_str());
     Press('5');
     EXPECT_NEAR(game.mStaffPage.mHeight, 0.675f, 1e-5f);
