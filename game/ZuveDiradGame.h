@@ -74,8 +74,6 @@ public:
     u32 MainStage(u32 elapsedMs) override;
     void PreUpdate(u32 elapsedMs) override;
     void StartStage7Hook() override;
-    // Commands pressed under the help are forgotten, not acted on later.
-    void EndStage7() override { DiscardCommandKeys(); }
 
     // Of the staff object game.
     float ApproachPosition(const BG_StaffObject& object) override;
@@ -214,8 +212,6 @@ private:
     // for the song, play reset, the score started, the total shown.
     void StartLoadedSong();
     void ShowTotal();
-    // Forgets the presses of the command keys made while they could not act.
-    void DiscardCommandKeys();
     void ShowRight();
     // The browser's keys while it is shown.
     void ProcessLibraryKeys();

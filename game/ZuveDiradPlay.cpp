@@ -5,7 +5,6 @@
 
 #include "base/Error.h"
 #include "game/ZuveDiradGame.h"
-#include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
 
 namespace {
@@ -433,8 +432,8 @@ void BG_ZuveDiradGame::ProcessKeys()
         return;
     }
     BG_StaffObjectArray& score = mStaffObjectArray;
-    const bool ctrl = AsyncKeys().ReadKey(BG_VK::Control);
-    const auto pressed = [this](u32 key) { return AsyncKeyPressedOnce(key) != 0; };
+    const bool ctrl = KeyHeld(BG_VK::Control);
+    const auto pressed = [this](u32 key) { return KeyPressedOnce(key) != 0; };
     const auto chooseHand = [this, &score](u32 mode) {
         mCountInRequested = 1;
         score.SetHandMode(mode);
