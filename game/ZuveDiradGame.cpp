@@ -71,7 +71,7 @@ void CheckSongCanBeDrawn(BG_StaffObjectArray& score)
 }  // namespace
 
 BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GLWindow* window)
-    : BG_StaffObjectGame(window, kLevelCount), mMetronome(1000)
+    : BG_StaffObjectGame(window, kLevelCount)
 {
     mTitleLabel.SetColor(0.2f, 0.2f, 0.2f);
     mAuthorLabel.SetColor(0.2f, 0.2f, 0.2f);
@@ -90,7 +90,6 @@ BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GLWindow* window)
     mSpeedLabel.SetColor(0.0f, 0.4f, 0.6f);
     ShowSpeed();
     ResetLevelDefinition();
-    mStatistics.Reset();
     mResultColumn.Reset();
     mResultColumn.SetMaxShowResult(15);
 }
@@ -164,21 +163,18 @@ void BG_ZuveDiradGame::StartGame()
         mStaffObjectArray.Rebuild();
         mStaffObjectArray.ArrangeObjects();
         CheckSongCanBeDrawn(mStaffObjectArray);
-        mLoadedBook.clear();
-        mLoadedTitle = mStaffObjectArray.mTitle;
+        mLesson.SetSong("", mStaffObjectArray.mTitle);
     }
-    mTitleLabel = mStaffObjectArray.mTitle;
-    mAuthorLabel = mStaffObjectArray.mAuthor;
+    ShowSongLabels();
     ApplySongSpeed();
-    ResetPlay();
-    mStaffObjectArray.Start();
+    mLesson.StartPlay();
     ShowTotal();
 }
 
 void BG_ZuveDiradGame::ShowTotal()
 {
     char text[16];
-    std::snprintf(text, sizeof text, "%u", mStaffObjectArray.mPlayableNotes);
+    std::snprintf(text, sizeof text, "%u", mLesson.PlayableNotes());
     mTotalLabel = text;
 }
 
@@ -242,8 +238,7 @@ u32 BG_ZuveDiradGame::LoadSongFromLibrary()
     }
     const BG_SongBook* book = mLibraryImage.CurrentBook();
     if (LoadSongGuarded(mLibraryImage.CurrentSongPath()) == 1) {
-        mLoadedBook = book->mName;
-        mLoadedTitle = mStaffObjectArray.mTitle;
+        mLesson.SetSong(book->mName, mStaffObjectArray.mTitle);
     }
     return 1;
 }
@@ -252,8 +247,7 @@ void BG_ZuveDiradGame::StartLoadedSong()
 {
     ApplySongSpeed();
     SetLevel(mLevel);
-    ResetPlay();
-    mStaffObjectArray.Start();
+    mLesson.StartPlay();
     ShowTotal();
 }
 
@@ -261,8 +255,7 @@ u32 BG_ZuveDiradGame::OpenSong(const std::string& path)
 {
     const u32 loaded = LoadSongGuarded(path);
     if (loaded != 0) {
-        mLoadedBook.clear();
-        mLoadedTitle = mStaffObjectArray.mTitle;
+        mLesson.SetSong("", mStaffObjectArray.mTitle);
     }
     StartLoadedSong();
     mLibraryOpen = 0;
@@ -336,7 +329,7 @@ void BG_ZuveDiradGame::Activate()
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
     // The metronome's instrument goes to the output opened again.
-    mMetronomeRearm = 1;
+    mLesson.RearmMetronome();
 }
 
 void BG_ZuveDiradGame::DiscardCommandKeys()
@@ -363,8 +356,8 @@ void BG_ZuveDiradGame::Deactivate()
 void BG_ZuveDiradGame::SaveSettings()
 {
     if (gRegistry != nullptr) {
-        gRegistry->WriteString("Current Book", mLoadedBook.c_str());
-        gRegistry->WriteString("Current Song", mLoadedTitle.c_str());
+        gRegistry->WriteString("Current Book", mLesson.Book().c_str());
+        gRegistry->WriteString("Current Song", mLesson.Title().c_str());
     }
     SavePracticeSettings();
     BG_StaffObjectGame::SaveSettings();

@@ -91,6 +91,8 @@ protected:
         mGame = std::make_unique<BG_ZuveDiradGame>(&mWindow);
         mGame->SetAsyncKeyState(&mKeys);
         mGame->SetFrameClockSource(mCounter);
+        // Songs played through are recorded in the test's folder, not the user's.
+        mGame->mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "results.tsv"));
         if (!mLibraryFolder.empty()) {
             mGame->mLibraryImage.mFolder = mLibraryFolder;
         }
