@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "game/DrawableDurations.h"
 #include "game/ZuveDiradGame.h"
+#include "render/DrawableDurations.h"
 #include "score/KeySwitchObject.h"
 #include "score/OctaveObject.h"
 #include "score/PauseObject.h"

@@ -5,15 +5,13 @@
 #include "base/Error.h"
 #include "app/GLWindow.h"
 #include "platform/Registry.h"
-#include "game/DrawableDurations.h"
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
-#include "midi/MIDIImport.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
+#include "play/SongLoader.h"
 #include "render/SharedBitmaps.h"
-#include "score/PauseObject.h"
 
 namespace {
 
@@ -33,39 +31,6 @@ std::string ReadStoredName(const char* name)
         return {};
     }
     return buffer;
-}
-
-// What the reader accepts but the pictures cannot draw: link types are
-// brought back to the note's own duration, a rest or a flagged note of a
-// length without a picture makes the song unusable.
-void CheckSongCanBeDrawn(BG_StaffObjectArray& score)
-{
-    char text[160];
-    for (BG_StaffObjectList& list : score.mStateLists) {
-        for (BG_StaffObject* object : list) {
-            if (object->mType == kPauseType && !BG_IsDrawnRestDuration(object->mDuration)) {
-                std::snprintf(text, sizeof text, "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration %u",
-                              object->mDuration);
-                throw BG_Error(text);
-            }
-            if (object->mType != kStaffNoteType) {
-                continue;
-            }
-            auto& note = static_cast<BG_MusicNote&>(*object);
-            if (note.mDuration <= 12 && !BG_IsStrokeDuration(note.mDuration)) {
-                std::snprintf(text, sizeof text, "BG_ZuveDiradGame::CheckSong:\nNote of unknown duration %u",
-                              note.mDuration);
-                throw BG_Error(text);
-            }
-            if (note.mLinkTypesSet != 0 &&
-                (!BG_IsStrokeDuration(note.mInitialLinkType) || !BG_IsStrokeDuration(note.mFinalLinkType))) {
-                note.mLinkTypesSet = 0;
-            }
-        }
-    }
-    if (score.mKeyAlterations > 7) {
-        score.mKeyAlterations = 7;
-    }
 }
 
 }  // namespace
@@ -160,9 +125,8 @@ void BG_ZuveDiradGame::StartGame()
     } else {
         // The built-in song must be there: its failure stops the start.
         ReadBinarySong(mDefaultSongPath);
-        mStaffObjectArray.Rebuild();
-        mStaffObjectArray.ArrangeObjects();
-        CheckSongCanBeDrawn(mStaffObjectArray);
+        BG_SongLoader::Prepare(mStaffObjectArray);
+        BG_SongLoader::CheckCanBeDrawn(mStaffObjectArray);
         mLesson.SetSong("", mStaffObjectArray.mTitle);
     }
     ShowSongLabels();
@@ -180,12 +144,9 @@ void BG_ZuveDiradGame::ShowTotal()
 
 void BG_ZuveDiradGame::ReadBinarySong(const std::string& path)
 {
-    // A MIDI file in a book is imported in memory and then opened like a
-    // binary song; its errors name the file and the reason as a reader's do.
-    if (BG_MIDIImport::IsMIDIFileName(path))
-        BG_MIDIImport::ImportFile(path, BG_MIDIImportOptions(), mStaffObjectArray);
-    else
-        mBinFile.Read(path, mStaffObjectArray);
+    // By the file's extension: a binary song, or what opens like one (a MIDI
+    // file imported in memory, a text song opened without converting it).
+    BG_SongLoader::Read(path, mStaffObjectArray);
 }
 
 void BG_ZuveDiradGame::WriteBinarySong(const std::string& path)
@@ -209,9 +170,8 @@ u32 BG_ZuveDiradGame::LoadSongGuarded(const std::string& path)
 
 void BG_ZuveDiradGame::DeploySong()
 {
-    mStaffObjectArray.Rebuild();
-    mStaffObjectArray.ArrangeObjects();
-    CheckSongCanBeDrawn(mStaffObjectArray);
+    BG_SongLoader::Prepare(mStaffObjectArray);
+    BG_SongLoader::CheckCanBeDrawn(mStaffObjectArray);
     // A song that cannot be laid out is refused here, like an unreadable
     // file, and not later in a frame.
     InitObjects();

@@ -113,9 +113,10 @@ public:
     void SetCurrentStaff();
     u32 CurrentMainStaff();
 
-    // Opens a song file as Enter in the browser does: a file that cannot be
-    // read or laid out shows "ERROR READ MUSIC FILE" and leaves an empty
-    // staff. Answers 1 when the song was loaded.
+    // Opens a song file of any kind the song loader reads (a text song too,
+    // without converting it) as Enter in the browser does: a file that
+    // cannot be read or laid out shows "ERROR READ MUSIC FILE" and leaves an
+    // empty staff. Answers 1 when the song was loaded.
     u32 OpenSong(const std::string& path);
 
     // What a driver or a test reads of the game's state.

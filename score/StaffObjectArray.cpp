@@ -107,13 +107,23 @@ void BG_StaffObjectArray::SetTimeCompression(u32 msPerUnit)
     SetTime(newTime);
 }
 
+namespace {
+
+u32 CompressionFor(u32 bitDuration, u32 bpm)
+{
+    const u64 compression = 60000 / (static_cast<u64>(bitDuration) * bpm);
+    return static_cast<u32>(std::max<u64>(1, compression));
+}
+
+}  // namespace
+
 void BG_StaffObjectArray::SetBitsPerMinute(u32 bpm)
 {
     if (bpm == 0) {
         throw BG_Error("BG_StaffObjectArray::SetTaktBitNumber: Zero bits per minute");
     }
-    const u64 compression = 60000 / (static_cast<u64>(mBitDuration) * bpm);
-    SetTimeCompression(static_cast<u32>(std::max<u64>(1, compression)));
+    SetTimeCompression(CompressionFor(mBitDuration, bpm));
+    mAskedBitsPerMinute = bpm;
 }
 
 u32 BG_StaffObjectArray::BitsPerMinute() const
@@ -121,6 +131,14 @@ u32 BG_StaffObjectArray::BitsPerMinute() const
     const double beatMs = static_cast<double>(mBitDuration) * static_cast<double>(mTimeCompression);
     const double bpm = beatMs > 0.0 ? 60000.0 / beatMs : 60000.0;
     return std::max<u32>(1, static_cast<u32>(bpm));
+}
+
+u32 BG_StaffObjectArray::ShownBitsPerMinute() const
+{
+    if (mAskedBitsPerMinute != 0 && mBitDuration != 0 &&
+        CompressionFor(mBitDuration, mAskedBitsPerMinute) == mTimeCompression)
+        return mAskedBitsPerMinute;
+    return BitsPerMinute();
 }
 
 void BG_StaffObjectArray::SetKeyAlterations(u32 count, u32 flats)

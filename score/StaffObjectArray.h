@@ -45,6 +45,10 @@ public:
     void SetTimeCompression(u32 msPerUnit);
     void SetBitsPerMinute(u32 bpm);
     u32 BitsPerMinute() const;
+    // The tempo as the song asked for it, while the ms per unit are still
+    // the ones it gave (TEMPO 90 stores 41 ms, which plays at 91); else the
+    // tempo the ms per unit play.
+    u32 ShownBitsPerMinute() const;
     void SetKeyAlterations(u32 count, u32 flats);
     u32 CurrentLocation() const;
 
@@ -103,6 +107,7 @@ public:
 
     std::array<BG_StaffObjectList, kScoreStateNumber> mStateLists;
     u32 mTimeCompression = 1;
+    u32 mAskedBitsPerMinute = 0;  // the last SetBitsPerMinute, 0 for none
     u32 mBitDuration = 1;
     u32 mTaktBitNumber = 4;
     u32 mKeyAlterations = 0;

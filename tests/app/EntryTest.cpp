@@ -14,7 +14,7 @@
 #include "platform/Registry.h"
 #include "app/Shell.h"
 #include "game/ClearScreenGame.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "midi/MIDIDevices.h"
 #include "platform/MessageBox.h"
 #include "common/TempFolder.h"
@@ -119,10 +119,10 @@ TEST_F(Entry, QuitCodeIsTheExitCodeAndTheSettingsAreWrittenBack)
     EXPECT_NE(UserSettings().find("\"ABC\"=dword:00000001"), std::string::npos);
     // Activated once, so both devices were opened; the shut-down closed them
     // and took the game off the input before deleting it.
-    EXPECT_EQ(mMIDI.mOutput.mOpenCalls, 1);
-    EXPECT_EQ(mMIDI.mInput.mOpenCalls, 1);
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, -1);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
+    EXPECT_EQ(mMIDI.mOutput.OpenCalls(), 1);
+    EXPECT_EQ(mMIDI.mInput.OpenCalls(), 1);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), -1);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), -1);
     EXPECT_EQ(BG_CurrentMIDINoteReceiver(), nullptr);
     EXPECT_TRUE(gMIDIDevices.mOutputNames.empty()) << "the device table is cleared with the game";
 }
@@ -161,7 +161,7 @@ TEST_F(Entry, AFailedWriteOfTheClosingStepIsShownAsAnErrorAtClosing)
     EXPECT_EQ(Run(Fault::AtClosing), 1u);
     EXPECT_EQ(mBoxes, std::vector<std::string>{"ERROR AT CLOSING: Error to Write Registry Value \"X\""});
     // The game was deleted all the same: its devices are closed and it is off the input.
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), -1);
     EXPECT_EQ(BG_CurrentMIDINoteReceiver(), nullptr);
 }
 

@@ -9,7 +9,7 @@
 
 #include "common/TempFolder.h"
 #include "game/Lesson.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "songfile/TextStaffObjectFile.h"
 
 namespace {

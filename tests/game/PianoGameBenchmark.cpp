@@ -19,7 +19,7 @@
 #include "app/GLWindow.h"
 #include "platform/Registry.h"
 #include "game/ZuveDiradGame.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "platform/OffscreenGL.h"
 #include "common/TempFolder.h"
 #include "common/AllocationCounter.h"

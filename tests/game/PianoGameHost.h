@@ -17,7 +17,7 @@
 #include "platform/Registry.h"
 #include "game/FakeGame.h"
 #include "game/ZuveDiradGame.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "platform/KeyCodes.h"
 #include "platform/OffscreenGL.h"
 #include "common/TempFolder.h"

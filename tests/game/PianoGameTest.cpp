@@ -585,17 +585,17 @@ TEST_F(PianoSongs, ASongTheReaderTakesButThePicturesCannotDrawIsRefusedWhenChose
 TEST_F(PianoSongs, AwayAndBackClosesAndReopensTheDevicesAndReleasesAKeyHeldMeanwhile)
 {
     BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 0);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 0);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), 0);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), 0);
     On(kC4);
     Frame();
     game.SetActive(0);
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, -1);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), -1);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), -1);
     EXPECT_EQ(game.mKeyboard.LiveVelocity(kC4), 0u) << "the held key is released";
     game.SetActive(1);
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 0);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 0);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), 0);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), 0);
     EXPECT_TRUE(WaitsAt(kC4)) << "and the game waits for it again";
 }
 

@@ -17,7 +17,7 @@
 #include "platform/Registry.h"
 #include "game/ClearScreenGame.h"
 #include "game/FakeGame.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "midi/MIDIDevices.h"
 #include "platform/Synthesizer.h"
 #include "common/TempFolder.h"
@@ -119,7 +119,7 @@ TEST_F(ScreenGameResources, TheDevicesAreChosenByTheirStoredNamesWithTheSynthesi
         EXPECT_EQ(gMIDIDevices.mOutputDevice, c.output) << c.storedOutput;
         EXPECT_EQ(gMIDIDevices.mInputDevice, c.input) << c.storedInput;
         EXPECT_EQ(gMIDIDevices.mOutputNames.size(), 3u);
-        EXPECT_EQ(mMIDI.mOutput.mOpenCalls, 0) << "loading selects, activating opens";
+        EXPECT_EQ(mMIDI.mOutput.OpenCalls(), 0) << "loading selects, activating opens";
     }
     mGame.reset();
     EXPECT_TRUE(gMIDIDevices.mOutputNames.empty()) << "the game clears the device table when it ends";
@@ -225,23 +225,23 @@ TEST_F(ScreenGameResources, ActivatingOpensTheChosenDevicesAndDeactivatingCloses
     BG_ClearScreenGame& game = NewGame();
     game.Initialize();
     game.Activate();
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 2) << "the synthesizer";
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 1);
-    EXPECT_TRUE(mMIDI.mInput.Inject(Msg(0xFE, 0, 0))) << "the input is started";
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), 2) << "the synthesizer";
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), 1);
+    EXPECT_TRUE(mMIDI.mInput.Deliver(Msg(0xFE, 0, 0))) << "the input is started";
     // Both instruments of the keyboard are set on the output.
     std::vector<u32> sent = mMIDI.mOutput.Sent();
     EXPECT_NE(std::find(sent.begin(), sent.end(), Msg(0xC1, 1)), sent.end());
     EXPECT_NE(std::find(sent.begin(), sent.end(), Msg(0xC5, 8)), sent.end());
 
     game.SetActive(0);  // the application lost the focus
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, -1);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
-    EXPECT_FALSE(mMIDI.mInput.Inject(Msg(0x90, 60, 100)));
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), -1);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), -1);
+    EXPECT_FALSE(mMIDI.mInput.Deliver(Msg(0x90, 60, 100)));
 
     game.SetActive(1);  // and got it back
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 2);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 1);
-    EXPECT_EQ(mMIDI.mOutput.mOpenCalls, 2);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), 2);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), 1);
+    EXPECT_EQ(mMIDI.mOutput.OpenCalls(), 2);
     EXPECT_TRUE(mMIDI.Boxes().empty());
 }
 
@@ -252,7 +252,7 @@ TEST_F(ScreenGameResources, DeactivatingReleasesAHeldKeyBeforeTheOutputCloses)
     game.Initialize();
     BG_SetMIDINoteReceiver(&game);
     game.Activate();
-    ASSERT_TRUE(mMIDI.mInput.Inject(Msg(0x90, 64, 90)));
+    ASSERT_TRUE(mMIDI.mInput.Deliver(Msg(0x90, 64, 90)));
     mMIDI.mOutput.ClearSent();
     game.SetActive(0);
     EXPECT_EQ(SentNotes(), std::vector<u32>{Msg(0x81, 64, 64)});
@@ -279,9 +279,9 @@ TEST_F(ScreenGameResources, AKeyFromTheInputThreadSoundsThroughTheKeyboardEcho)
         mMIDI.mOutput.ClearSent();
         u32 heldVelocity = 0;
         std::thread piano([&] {
-            EXPECT_TRUE(mMIDI.mInput.Inject(Msg(0x99, 60, 100)));  // any channel counts
+            EXPECT_TRUE(mMIDI.mInput.Deliver(Msg(0x99, 60, 100)));  // any channel counts
             heldVelocity = game.mKeyboard.LiveVelocity(60);
-            EXPECT_TRUE(mMIDI.mInput.Inject(Msg(0x90, 60, 0)));  // velocity 0 releases
+            EXPECT_TRUE(mMIDI.mInput.Deliver(Msg(0x90, 60, 0)));  // velocity 0 releases
         });
         piano.join();
         EXPECT_EQ(heldVelocity, 100u) << c.keySound;
@@ -300,8 +300,8 @@ TEST_F(ScreenGameResources, DeletingTheGameStopsTheInputAndTakesTheGameOffIt)
     game.Activate();
     BG_DeleteGame(mGame.release());
     EXPECT_EQ(BG_CurrentMIDINoteReceiver(), nullptr);
-    EXPECT_FALSE(mMIDI.mInput.Inject(Msg(0x90, 60, 100)));
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, -1);
+    EXPECT_FALSE(mMIDI.mInput.Deliver(Msg(0x90, 60, 100)));
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), -1);
     EXPECT_EQ(BG_MIDI::mInputOpen.load(), 0u);
 }
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <thread>
 
-#include "FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "midi/MusicBox.h"
 #include "play/Keyboard.h"
 
@@ -43,11 +43,11 @@ TEST(EchoStressTest, EveryMessageOnItsChannelAndNothingLeftSounding)
         for (u32 round = 0; round < 10000; ++round) {
             const u32 key = kFirstKey + round % 12;
             const u32 channel = round % 16;  // pianos send on any channel
-            system.mInput.Inject(Msg(0x90 | channel, key, 1 + round % 127));
+            system.mInput.Deliver(Msg(0x90 | channel, key, 1 + round % 127));
             if (round % 3 == 0) {
                 std::this_thread::yield();
             }
-            system.mInput.Inject(round % 2 ? Msg(0x80 | channel, key, 40) : Msg(0x90 | channel, key, 0));
+            system.mInput.Deliver(round % 2 ? Msg(0x80 | channel, key, 40) : Msg(0x90 | channel, key, 0));
         }
         done = true;
     });

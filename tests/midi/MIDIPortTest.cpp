@@ -3,12 +3,14 @@
 #include <atomic>
 #include <thread>
 
-#include "FakeMIDIBackend.h"
 #include "base/Error.h"
+#include "midi/FakeMIDISystem.h"
 
 namespace {
 
 constexpr u32 kNone = 0xFFFFFFFF;
+// A code that the error-text table does not know.
+constexpr u32 kUnknownCode = 99;
 
 const std::string kOutputCaption = "Failure to open MIDI output";
 const std::string kInputCaption = "Failure to open MIDI input";
@@ -43,7 +45,7 @@ TEST_F(MIDIPortTest, NoOutputDevicesWarnOnceAndGiveUp)
     // Reactivation: a device has appeared, but the output stays given up.
     mSystem.mOutput.mDevices = {{"Port"}};
     EXPECT_EQ(BG_MIDI::OpenOutput(0), 0u);
-    EXPECT_EQ(mSystem.mOutput.mOpenCalls, 0);
+    EXPECT_EQ(mSystem.mOutput.OpenCalls(), 0);
     EXPECT_EQ(mSystem.Boxes().size(), 1u);
     EXPECT_EQ(BG_MIDI::PlayNote(60, 100), 5u);
 }
@@ -60,7 +62,7 @@ TEST_F(MIDIPortTest, UnusableOutputNumberWarns)
     EXPECT_EQ(mSystem.Boxes()[1].mText,
               "Failure to use any output MIDI device.\nCheck your sound card or MIDI output port.\n"
               "The Program will continue without MIDI sound\n\n                    Press Enter or Esc");
-    EXPECT_EQ(mSystem.mOutput.mOpenCalls, 0);
+    EXPECT_EQ(mSystem.mOutput.OpenCalls(), 0);
 }
 
 TEST_F(MIDIPortTest, OutputOpenFailureShowsTheErrorThenTheWarning)
@@ -77,13 +79,13 @@ TEST_F(MIDIPortTest, OutputOpenFailureShowsTheErrorThenTheWarning)
     EXPECT_EQ(boxes[1].mText,
               "Check system MIDI output.\nThe Program will continue without MIDI sound\n\n        Press Enter or Esc");
     EXPECT_EQ(BG_MIDI::OpenOutput(0), 0u);
-    EXPECT_EQ(mSystem.mOutput.mOpenCalls, 1);
+    EXPECT_EQ(mSystem.mOutput.OpenCalls(), 1);
 }
 
 TEST_F(MIDIPortTest, UnknownErrorCodesGetTheFixedTexts)
 {
-    mSystem.mOutput.mDevices = {{"Odd", BG_MIDITechnology::MidiPort, true, kFakeUnknownCode}};
-    mSystem.mInput.mDevices = {{"Odd", BG_MIDITechnology::MidiPort, true, kFakeUnknownCode}};
+    mSystem.mOutput.mDevices = {{"Odd", BG_MIDITechnology::MidiPort, true, kUnknownCode}};
+    mSystem.mInput.mDevices = {{"Odd", BG_MIDITechnology::MidiPort, true, kUnknownCode}};
     BG_MIDI::OpenOutput(0);
     BG_MIDI::OpenInput(0);
     const auto boxes = mSystem.Boxes();
@@ -96,7 +98,7 @@ TEST_F(MIDIPortTest, UnknownErrorCodesGetTheFixedTexts)
 }
 
 // A device whose error texts are long, or that refuses to give one.
-class TextOutput : public FakeMIDIOutput {
+class TextOutput : public BG_InProcessMIDIOutput {
 public:
     u32 ErrorText(u32, std::string& text) override
     {
@@ -164,11 +166,11 @@ TEST_F(MIDIPortTest, StartFailureAbandonsTheInput)
     EXPECT_EQ(BG_MIDI::StartInput(), BG_MIDIResult::NoMemory);
     EXPECT_EQ(BG_MIDI::mInputOpen, 0u);
     EXPECT_EQ(BG_MIDI::mInputFailed, 1u);
-    EXPECT_EQ(mSystem.mInput.mOpenDevice, -1);
+    EXPECT_EQ(mSystem.mInput.OpenDevice(), -1);
     ASSERT_EQ(mSystem.Boxes().size(), 1u);
     EXPECT_EQ(mSystem.Boxes()[0].mCaption, "Error to start MIDI input");
     EXPECT_EQ(BG_MIDI::OpenInput(0), 0u);
-    EXPECT_EQ(mSystem.mInput.mOpenCalls, 1);
+    EXPECT_EQ(mSystem.mInput.OpenCalls(), 1);
 }
 
 TEST_F(MIDIPortTest, CloseFailureIsShownAndGivesUp)
@@ -190,12 +192,12 @@ TEST_F(MIDIPortTest, OpenCloseAndReopenWithoutBoxes)
     EXPECT_EQ(BG_MIDI::mOutputOpen, 1u);
     EXPECT_EQ(BG_MIDI::mInputOpen, 1u);
     EXPECT_EQ(BG_MIDI::OpenOutput(0), 0u);  // already open
-    EXPECT_EQ(mSystem.mOutput.mOpenCalls, 1);
+    EXPECT_EQ(mSystem.mOutput.OpenCalls(), 1);
     EXPECT_EQ(BG_MIDI::StopInput(), 0u);
     EXPECT_EQ(BG_MIDI::CloseInput(), 0u);
     EXPECT_EQ(BG_MIDI::CloseOutput(), 0u);
     EXPECT_EQ(BG_MIDI::OpenOutput(0), 0u);
-    EXPECT_EQ(mSystem.mOutput.mOpenCalls, 2);
+    EXPECT_EQ(mSystem.mOutput.OpenCalls(), 2);
     EXPECT_TRUE(mSystem.Boxes().empty());
 }
 
@@ -300,11 +302,11 @@ TEST_F(MIDIPortTest, InputDeliversOnlyBetweenStartAndStop)
     BG_SetMIDINoteReceiver(&receiver);
     mSystem.mInput.mDevices = {{"Piano"}};
     BG_MIDI::OpenInput(0);
-    EXPECT_FALSE(mSystem.mInput.Inject(Msg(0x90, 60, 100)));
+    EXPECT_FALSE(mSystem.mInput.Deliver(Msg(0x90, 60, 100)));
     BG_MIDI::StartInput();
-    EXPECT_TRUE(mSystem.mInput.Inject(Msg(0x90, 60, 100)));
+    EXPECT_TRUE(mSystem.mInput.Deliver(Msg(0x90, 60, 100)));
     BG_MIDI::StopInput();
-    EXPECT_FALSE(mSystem.mInput.Inject(Msg(0x80, 60, 0)));
+    EXPECT_FALSE(mSystem.mInput.Deliver(Msg(0x80, 60, 0)));
     BG_MIDI::CloseInput();
     EXPECT_EQ(receiver.mEvents.size(), 1u);
 }

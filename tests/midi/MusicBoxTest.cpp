@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FakeMIDIBackend.h"
 #include "base/Error.h"
+#include "midi/FakeMIDISystem.h"
 #include "midi/Metronome.h"
 #include "midi/MusicBox.h"
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <thread>
 
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "platform/Synthesizer.h"
 
 namespace {

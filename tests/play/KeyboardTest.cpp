@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Error.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "play/Keyboard.h"
 
 namespace {
@@ -220,11 +220,11 @@ TEST_F(KeyboardTest, PianoKeysReachTheKeyboardThroughTheCallback)
         BG_Keyboard& mKeyboard;
     } game(mKeyboard);
     BG_SetMIDINoteReceiver(&game);
-    mSystem.mInput.Inject(Msg(0x99, 60, 100));  // channel 10
+    mSystem.mInput.Deliver(Msg(0x99, 60, 100));  // channel 10
     EXPECT_EQ(mKeyboard.LiveVelocity(60), 100u);
-    mSystem.mInput.Inject(Msg(0x90, 60, 0));
+    mSystem.mInput.Deliver(Msg(0x90, 60, 0));
     EXPECT_EQ(mKeyboard.LiveVelocity(60), 0u);
-    mSystem.mInput.Inject(Msg(0x90, 200, 100));  // broken byte: dropped, nothing raised
+    mSystem.mInput.Deliver(Msg(0x90, 200, 100));  // broken byte: dropped, nothing raised
     EXPECT_EQ(Sent(), (std::vector<u32>{Msg(0x91, 60, 100), Msg(0x81, 60, 64)}));
 }
 

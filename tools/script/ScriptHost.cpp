@@ -121,10 +121,10 @@ bool BG_ScriptHost::Run(const BG_ScriptCommand& command)
         frames = command.mFirst / mOptions.mFrameMs + (command.mFirst % mOptions.mFrameMs != 0 ? 1 : 0);
         break;
     case BG_ScriptVerb::On:
-        mPiano.Play(BG_PackShortMessage(kNoteOn, command.mFirst, command.mSecond));
+        mPiano.Deliver(BG_PackShortMessage(kNoteOn, command.mFirst, command.mSecond));
         break;
     case BG_ScriptVerb::Off:
-        mPiano.Play(BG_PackShortMessage(kNoteOff, command.mFirst, 0));
+        mPiano.Deliver(BG_PackShortMessage(kNoteOff, command.mFirst, 0));
         break;
     case BG_ScriptVerb::Press:
         SetKeys(command.mKeys, true);
@@ -202,7 +202,9 @@ void BG_ScriptHost::ReportState()
     BG_ScriptReport report;
     mGame.ReadState(Game(), report.mGame);
     report.mClock = mCounter.Now();
-    report.mMidi = mOutput.TakeSent();
+    for (u32 message : mOutput.TakeSent()) {
+        report.mMidi.push_back({message & 0xFF, (message >> 8) & 0xFF, (message >> 16) & 0xFF});
+    }
     {
         std::lock_guard<std::mutex> guard(mBoxLock);
         report.mBoxes.swap(mBoxes);

@@ -14,6 +14,7 @@
 #include "app/GLWindow.h"
 #include "platform/Registry.h"
 #include "app/Shell.h"
+#include "platform/InProcessMIDI.h"
 #include "platform/OffscreenGL.h"
 #include "platform/WindowMessage.h"
 #include "tools/script/ScriptCommand.h"
@@ -65,8 +66,9 @@ private:
     BG_ScriptGame& mGame;
     BG_ScriptOptions mOptions;
     std::ostream& mOut;
-    BG_RecordingMIDIOutput mOutput;
-    BG_ScriptPiano mPiano;
+    // The only devices: an output that records, a piano the script plays.
+    BG_InProcessMIDIOutput mOutput{{{"Clavorune Script Output", BG_MIDITechnology::SoftwareSynth}}};
+    BG_InProcessMIDIInput mPiano{{{"Clavorune Script Piano", BG_MIDITechnology::MidiPort}}};
     BG_ScriptKeyState mKeys;
     BG_ScriptClockSource mCounter;
     std::unique_ptr<BG_OffscreenGL> mContext;
