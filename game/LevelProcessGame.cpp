@@ -3,8 +3,8 @@
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
 
-BG_LevelProcessGame::BG_LevelProcessGame(BG_GLWindow* window, u32 levelNumber)
-    : BG_LevelGame(window, levelNumber)
+BG_LevelProcessGame::BG_LevelProcessGame(BG_GameHost& host, u32 levelNumber)
+    : BG_LevelGame(host, levelNumber)
 {
 }
 

@@ -16,7 +16,7 @@ public:
     static constexpr u32 kPauseStage = 6;
     static constexpr u32 kHelpStage = 7;
 
-    BG_LevelProcessGame(BG_GLWindow* window, u32 levelNumber);
+    BG_LevelProcessGame(BG_GameHost& host, u32 levelNumber);
 
     void StartGame() override;
     u32 Update(u32 elapsedMs) override;

@@ -3,15 +3,14 @@
 #include <GL/gl.h>
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
-#include "platform/Registry.h"
+#include "game/GameHost.h"
 #include "midi/MIDIDevices.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
+#include "platform/Registry.h"
 #include "render/OutlineFont.h"
 
 std::atomic<BG_ScreenGame*> gCurrentGame{nullptr};
-BG_Registry* gRegistry = nullptr;
 
 namespace {
 
@@ -23,10 +22,7 @@ constexpr u32 kDeviceNameBytes = 32;
 
 }  // namespace
 
-BG_ScreenGame::BG_ScreenGame(BG_GLWindow* window)
-    : mWindow(window), mFrameCounter(window), mAsyncKeys(&BG_SystemAsyncKeyState())
-{
-}
+BG_ScreenGame::BG_ScreenGame(BG_GameHost& host) : mHost(host), mClock(host.FrameClockSource()) {}
 
 BG_ScreenGame::~BG_ScreenGame()
 {
@@ -40,8 +36,9 @@ BG_ScreenGame::~BG_ScreenGame()
 
 void BG_ScreenGame::SaveSettings()
 {
-    if (gRegistry != nullptr && mLetterNoteNamesLoaded) {
-        gRegistry->WriteFlag("ABC", mLetterNoteNames);
+    BG_Registry* settings = mHost.Settings();
+    if (settings != nullptr && mLetterNoteNamesLoaded) {
+        settings->WriteFlag("ABC", mLetterNoteNames);
     }
 }
 
@@ -83,29 +80,30 @@ void BG_DeleteGame(BG_ScreenGame* game)
 
 void BG_ScreenGame::LoadResources()
 {
-    if (gRegistry == nullptr) {
+    BG_Registry* settings = mHost.Settings();
+    if (settings == nullptr) {
         throw BG_Error("BG_ScreenGame::LoadResources:\nNo settings store to read");
     }
     char outputName[kDeviceNameBytes];
     char inputName[kDeviceNameBytes];
     gMIDIDevices.EnumerateDevices();
-    gRegistry->ReadString("MIDI Out", outputName, kDeviceNameBytes);
+    settings->ReadString("MIDI Out", outputName, kDeviceNameBytes);
     gMIDIDevices.SelectOutput(outputName);
-    gRegistry->ReadString("MIDI In", inputName, kDeviceNameBytes);
+    settings->ReadString("MIDI In", inputName, kDeviceNameBytes);
     gMIDIDevices.SelectInput(inputName);
 
     mSharedBitmaps.LoadSharedTextures();
     mParticleTexture.LoadMaskImage("Data/particle_mask.bmp", "Data/particle_image.bmp");
     mSharedBitmaps.LoadNoteNames();
 
-    mLetterNoteNames = gRegistry->ReadFlag("ABC");
+    mLetterNoteNames = settings->ReadFlag("ABC");
     mLetterNoteNamesLoaded = true;
     if (mLetterNoteNames == 1) {
         SelectLetterNoteNames();
     } else {
         SelectItalianNoteNames();
     }
-    mKeyboard.mKeySound = gRegistry->ReadFlag("Piano Key Sound");
+    mKeyboard.mKeySound = settings->ReadFlag("Piano Key Sound");
 
     // The font is the process's and outlives a game; a later game reuses it.
     if (gOutlineFont.mListBase == 0) {
@@ -192,7 +190,7 @@ void BG_ScreenGame::Activate()
 {
     // Presses made while the game was away are not commands.
     for (u32 key : {kKeyI, kKeyA, BG_VK::F1, BG_VK::Escape, BG_VK::Return}) {
-        mAsyncKeys->ReadKey(key);
+        AsyncKeys().ReadKey(key);
     }
 }
 
@@ -204,7 +202,7 @@ void BG_ScreenGame::Initialize()
     StartGame();
     InitObjects();
     InitHelp();
-    Resize(mWindow->mWidth, mWindow->mHeight);
+    Resize(mHost.DrawableWidth(), mHost.DrawableHeight());
 }
 
 void BG_ScreenGame::SetActive(u32 flag)
@@ -238,7 +236,7 @@ u32 BG_ScreenGame::Frame()
     glLoadIdentity();
     Draw();
     DrawHelp();
-    mWindow->SwapBuffers();
+    mHost.SwapBuffers();
     return 1;
 }
 
@@ -285,7 +283,7 @@ u32 BG_ScreenGame::AsyncKeyPressedOnce(u32 virtualKey)
     if (virtualKey >= mKeyLatch.size()) {
         return 0;
     }
-    if (mAsyncKeys->ReadKey(virtualKey)) {
+    if (AsyncKeys().ReadKey(virtualKey)) {
         if (mKeyLatch[virtualKey] == 0) {
             mKeyLatch[virtualKey] = 1;
             return 1;
@@ -294,4 +292,9 @@ u32 BG_ScreenGame::AsyncKeyPressedOnce(u32 virtualKey)
     }
     mKeyLatch[virtualKey] = 0;
     return 0;
+}
+
+BG_AsyncKeyState& BG_ScreenGame::AsyncKeys()
+{
+    return mHost.Keys();
 }

@@ -20,14 +20,14 @@
 #include "time/Clock.h"
 #include "time/FrameFriquencyCounter.h"
 
-class BG_GLWindow;
-class BG_Registry;
+class BG_GameHost;
 class BG_AsyncKeyState;
 
 // The MIDI input thread plays into the game through NoteOn and NoteOff.
 class BG_ScreenGame : public BG_MIDINoteReceiver {
 public:
-    explicit BG_ScreenGame(BG_GLWindow* window);
+    // The host outlives the game.
+    explicit BG_ScreenGame(BG_GameHost& host);
     // Closes the MIDI devices and clears the device table; saves nothing.
     ~BG_ScreenGame() override;
     BG_ScreenGame(const BG_ScreenGame&) = delete;
@@ -59,7 +59,7 @@ public:
     virtual void Deactivate() {}
 
     // InitGL, LoadResources, LoadGameResources, StartGame, InitObjects,
-    // InitHelp, then Resize to the window's size.
+    // InitHelp, then Resize to the drawable's size.
     void Initialize();
     void SetActive(u32 flag);
     // One pass of the game; 0 ends the program.
@@ -86,18 +86,13 @@ public:
     // their own values and call this one.
     virtual void SaveSettings();
 
-    // Tests hand in a keyboard of their own.
-    void SetAsyncKeyState(BG_AsyncKeyState* keys) { mAsyncKeys = keys; }
-    BG_AsyncKeyState& AsyncKeys() { return *mAsyncKeys; }
-    // The frame clock reads this source from now on (a driver's virtual time);
-    // the source must outlive the game.
-    void SetFrameClockSource(BG_CounterSource& source) { mClock = BG_Clock(source); }
+    BG_AsyncKeyState& AsyncKeys();
 
     BG_Bitmap mParticleTexture;
     BG_StringHelp mHelp;
     BG_StringImage mHelpLabel;
     BG_Keyboard mKeyboard;
-    BG_GLWindow* mWindow;
+    BG_GameHost& mHost;
     BG_Clock mClock;
     std::array<u32, 256> mKeyDown{};
     std::array<u32, 256> mKeyLatch{};
@@ -114,7 +109,6 @@ public:
     u32 mLetterNoteNames = 0;
 
 private:
-    BG_AsyncKeyState* mAsyncKeys;
     // "ABC" was read at start, so writing it back cannot clobber the stored
     // choice with a value the learner never saw.
     bool mLetterNoteNamesLoaded = false;
@@ -131,7 +125,3 @@ void BG_RecordClosingError(std::exception_ptr error);
 // Deactivates an active game (its MIDI devices close, so no note arrives any
 // more), takes it off the MIDI input, and deletes it.
 void BG_DeleteGame(BG_ScreenGame* game);
-
-// The process's settings store, set by the entry routine before the game is
-// made; the game reads its settings from it and writes some back when it ends.
-extern BG_Registry* gRegistry;

@@ -5,8 +5,8 @@
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
 
-BG_StaffObjectGame::BG_StaffObjectGame(BG_GLWindow* window, u32 levelNumber)
-    : BG_LevelProcessGame(window, levelNumber), mCurrentPage(&mStaffPage)
+BG_StaffObjectGame::BG_StaffObjectGame(BG_GameHost& host, u32 levelNumber)
+    : BG_LevelProcessGame(host, levelNumber), mCurrentPage(&mStaffPage)
 {
     mFrameColor.SetColor(0.8f, 0.8f, 0.8f);
     mParticleIcon.SetBitmap(&mParticleTexture);

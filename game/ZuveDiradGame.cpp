@@ -3,13 +3,12 @@
 #include <cstdio>
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
+#include "game/GameHost.h"
 #include "platform/Registry.h"
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
-#include "platform/MessageBox.h"
 #include "play/SongLoader.h"
 #include "render/SharedBitmaps.h"
 
@@ -22,11 +21,11 @@ constexpr const char* kReadErrorCaption = "ERROR READ MUSIC FILE";
 
 // A stored name, or the empty string when it cannot be read: a broken value
 // must not stop every later start.
-std::string ReadStoredName(const char* name)
+std::string ReadStoredName(BG_Registry& settings, const char* name)
 {
     char buffer[kStoredNameBytes] = {};
     try {
-        gRegistry->ReadString(name, buffer, kStoredNameBytes);
+        settings.ReadString(name, buffer, kStoredNameBytes);
     } catch (const BG_Error&) {
         return {};
     }
@@ -35,8 +34,8 @@ std::string ReadStoredName(const char* name)
 
 }  // namespace
 
-BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GLWindow* window)
-    : BG_StaffObjectGame(window, kLevelCount)
+BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GameHost& host)
+    : BG_StaffObjectGame(host, kLevelCount)
 {
     mTitleLabel.SetColor(0.2f, 0.2f, 0.2f);
     mAuthorLabel.SetColor(0.2f, 0.2f, 0.2f);
@@ -104,7 +103,7 @@ void BG_ZuveDiradGame::LoadGameResources()
         page->SetLedgerFactor(0.75f);
     }
     char pianoOutput[kDeviceNameBytes] = {};
-    gRegistry->ReadString("MIDI Out Piano", pianoOutput, kDeviceNameBytes);
+    mHost.Settings()->ReadString("MIDI Out Piano", pianoOutput, kDeviceNameBytes);
     gMIDIDevices.SelectOutput(pianoOutput);
     mKeyboard.ResetKeys();
     mResultColumn.Load("result", 2);
@@ -117,8 +116,10 @@ void BG_ZuveDiradGame::StartGame()
     LoadPracticeSettings();
     mStaffObjectArray.Clear();
     mLibraryImage.LoadBooks("kvs", 0);
-    const std::string book = ReadStoredName("Current Book");
-    const std::string song = ReadStoredName("Current Song");
+    // LoadResources has made sure there is a store.
+    BG_Registry& settings = *mHost.Settings();
+    const std::string book = ReadStoredName(settings, "Current Book");
+    const std::string song = ReadStoredName(settings, "Current Song");
     if (mLibraryImage.SelectSong(book, song) == 1) {
         LoadSongFromLibrary();
         mLibraryImage.SetMode(1);
@@ -175,12 +176,12 @@ void BG_ZuveDiradGame::DeploySong()
     // A song that cannot be laid out is refused here, like an unreadable
     // file, and not later in a frame.
     InitObjects();
-    ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+    ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
 }
 
 void BG_ZuveDiradGame::RefuseSong(const char* caption, const BG_Error& error)
 {
-    BG_MessageBox(caption, error, BG_BoxIcon::Information);
+    mHost.ShowMessage(caption, error, BG_BoxIcon::Information);
     mStaffObjectArray.Clear();
     ShowSongLabels();
 }
@@ -315,9 +316,9 @@ void BG_ZuveDiradGame::Deactivate()
 
 void BG_ZuveDiradGame::SaveSettings()
 {
-    if (gRegistry != nullptr) {
-        gRegistry->WriteString("Current Book", mLesson.Book().c_str());
-        gRegistry->WriteString("Current Song", mLesson.Title().c_str());
+    if (BG_Registry* settings = mHost.Settings()) {
+        settings->WriteString("Current Book", mLesson.Book().c_str());
+        settings->WriteString("Current Song", mLesson.Title().c_str());
     }
     SavePracticeSettings();
     BG_StaffObjectGame::SaveSettings();

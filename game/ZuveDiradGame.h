@@ -39,7 +39,7 @@ class BG_ZuveDiradGame : public BG_StaffObjectGame, public BG_LessonListener {
 public:
     static constexpr u32 kLevelCount = 6;
 
-    explicit BG_ZuveDiradGame(BG_GLWindow* window);
+    explicit BG_ZuveDiradGame(BG_GameHost& host);
     // Only releases; what is kept for the next start is saved by SaveSettings.
     ~BG_ZuveDiradGame() override;
 

@@ -3,10 +3,10 @@
 // lesson asks for (a result, "ups"), and the command keys.
 #include <cstdio>
 
+#include "game/GameHost.h"
 #include "game/ZuveDiradGame.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
-#include "platform/MessageBox.h"
 
 void BG_ZuveDiradGame::PreUpdate(u32 elapsedMs)
 {
@@ -102,8 +102,8 @@ void BG_ZuveDiradGame::OnResultNotKept(const std::string& why)
     // Told once a run; later failures go to standard error only.
     if (mResultsErrorShown == 0) {
         mResultsErrorShown = 1;
-        BG_MessageBox("ERROR WRITE RESULTS", "The result of this song could not be kept:\n" + why,
-                      BG_BoxIcon::Information);
+        mHost.ShowMessage("ERROR WRITE RESULTS", "The result of this song could not be kept:\n" + why,
+                          BG_BoxIcon::Information);
     } else {
         std::fprintf(stderr, "ERROR WRITE RESULTS: %s\n", why.c_str());
     }

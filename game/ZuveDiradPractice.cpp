@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
+#include "game/GameHost.h"
 #include "platform/Registry.h"
 #include "game/ZuveDiradGame.h"
 #include "platform/AsyncKeyState.h"
@@ -33,20 +33,21 @@ void BG_ZuveDiradGame::LoadPracticeSettings()
         std::fprintf(stderr, "Clavorune: the results cannot be read: %s\n", why.c_str());
     }
     ShowBestResults();
-    if (gRegistry == nullptr) {
+    BG_Registry* settings = mHost.Settings();
+    if (settings == nullptr) {
         return;
     }
     // A broken value must not stop the start: the tools begin as shipped.
     try {
-        if (gRegistry->HasValue(kMetronomeName)) {
-            mLesson.SetMetronomeOn(gRegistry->ReadFlag(kMetronomeName));
+        if (settings->HasValue(kMetronomeName)) {
+            mLesson.SetMetronomeOn(settings->ReadFlag(kMetronomeName));
         }
     } catch (const BG_Error&) {
     }
     try {
-        if (gRegistry->HasValue(kSpeedsName)) {
+        if (settings->HasValue(kSpeedsName)) {
             std::string buffer(kSpeedsBytes, '\0');
-            gRegistry->ReadString(kSpeedsName, buffer.data(), kSpeedsBytes);
+            settings->ReadString(kSpeedsName, buffer.data(), kSpeedsBytes);
             mLesson.Speeds().Parse(buffer.c_str());
         }
     } catch (const BG_Error&) {
@@ -65,14 +66,15 @@ void BG_ZuveDiradGame::ShowBestResults()
 void BG_ZuveDiradGame::SavePracticeSettings()
 {
     // Only what the learner changed is written.
-    if (gRegistry == nullptr) {
+    BG_Registry* settings = mHost.Settings();
+    if (settings == nullptr) {
         return;
     }
     if (mLesson.MetronomeChanged() != 0) {
-        gRegistry->WriteFlag(kMetronomeName, mLesson.MetronomeOn());
+        settings->WriteFlag(kMetronomeName, mLesson.MetronomeOn());
     }
     if (mLesson.SpeedsChanged() != 0) {
-        gRegistry->WriteString(kSpeedsName, mLesson.Speeds().Serialize().c_str());
+        settings->WriteString(kSpeedsName, mLesson.Speeds().Serialize().c_str());
     }
 }
 
@@ -89,7 +91,7 @@ void BG_ZuveDiradGame::ChangeSpeed(int direction)
         return;
     }
     // The state lengths and the notes' speed on the page follow the tempo.
-    ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+    ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
     ResetPlay();
     if (change == BG_Lesson::SpeedChange::Changed) {
         ShowTotal();

@@ -27,14 +27,12 @@ ALLOWED = [
     ("time/TimeWatch.*", "render/StringImage.h", "the seconds watch draws its number as text (see above)"),
     ("songfile/fuzz/*", "midi/MIDIEventList.h",
      "the fuzzers are test programs: they also turn every song they read into MIDI events"),
-    ("game/*.cpp", "app/GLWindow.h", "the game draws into the program's window and lays out for its size"),
 ]
 
 # (linking target, linked target, reason), the same for the libraries.
 LINKS_ALLOWED = [
     ("cl_timewatch", "cl_render", "the seconds watch draws itself (see its include above)"),
     ("fuzz_*", "cl_midi*", "the fuzzers turn every song they read into MIDI events"),
-    ("cl_screengame", "cl_window", "the game draws into the program's window"),
 ]
 
 SOURCE = re.compile(r"\.(h|hpp|c|cc|cpp|inc)$")

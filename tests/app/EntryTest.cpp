@@ -25,7 +25,7 @@ enum class Fault { None, InLoadGameResources, InUpdate, UnknownInUpdate, AtClosi
 
 class BG_FaultyGame : public BG_ClearScreenGame {
 public:
-    BG_FaultyGame(BG_GLWindow* window, Fault fault) : BG_ClearScreenGame(window), mFault(fault) {}
+    BG_FaultyGame(BG_GameHost& host, Fault fault) : BG_ClearScreenGame(host), mFault(fault) {}
     // A refused write in the closing step is shown, and the game is still deleted.
     void SaveSettings() override
     {
@@ -78,19 +78,17 @@ protected:
     void TearDown() override
     {
         BG_SetMessageBoxSink(nullptr);
-        gRegistry = nullptr;
         if (!mWorkFolder.empty()) {
             std::filesystem::current_path(mWorkFolder);
         }
     }
 
-    u32 Run(Fault fault, std::function<BG_ScreenGame*(BG_GLWindow*)> makeGame = nullptr)
+    u32 Run(Fault fault, std::function<BG_ScreenGame*(BG_GameHost&)> makeGame = nullptr)
     {
         if (!makeGame) {
-            makeGame = [fault](BG_GLWindow* window) { return new BG_FaultyGame(window, fault); };
+            makeGame = [fault](BG_GameHost& host) { return new BG_FaultyGame(host, fault); };
         }
         BG_Registry registry("Clavorune", mFolder.Path(), mInstallation);
-        gRegistry = &registry;
         BG_GLWindow window;
         BG_EntryParts parts{window, registry, mQueue, nullptr, makeGame, ""};
         u32 exitCode = BG_RunEntry(parts);
@@ -151,7 +149,7 @@ TEST_F(Entry, AnErrorIsShownOnceAndTheShutDownStillRuns)
 
 TEST_F(Entry, NoGameObjectStopsTheStart)
 {
-    EXPECT_EQ(Run(Fault::None, [](BG_GLWindow*) -> BG_ScreenGame* { return nullptr; }), 1u);
+    EXPECT_EQ(Run(Fault::None, [](BG_GameHost&) -> BG_ScreenGame* { return nullptr; }), 1u);
     EXPECT_EQ(mBoxes, std::vector<std::string>{"ERROR: No memory to allocate"});
 }
 

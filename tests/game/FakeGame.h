@@ -1,29 +1,16 @@
 // A screen game that records what the frame loop and the window procedure
-// do to it, with a keyboard the test controls.
+// do to it, on a host whose keyboard the test controls.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
+#include "game/FakeGameHost.h"
 #include "game/ScreenGame.h"
-#include "platform/AsyncKeyState.h"
-
-// Keys the test holds or taps; a tap is seen by the next reading only.
-class BG_FakeAsyncKeys : public BG_AsyncKeyState {
-public:
-    bool ReadKey(u32 virtualKey) override
-    {
-        bool tapped = mTapped.erase(virtualKey) != 0;
-        return tapped || mHeld.count(virtualKey) != 0;
-    }
-    std::set<u32> mHeld;
-    std::set<u32> mTapped;
-};
 
 class BG_FakeGame : public BG_ScreenGame {
 public:
-    explicit BG_FakeGame(BG_GLWindow* window) : BG_ScreenGame(window) { SetAsyncKeyState(&mKeys); }
+    explicit BG_FakeGame(BG_FakeGameHost& host) : BG_ScreenGame(host), mKeys(host.mKeys) {}
 
     // The resources need a GL context and the stage (test_screengame_resources).
     void LoadResources() override { Record("LoadResources"); }
@@ -49,7 +36,7 @@ public:
 
     void Record(const std::string& call) { mCalls.push_back(call); }
 
-    BG_FakeAsyncKeys mKeys;
+    BG_FakeAsyncKeys& mKeys;
     std::vector<std::string> mCalls;
     u32 mUpdateAnswer = 1;
     int mUpdates = 0;

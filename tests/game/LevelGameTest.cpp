@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
 #include "game/FakeGame.h"
 #include "game/LevelProcessGame.h"
 #include "platform/KeyCodes.h"
@@ -14,9 +13,9 @@ namespace {
 
 class RecordingLevels : public BG_LevelProcessGame {
 public:
-    explicit RecordingLevels(BG_GLWindow* window, u32 levels = 3) : BG_LevelProcessGame(window, levels)
+    explicit RecordingLevels(BG_FakeGameHost& host, u32 levels = 3)
+        : BG_LevelProcessGame(host, levels), mKeys(host.mKeys)
     {
-        SetAsyncKeyState(&mKeys);
     }
 
     void LoadResources() override {}
@@ -38,7 +37,7 @@ public:
     }
     void EndStage3() override { mCalls.push_back("End 3"); }
 
-    BG_FakeAsyncKeys mKeys;
+    BG_FakeAsyncKeys& mKeys;
     std::vector<std::string> mCalls;
     int mMainRuns = 0;
     int mPreUpdates = 0;
@@ -47,8 +46,8 @@ public:
 
 class LevelGame : public ::testing::Test {
 protected:
-    BG_GLWindow mWindow;
-    RecordingLevels mGame{&mWindow};
+    BG_FakeGameHost mHost;
+    RecordingLevels mGame{mHost};
 };
 
 TEST_F(LevelGame, SetLevelAppliesTheLevelAndLaysTheObjectsOutAndRefusesALevelTooHigh)
@@ -65,7 +64,7 @@ TEST_F(LevelGame, SetLevelAppliesTheLevelAndLaysTheObjectsOutAndRefusesALevelToo
     }
     EXPECT_EQ(mGame.mLevel, 2u);
     EXPECT_TRUE(mGame.mCalls.empty());
-    EXPECT_THROW(RecordingLevels(&mWindow, 0), BG_Error);
+    EXPECT_THROW(RecordingLevels(mHost, 0), BG_Error);
 }
 
 TEST_F(LevelGame, NextAndPreviousLevelApplyTheEndLevelsAgainAndAnswerZeroThere)

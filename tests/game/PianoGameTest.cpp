@@ -677,8 +677,8 @@ TEST_F(PianoSongs, TheKeysMoveThroughTheSongAndThePlayedRangeSetsTheTotal)
 
 TEST_F(PianoSongs, LayoutOfA43WindowAndOfAnEighthNoteSong)
 {
-    mWindow.mWidth = 800;
-    mWindow.mHeight = 600;
+    mHost.mWidth = 800;
+    mHost.mHeight = 600;
     BG_ZuveDiradGame& game = StartWith(Titled("Eighths", "NOTE 60 0 8 0\nNOTE 62 0 16 8\n").c_str());
     Press('5');
     EXPECT_NEAR(game.mStaffPage.mHeight, 0.675f, 1e-5f);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
 #include "platform/Registry.h"
 #include "game/ClearScreenGame.h"
 #include "game/FakeGame.h"
@@ -50,7 +49,7 @@ protected:
     {
         mGame.reset();
         mRegistry.reset();
-        gRegistry = nullptr;
+        mHost.mSettings = nullptr;
         fs::current_path(mWorkFolder);
         BG_GLTest::TearDown();
     }
@@ -67,14 +66,13 @@ protected:
                           "[Tarnwickhold\\Clavorune\\2]\n" + userLines);
         mRegistry = std::make_unique<BG_Registry>("Clavorune", mFolder.Path(), installationFile);
         mRegistry->OpenForReading();
-        gRegistry = mRegistry.get();
+        mHost.mSettings = mRegistry.get();
     }
     BG_ClearScreenGame& NewGame()
     {
-        mGame = std::make_unique<BG_ClearScreenGame>(&mWindow);
-        mGame->SetAsyncKeyState(&mKeys);
-        mWindow.mWidth = kWidth;
-        mWindow.mHeight = kHeight;
+        mGame = std::make_unique<BG_ClearScreenGame>(mHost);
+        mHost.mWidth = kWidth;
+        mHost.mHeight = kHeight;
         return *mGame;
     }
     std::vector<u32> SentNotes()
@@ -94,8 +92,8 @@ protected:
     fs::path mStage, mWorkFolder;
     std::string mShippedSettings;
     std::unique_ptr<BG_Registry> mRegistry;
-    BG_GLWindow mWindow;
-    BG_FakeAsyncKeys mKeys;
+    BG_FakeGameHost mHost;
+    BG_FakeAsyncKeys& mKeys = mHost.mKeys;
     std::unique_ptr<BG_ClearScreenGame> mGame;
 };
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/GLWindow.h"
 #include "game/FakeGame.h"
 #include "platform/KeyCodes.h"
 
@@ -12,14 +11,14 @@ constexpr u32 kA = 0x41;
 
 class ScreenGameTest : public ::testing::Test {
 protected:
-    BG_GLWindow mWindow;
-    BG_FakeGame mGame{&mWindow};
+    BG_FakeGameHost mHost;
+    BG_FakeGame mGame{mHost};
 };
 
 TEST_F(ScreenGameTest, InitializeRunsTheHooksInOrderThenResizesToTheWindow)
 {
-    mWindow.mWidth = 800;
-    mWindow.mHeight = 600;
+    mHost.mWidth = 800;
+    mHost.mHeight = 600;
     mGame.Initialize();
     std::vector<std::string> expected = {"InitGL",      "LoadResources", "LoadGameResources", "StartGame",
                                          "InitObjects", "InitHelp",      "ResizeObjects 800x600"};

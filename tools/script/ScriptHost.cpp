@@ -51,9 +51,6 @@ BG_ScriptHost::~BG_ScriptHost()
     BG_SetMessageBoxSink(nullptr);
     BG_MIDI::ResetState();
     BG_MIDI::SetBackends(nullptr, nullptr);
-    if (gRegistry == &mRegistry) {
-        gRegistry = nullptr;
-    }
 }
 
 BG_ScreenGame& BG_ScriptHost::Game()
@@ -70,16 +67,10 @@ void BG_ScriptHost::Start()
     mContext = std::make_unique<BG_OffscreenGL>(static_cast<int>(mOptions.mWidth), static_cast<int>(mOptions.mHeight));
     mWindow.mWidth = mOptions.mWidth;
     mWindow.mHeight = mOptions.mHeight;
-    gRegistry = &mRegistry;
     mRegistry.OpenForReading();
     mRegistry.mOwnerWindow = &mWindow;
-    BG_ScreenGame* game = mGame.Make(&mWindow);
-    if (game != nullptr) {
-        game->SetAsyncKeyState(&mKeys);
-        game->SetFrameClockSource(mCounter);
-    }
     mRunning = true;
-    BG_StartGame(game, mRegistry);
+    BG_StartGame(mGame.Make(mGameHost), mRegistry);
     if (!mOptions.mSong.empty()) {
         mGame.OpenSong(Game(), mOptions.mSong);
     }
@@ -93,7 +84,6 @@ void BG_ScriptHost::Close()
         gOutlineFont.Clear();
     }
     BG_CloseGame(mRegistry);
-    gRegistry = nullptr;
 }
 
 bool BG_ScriptHost::Frame()

@@ -1,0 +1,55 @@
+// A game host for tests: a drawable of a size the test sets, swaps counted,
+// the settings store the test hands in (none by default), boxes through the
+// process's message sink (tests capture them there), a frame clock the test
+// moves on and a keyboard the test holds and taps.
+#pragma once
+
+#include <set>
+
+#include "game/GameHost.h"
+#include "platform/AsyncKeyState.h"
+#include "time/Clock.h"
+
+// Counts in milliseconds; the test moves it on.
+struct BG_VirtualCounter : BG_CounterSource {
+    bool Frequency(i64& frequency) override
+    {
+        frequency = 1000;
+        return true;
+    }
+    i64 Read() override { return mNow; }
+    i64 mNow = 0;
+};
+
+// Keys the test holds or taps; a tap is seen by the next reading only.
+class BG_FakeAsyncKeys : public BG_AsyncKeyState {
+public:
+    bool ReadKey(u32 virtualKey) override
+    {
+        bool tapped = mTapped.erase(virtualKey) != 0;
+        return tapped || mHeld.count(virtualKey) != 0;
+    }
+    std::set<u32> mHeld;
+    std::set<u32> mTapped;
+};
+
+class BG_FakeGameHost : public BG_GameHost {
+public:
+    u32 DrawableWidth() const override { return mWidth; }
+    u32 DrawableHeight() const override { return mHeight; }
+    void SwapBuffers() override { ++mSwaps; }
+    BG_Registry* Settings() override { return mSettings; }
+    void ShowMessage(const std::string& caption, const std::string& text, BG_BoxIcon icon) override
+    {
+        BG_MessageBox(caption, text, icon);
+    }
+    BG_CounterSource& FrameClockSource() override { return mCounter; }
+    BG_AsyncKeyState& Keys() override { return mKeys; }
+
+    u32 mWidth = 640;
+    u32 mHeight = 480;
+    int mSwaps = 0;
+    BG_Registry* mSettings = nullptr;
+    BG_VirtualCounter mCounter;
+    BG_FakeAsyncKeys mKeys;
+};
