@@ -60,35 +60,13 @@ void BG_ZuveDiradGame::DrawFrame()
 
 void BG_ZuveDiradGame::FindStaffStates()
 {
-    BG_StaffObjectArray& score = mStaffObjectArray;
-    bool leftFound = false;
-    bool rightFound = false;
-    const BG_StaffObjectList& due = score.mStateLists[kStateDue];
-    for (auto it = due.end(); it != due.begin() && !(leftFound && rightFound);) {
-        const BG_StaffObject& object = **--it;
-        if (!object.IsNote()) {
-            continue;
-        }
-        if (object.mLeft != 0 && !leftFound) {
-            leftFound = true;
-            mLeftSwitched = object.mKeySwitched;
-            mLeftInOctave = object.mInOctave;
-        } else if (object.mLeft == 0 && !rightFound) {
-            rightFound = true;
-            mRightSwitched = object.mKeySwitched;
-            mRightInOctave = object.mInOctave;
-        }
-    }
-    if (!leftFound) {
-        const BG_TactObject* tact = score.FindDueTact(1);
-        mLeftSwitched = tact != nullptr ? tact->mKeySwitched : 0;
-        mLeftInOctave = tact != nullptr ? tact->mInOctave : 0;
-    }
-    if (!rightFound) {
-        const BG_TactObject* tact = score.FindDueTact(0);
-        mRightSwitched = tact != nullptr ? tact->mKeySwitched : 0;
-        mRightInOctave = tact != nullptr ? tact->mInOctave : 0;
-    }
+    BG_StaffClefState left;
+    BG_StaffClefState right;
+    mStaffObjectArray.ClefsInForce(left, right);
+    mLeftSwitched = left.mSwitched;
+    mLeftInOctave = left.mInOctave;
+    mRightSwitched = right.mSwitched;
+    mRightInOctave = right.mInOctave;
 }
 
 bool BG_ZuveDiradGame::OutsidePlayedRange() const
@@ -553,7 +531,7 @@ void BG_ZuveDiradGame::DrawLabels()
     mOfLabel.Draw();
     mTotalLabel.Draw();
     mWaitWatch.Draw();
-    if (mSpeed != BG_PracticeSpeed::kNormal) {
+    if (mLesson.Speed() != BG_PracticeSpeed::kNormal) {
         mSpeedLabel.Draw();
     }
     // Shows only while its frames run, where the last early release put it.

@@ -35,7 +35,7 @@ std::string ReadStoredName(BG_Registry& settings, const char* name)
 }  // namespace
 
 BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GameHost& host)
-    : BG_StaffObjectGame(host, kLevelCount), mMetronome(1000)
+    : BG_StaffObjectGame(host, kLevelCount)
 {
     mTitleLabel.SetColor(0.2f, 0.2f, 0.2f);
     mAuthorLabel.SetColor(0.2f, 0.2f, 0.2f);
@@ -54,7 +54,6 @@ BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GameHost& host)
     mSpeedLabel.SetColor(0.0f, 0.4f, 0.6f);
     ShowSpeed();
     ResetLevelDefinition();
-    mStatistics.Reset();
     mResultColumn.Reset();
     mResultColumn.SetMaxShowResult(15);
 }
@@ -129,21 +128,18 @@ void BG_ZuveDiradGame::StartGame()
         ReadBinarySong(mDefaultSongPath);
         BG_SongLoader::Prepare(mStaffObjectArray);
         BG_SongLoader::CheckCanBeDrawn(mStaffObjectArray);
-        mLoadedBook.clear();
-        mLoadedTitle = mStaffObjectArray.mTitle;
+        mLesson.SetSong("", mStaffObjectArray.mTitle);
     }
-    mTitleLabel = mStaffObjectArray.mTitle;
-    mAuthorLabel = mStaffObjectArray.mAuthor;
+    ShowSongLabels();
     ApplySongSpeed();
-    ResetPlay();
-    mStaffObjectArray.Start();
+    mLesson.StartPlay();
     ShowTotal();
 }
 
 void BG_ZuveDiradGame::ShowTotal()
 {
     char text[16];
-    std::snprintf(text, sizeof text, "%u", mStaffObjectArray.mPlayableNotes);
+    std::snprintf(text, sizeof text, "%u", mLesson.PlayableNotes());
     mTotalLabel = text;
 }
 
@@ -203,8 +199,7 @@ u32 BG_ZuveDiradGame::LoadSongFromLibrary()
     }
     const BG_SongBook* book = mLibraryImage.CurrentBook();
     if (LoadSongGuarded(mLibraryImage.CurrentSongPath()) == 1) {
-        mLoadedBook = book->mName;
-        mLoadedTitle = mStaffObjectArray.mTitle;
+        mLesson.SetSong(book->mName, mStaffObjectArray.mTitle);
     }
     return 1;
 }
@@ -213,8 +208,7 @@ void BG_ZuveDiradGame::StartLoadedSong()
 {
     ApplySongSpeed();
     SetLevel(mLevel);
-    ResetPlay();
-    mStaffObjectArray.Start();
+    mLesson.StartPlay();
     ShowTotal();
 }
 
@@ -222,8 +216,7 @@ u32 BG_ZuveDiradGame::OpenSong(const std::string& path)
 {
     const u32 loaded = LoadSongGuarded(path);
     if (loaded != 0) {
-        mLoadedBook.clear();
-        mLoadedTitle = mStaffObjectArray.mTitle;
+        mLesson.SetSong("", mStaffObjectArray.mTitle);
     }
     StartLoadedSong();
     mLibraryOpen = 0;
@@ -297,7 +290,7 @@ void BG_ZuveDiradGame::Activate()
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
     // The metronome's instrument goes to the output opened again.
-    mMetronomeRearm = 1;
+    mLesson.RearmMetronome();
 }
 
 void BG_ZuveDiradGame::DiscardCommandKeys()
@@ -324,8 +317,8 @@ void BG_ZuveDiradGame::Deactivate()
 void BG_ZuveDiradGame::SaveSettings()
 {
     if (BG_Registry* settings = mHost.Settings()) {
-        settings->WriteString("Current Book", mLoadedBook.c_str());
-        settings->WriteString("Current Song", mLoadedTitle.c_str());
+        settings->WriteString("Current Book", mLesson.Book().c_str());
+        settings->WriteString("Current Song", mLesson.Title().c_str());
     }
     SavePracticeSettings();
     BG_StaffObjectGame::SaveSettings();

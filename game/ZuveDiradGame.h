@@ -1,8 +1,11 @@
 // The piano game: a song on a treble and a bass staff that waits at each of
 // the learner's notes until the right key goes down, judges right, wrong and
 // late keys, plays the other hand or the whole song, and opens songs from
-// the library. Setup and song handling are in ZuveDiradGame.cpp, the judging
-// and the command keys in ZuveDiradPlay.cpp, the layout and song geometry in
+// the library. It is the shell of the frame hooks over the parts it owns:
+// the lesson (game/Lesson.h: the judging, hands, moving through the song,
+// practice speed, metronome and results) and what shows it. Setup and song
+// handling are in ZuveDiradGame.cpp, the command keys and the lesson's
+// marks in ZuveDiradPlay.cpp, the layout and song geometry in
 // ZuveDiradLayout.cpp, the drawing in ZuveDiradDraw.cpp, the library of text
 // songs and their conversion in ZuveDiradTextSong.cpp.
 #pragma once
@@ -10,15 +13,12 @@
 #include <string>
 
 #include "base/Error.h"
-#include "game/PracticeMetronome.h"
-#include "game/PracticeSpeed.h"
+#include "game/Lesson.h"
+#include "game/LessonListener.h"
 #include "game/StaffObjectGame.h"
-#include "midi/Metronome.h"
 #include "midi/MusicBox.h"
 #include "play/ResultColumn.h"
-#include "play/ResultsLog.h"
 #include "play/SongLibraryImage.h"
-#include "play/Statistics.h"
 #include "render/Bitmap.h"
 #include "render/BitmapArray.h"
 #include "render/ClefShadows.h"
@@ -35,19 +35,9 @@
 #include "songfile/TextStaffObjectFile.h"
 #include "time/TimeWatch.h"
 
-class BG_ZuveDiradGame : public BG_StaffObjectGame {
+class BG_ZuveDiradGame : public BG_StaffObjectGame, public BG_LessonListener {
 public:
     static constexpr u32 kLevelCount = 6;
-    static constexpr u32 kAutoVelocity = 79;
-
-    // JudgeKeys' result bits.
-    static constexpr u32 kNotePlayed = 1;
-    static constexpr u32 kNoteWaiting = 2;
-    static constexpr u32 kKeyLate = 4;
-    static constexpr u32 kAutoNoteBegan = 8;
-    static constexpr u32 kAutoNoteEnded = 16;
-    static constexpr u32 kDoneNoteDue = 32;
-    static constexpr u32 kAutoNoteSounding = 64;
 
     explicit BG_ZuveDiradGame(BG_GameHost& host);
     // Only releases; what is kept for the next start is saved by SaveSettings.
@@ -85,7 +75,8 @@ public:
     BG_StaffNote* DueNoteOfPitch(u32 pitch) override;
     void DrawFrame() override;
 
-    // Added, in slot order.
+    // Added, in slot order. The judging hooks hand on to the lesson; the
+    // marks of the judging are the lesson's listener.
     virtual void SetScoreStateIntervals();
     virtual u32 JudgeKeys();
     virtual void OpenLibrary();
@@ -97,12 +88,17 @@ public:
     virtual void WriteBinarySong(const std::string& path);
     virtual void OnWrongKeys();
     virtual void MarkWrongKey(u32 key, BG_StaffNote* expected);
-    virtual void OnNoteHeldToEnd(BG_StaffNote& /*note*/) {}
-    virtual void OnEarlyRelease(BG_StaffNote& note);
-    virtual void OnHoldPointPassed(BG_StaffNote& /*note*/) {}
+    void OnNoteHeldToEnd(BG_StaffNote& /*note*/) override {}
+    void OnEarlyRelease(BG_StaffNote& note) override;
+    void OnHoldPointPassed(BG_StaffNote& /*note*/) override {}
     virtual void OnNoteWaiting() {}
-    virtual void OnNoteDone(BG_StaffNote& note);
+    void OnNoteDone(BG_StaffNote& note) override;
     virtual void OnSongFinished();
+
+    // Of the lesson's listener.
+    void OnPlayReset() override;
+    void OnResultKept() override;
+    void OnResultNotKept(const std::string& why) override;
 
     // 0 nothing due, 1 the score runs, 2 it stands (waiting or jumped).
     u32 ControlScore();
@@ -130,22 +126,22 @@ public:
     u32 HandMode() const { return mStaffObjectArray.mHandMode; }
     const std::string& RightText() const { return mRightLabel; }
     const std::string& TotalText() const { return mTotalLabel; }
-    u32 Successes() const { return static_cast<u32>(mStatistics.mSuccesses); }
-    u32 Failures() const { return static_cast<u32>(mStatistics.mFailures); }
-    double WatchSeconds() const { return mWaitWatch.mTime / 1000.0; }
+    u32 Successes() const { return mLesson.Successes(); }
+    u32 Failures() const { return mLesson.Failures(); }
+    double WatchSeconds() const { return mLesson.WatchSeconds(); }
     u32 LibraryShown() const { return mLibraryOpen; }
     // The book and title of the last song that was loaded successfully
     // (empty for the built-in song's book).
-    const std::string& LoadedBook() const { return mLoadedBook; }
-    const std::string& LoadedTitle() const { return mLoadedTitle; }
+    const std::string& LoadedBook() const { return mLesson.Book(); }
+    const std::string& LoadedTitle() const { return mLesson.Title(); }
     const std::string& SongTitle() const { return mStaffObjectArray.mTitle; }
     u32 PlayStart() const { return mStaffObjectArray.StartTime(); }
     u32 PlayEnd() const { return mStaffObjectArray.EndTime(); }
     // The due notes, earliest first (the list of state 3).
     const BG_StaffObjectList& DueList() const { return mStaffObjectArray.mStateLists[kStateDue]; }
-    u32 SpeedPercent() const { return mSpeed; }
-    u32 MetronomeOn() const { return mPracticeMetronome.On(); }
-    u32 CountingIn() const { return mPracticeMetronome.CountingIn(); }
+    u32 SpeedPercent() const { return mLesson.Speed(); }
+    u32 MetronomeOn() const { return mLesson.MetronomeOn(); }
+    u32 CountingIn() const { return mLesson.CountingIn(); }
 
     BG_StaffPage mStaffPage2;
     u32 mSecondPage = 0;
@@ -158,7 +154,6 @@ public:
     u32 mBinaryLibrary = 1;
     BG_SongLibraryImage mLibraryImage{"Songs"};
     u32 mLibraryOpen = 0;
-    BG_Metronome mMetronome;
     BG_TrueNotePicture mTrueNotePicture;
     BG_FlowerNotePicture mFlowerNotePicture;
     BG_TriolPicture mTriolPicture;
@@ -178,15 +173,12 @@ public:
     BG_IconTextureCartoon mSpider;
     BG_IconTextureCartoon mButterfly;
     BG_ResultColumn mResultColumn;
-    // Failures of kind 0 are wrong keys.
-    BG_StatisticsArray mStatistics{2, 1};
     std::string mDefaultSongPath = "Data/French Song Demo.kvs";
     BG_StringImage mRightLabel;
     BG_StringImage mTotalLabel;
     BG_StringImage mOfLabel;
     BG_TimeWatch mWaitWatch;
     u32 mColouredStaff = 0;
-    u32 mAutoVelocity = kAutoVelocity;
     BG_ColorObject mBarLine;
     float mHeaderFraction = 0.0f;
     // The clef and octave state of each staff at the pointer, found anew at
@@ -198,7 +190,11 @@ public:
 
     // "Speed 70%" beside the watch while the speed is not 100 %.
     BG_StringImage mSpeedLabel;
-    BG_ResultsLog mResultsLog;
+    // The judging and the practice over the score, the keyboard, the music
+    // box and the watch above; it holds the statistics (mStatistics), the
+    // velocity of the game's own notes (mAutoVelocity) and the metronome
+    // (mMetronome).
+    BG_Lesson mLesson{mStaffObjectArray, mKeyboard, mMusicBox, mWaitWatch, *this, mStepMode, mLevel};
 
 private:
     // Clear, read, Rebuild and ArrangeObjects, and the checks that the song
@@ -219,9 +215,6 @@ private:
     void ShowRight();
     // The browser's keys while it is shown.
     void ProcessLibraryKeys();
-    // The key takes the due note at that position: a held key serves every
-    // due note of its pitch in the frame.
-    u32 TakeKey(u32 pitch, float position);
     void SetNotePictureSpeed();
     void SetUpPageRanges(BG_StaffPage& page, float grey);
     void PlaceCounters(float top);
@@ -259,28 +252,9 @@ private:
     // Left of the help hint beside the watch, in the hint's size.
     void PlaceSpeedLabel();
     void ProcessPracticeKeys();
-    // At the start of a frame of the main stage: answers 1 while a count-in
-    // holds the score; what is left of the frame after it is in elapsedMs.
-    u32 PracticeFrame(u32& elapsedMs);
-    void RecordResult();
-    // The browser's "best ..." after each song's caption, from mResults.
+    // The browser's "best ..." after each song's caption, from the lesson's
+    // results.
     void ShowBestResults();
 
-    BG_PracticeSpeed mSpeeds;
-    u32 mSpeed = BG_PracticeSpeed::kNormal;
-    u32 mSongCompression = 1;  // the song's own tempo
-    u32 mSpeedsChanged = 0;
-    u32 mMetronomeChanged = 0;
-    BG_PracticeMetronome mPracticeMetronome{mMetronome};
-    // Set by every jump of the score: the next frame takes the place the
-    // play begins at, and sets the metronome there.
-    u32 mPlayReset = 1;
-    u32 mMetronomeRearm = 0;
-    u32 mCountInRequested = 0;
-    u32 mPlayBegin = 0;
     u32 mResultsErrorShown = 0;
-    std::vector<BG_PracticeResult> mResults;
-
-    std::string mLoadedBook;
-    std::string mLoadedTitle;
 };

@@ -67,7 +67,6 @@ u32 BG_ZuveDiradGame::ConvertTextSong()
         return 0;
     }
     ShowSongLabels();
-    mLoadedBook = book.mName;
-    mLoadedTitle = mStaffObjectArray.mTitle;
+    mLesson.SetSong(book.mName, mStaffObjectArray.mTitle);
     return 1;
 }
