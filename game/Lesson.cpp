@@ -108,6 +108,15 @@ void BG_Lesson::RunFrame(u32 elapsedMs)
     }
 }
 
+void BG_Lesson::SetStateLengths(const std::array<u32, 4>& lengths)
+{
+    mScore.SetStateInterval(kStateApproaching, lengths[0]);
+    mScore.SetStateInterval(kStateClose, lengths[1]);
+    mScore.SetStateInterval(kStateDue, lengths[2]);
+    mScore.SetStateInterval(kStateJustPassed, lengths[3]);
+    mScore.Update();
+}
+
 BG_StaffNote* BG_Lesson::FirstDueNote()
 {
     return static_cast<BG_StaffNote*>(mScore.mStateLists[kStateDue].FirstNote());

@@ -6,6 +6,7 @@
 // folder; what the screen shows of it, it tells its listener.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     // ResetPlay, then the score starts from the start of the played range.
     void StartPlay();
 
+    // The score's state lengths of states 1 to 4 (the due state is each
+    // object's own life), from the layout.
+    void SetStateLengths(const std::array<u32, 4>& lengths);
+
     // The due notes (the list of state 3), earliest first.
     BG_StaffNote* FirstDueNote();
     BG_StaffNote* NextDueNote();
@@ -120,6 +125,7 @@ public:
     const std::vector<BG_PracticeResult>& Results() const { return mResults; }
 
     const BG_StaffObjectArray& Score() const { return mScore; }
+    const BG_Keyboard& Keyboard() const { return mKeyboard; }
     u32 PlayableNotes() const { return mScore.mPlayableNotes; }
     u32 Successes() const { return static_cast<u32>(mStatistics.mSuccesses); }
     u32 Failures() const { return static_cast<u32>(mStatistics.mFailures); }

@@ -3,11 +3,13 @@
 // late keys, plays the other hand or the whole song, and opens songs from
 // the library. It is the shell of the frame hooks over the parts it owns:
 // the lesson (game/Lesson.h: the judging, hands, moving through the song,
-// practice speed, metronome and results) and what shows it. Setup and song
-// handling are in ZuveDiradGame.cpp, the command keys and the lesson's
-// marks in ZuveDiradPlay.cpp, the layout and song geometry in
-// ZuveDiradLayout.cpp, the drawing in ZuveDiradDraw.cpp, the library of text
-// songs and their conversion in ZuveDiradTextSong.cpp.
+// practice speed, metronome and results), the library browser
+// (game/LibraryBrowser.h) and the view that lays out and draws the lesson
+// (game/LessonView.h). Setup, the levels and song handling are in
+// ZuveDiradGame.cpp, the main stage, the command keys and the hooks that hand
+// on to the parts in ZuveDiradPlay.cpp, the practice tools' keys and stored
+// choices in ZuveDiradPractice.cpp, the library of text songs and their
+// conversion in ZuveDiradTextSong.cpp.
 #pragma once
 
 #include <string>
@@ -15,27 +17,15 @@
 #include "base/Error.h"
 #include "game/Lesson.h"
 #include "game/LessonListener.h"
+#include "game/LessonView.h"
+#include "game/LibraryBrowser.h"
 #include "game/StaffObjectGame.h"
 #include "midi/MusicBox.h"
-#include "play/ResultColumn.h"
 #include "play/SongLibraryImage.h"
-#include "render/Bitmap.h"
-#include "render/BitmapArray.h"
-#include "render/ClefShadows.h"
-#include "render/ColorObject.h"
-#include "render/FlowerNotePicture.h"
-#include "render/IconTextureCartoon.h"
-#include "render/OctavePicture.h"
-#include "render/Pause.h"
-#include "render/StringImage.h"
-#include "render/Texture.h"
-#include "render/TriolPicture.h"
-#include "render/TrueNotePicture.h"
 #include "songfile/BinStaffObjectFile.h"
 #include "songfile/TextStaffObjectFile.h"
-#include "time/TimeWatch.h"
 
-class BG_ZuveDiradGame : public BG_StaffObjectGame, public BG_LessonListener {
+class BG_ZuveDiradGame : public BG_StaffObjectGame, public BG_LessonListener, public BG_LibraryBrowser::Owner {
 public:
     static constexpr u32 kLevelCount = 6;
 
@@ -81,8 +71,8 @@ public:
     virtual u32 JudgeKeys();
     virtual void OpenLibrary();
     virtual void OpenTextLibrary();
-    virtual u32 LoadSongFromLibrary();
-    virtual u32 ConvertTextSong();
+    u32 LoadSongFromLibrary() override;
+    u32 ConvertTextSong() override;
     virtual void ReadBinarySong(const std::string& path);
     virtual void ReadTextSong(const std::string& path);
     virtual void WriteBinarySong(const std::string& path);
@@ -124,12 +114,12 @@ public:
     u32 ScoreStopped() const { return mStaffObjectArray.mStop; }
     u32 ScoreFinished() const { return mStaffObjectArray.mFinished; }
     u32 HandMode() const { return mStaffObjectArray.mHandMode; }
-    const std::string& RightText() const { return mRightLabel; }
-    const std::string& TotalText() const { return mTotalLabel; }
+    const std::string& RightText() const { return mView.mRightLabel; }
+    const std::string& TotalText() const { return mView.mTotalLabel; }
     u32 Successes() const { return mLesson.Successes(); }
     u32 Failures() const { return mLesson.Failures(); }
     double WatchSeconds() const { return mLesson.WatchSeconds(); }
-    u32 LibraryShown() const { return mLibraryOpen; }
+    u32 LibraryShown() const { return mBrowser.mLibraryOpen; }
     // The book and title of the last song that was loaded successfully
     // (empty for the built-in song's book).
     const std::string& LoadedBook() const { return mLesson.Book(); }
@@ -143,58 +133,23 @@ public:
     u32 MetronomeOn() const { return mLesson.MetronomeOn(); }
     u32 CountingIn() const { return mLesson.CountingIn(); }
 
-    BG_StaffPage mStaffPage2;
-    u32 mSecondPage = 0;
     BG_MusicBox mMusicBox;
-    BG_Pause mPausePicture;
     BG_BinStaffObjectFile mBinFile;
     BG_TextStaffObjectFile mTextFile;
-    BG_StringImage mTitleLabel;
-    BG_StringImage mAuthorLabel;
-    u32 mBinaryLibrary = 1;
     BG_SongLibraryImage mLibraryImage{"Songs"};
-    u32 mLibraryOpen = 0;
-    BG_TrueNotePicture mTrueNotePicture;
-    BG_FlowerNotePicture mFlowerNotePicture;
-    BG_TriolPicture mTriolPicture;
-    BG_OctavePicture mOctavePicture;
-    BG_ClefShadows mClefShadows;
-    BG_Bitmap mBlust;
-    BG_IconTexture mBlustIcon;
-    BG_IconTexture mLimitIcon;
-    BG_TimedBitmapArray mExplosionFrames;
-    BG_TimedBitmapArray mAuraFrames;
-    BG_TimedBitmapArray mUpsFrames;
-    BG_TimedBitmapArray mSpiderFrames;
-    BG_TimedBitmapArray mButterflyFrames;
-    BG_IconTextureCartoon mExplosion;
-    BG_IconTextureCartoon mAura;
-    BG_IconTextureCartoon mUps;
-    BG_IconTextureCartoon mSpider;
-    BG_IconTextureCartoon mButterfly;
-    BG_ResultColumn mResultColumn;
     std::string mDefaultSongPath = "Data/French Song Demo.kvs";
-    BG_StringImage mRightLabel;
-    BG_StringImage mTotalLabel;
-    BG_StringImage mOfLabel;
-    BG_TimeWatch mWaitWatch;
-    u32 mColouredStaff = 0;
-    BG_ColorObject mBarLine;
-    float mHeaderFraction = 0.0f;
-    // The clef and octave state of each staff at the pointer, found anew at
-    // the start of every frame.
-    u32 mLeftSwitched = 0;
-    u32 mLeftInOctave = 0;
-    u32 mRightSwitched = 0;
-    u32 mRightInOctave = 0;
-
-    // "Speed 70%" beside the watch while the speed is not 100 %.
-    BG_StringImage mSpeedLabel;
+    // What the screen shows: the second page (mStaffPage2, mSecondPage), the
+    // pictures, cartoons, labels, the result column (mResultColumn) and the
+    // waiting watch (mWaitWatch), the staff colouring (mColouredStaff).
+    BG_LessonView mView{*this, mLesson};
     // The judging and the practice over the score, the keyboard, the music
-    // box and the watch above; it holds the statistics (mStatistics), the
+    // box and the view's watch; it holds the statistics (mStatistics), the
     // velocity of the game's own notes (mAutoVelocity) and the metronome
     // (mMetronome).
-    BG_Lesson mLesson{mStaffObjectArray, mKeyboard, mMusicBox, mWaitWatch, *this, mStepMode, mLevel};
+    BG_Lesson mLesson{mStaffObjectArray, mKeyboard, mMusicBox, mView.mWaitWatch, *this, mStepMode, mLevel};
+    // The library's browser over mLibraryImage; it holds whether it is shown
+    // (mLibraryOpen) and on which songs (mBinaryLibrary).
+    BG_LibraryBrowser mBrowser{mLibraryImage, *this};
 
 private:
     // Clear, read, Rebuild and ArrangeObjects, and the checks that the song
@@ -205,56 +160,20 @@ private:
     void DeploySong();
     // A song that failed: the box with its error, then an empty score.
     void RefuseSong(const char* caption, const BG_Error& error);
-    void ShowSongLabels();
     // What Enter on a song does once it is loaded: the level applied again
     // for the song, play reset, the score started, the total shown.
-    void StartLoadedSong();
-    void ShowTotal();
+    void StartLoadedSong() override;
     // Forgets the presses of the command keys made while they could not act.
     void DiscardCommandKeys();
-    void ShowRight();
-    // The browser's keys while it is shown.
-    void ProcessLibraryKeys();
-    void SetNotePictureSpeed();
-    void SetUpPageRanges(BG_StaffPage& page, float grey);
-    void PlaceCounters(float top);
-    // Drawing, in the order of a frame.
-    void FindStaffStates();
-    bool OutsidePlayedRange() const;
-    void DrawOnePage();
-    void DrawEndMark();
-    void DrawTwoPages();
-    void DrawPageBars();
-    // The heights of a bar at a place of the current page; 0 when off it.
-    u32 BarSpan(float position, float& x, float& bottom, float& top);
-    void DrawBar(float x, float bottom, float top);
-    void DrawLimits();
-    void DrawLimit(BG_LimitObject& limit, u32 isStart);
-    void DrawLedgerLines();
-    void DrawDueMarks();
-    void DrawObjects();
-    void DrawObject(BG_StaffObject& object);
-    void DrawNote(BG_MusicNote& note, float position);
-    // The first due note neither done nor held, else the last due note.
-    BG_StaffNote* ExpectedNote();
-    void DrawWrongKeyMarks();
-    void DrawLateKeyMarks();
-    void DrawLabels();
 
-    // The practice tools (ZuveDiradPractice.cpp): the speed kept per song,
-    // the metronome with its count-in, the record of songs played through.
+    // The practice tools (ZuveDiradPractice.cpp): the speed kept per song
+    // and the metronome, stored; their keys.
     void LoadPracticeSettings();
     void SavePracticeSettings();
     // After a song is loaded: its kept speed applied to the song's tempo.
     void ApplySongSpeed();
     void ChangeSpeed(int direction);
-    void ShowSpeed();
-    // Left of the help hint beside the watch, in the hint's size.
-    void PlaceSpeedLabel();
     void ProcessPracticeKeys();
-    // The browser's "best ..." after each song's caption, from the lesson's
-    // results.
-    void ShowBestResults();
 
     u32 mResultsErrorShown = 0;
 };

@@ -1,6 +1,6 @@
-// The piano game's play step over its lesson: the frame's animations, the
+// The piano game's play step over its parts: the frame's animations, the
 // main stage, the judging hooks that hand on to the lesson, the marks the
-// lesson asks for (a result, "ups"), and the command keys.
+// lesson asks the view for (a result, "ups"), and the command keys.
 #include <cstdio>
 
 #include "game/GameHost.h"
@@ -10,11 +10,7 @@
 
 void BG_ZuveDiradGame::PreUpdate(u32 elapsedMs)
 {
-    mResultColumn.RunInterval(elapsedMs);
-    mUps.RunInterval(elapsedMs);
-    for (BG_IconTextureCartoon* cartoon : {&mExplosion, &mAura, &mSpider, &mButterfly}) {
-        cartoon->RunInterval(elapsedMs);
-    }
+    mView.RunAnimations(elapsedMs);
 }
 
 void BG_ZuveDiradGame::StartStage7Hook()
@@ -26,7 +22,7 @@ void BG_ZuveDiradGame::StartStage7Hook()
 u32 BG_ZuveDiradGame::MainStage(u32 elapsedMs)
 {
     // Nothing plays while the browser is open.
-    if (mLibraryOpen == 0) {
+    if (mBrowser.mLibraryOpen == 0) {
         mLesson.RunFrame(elapsedMs);
     }
     return 1;
@@ -60,42 +56,13 @@ BG_MusicNote* BG_ZuveDiradGame::NextNote(u32 anyNote) { return mLesson.NextNote(
 
 BG_MusicNote* BG_ZuveDiradGame::PreviousNote(u32 anyNote) { return mLesson.PreviousNote(anyNote); }
 
-void BG_ZuveDiradGame::OnNoteDone(BG_StaffNote& note)
-{
-    // Notes on lines and notes in spaces have pictures of their own.
-    mResultColumn.AddResult(note.Line() % 2 == 1 ? 2 : 3, std::string());
-    ShowRight();
-}
+void BG_ZuveDiradGame::OnNoteDone(BG_StaffNote& note) { mView.AddResult(note); }
 
-void BG_ZuveDiradGame::ShowRight()
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%u", mLesson.Successes());
-    mRightLabel = text;
-}
+void BG_ZuveDiradGame::OnEarlyRelease(BG_StaffNote& note) { mView.ShowEarlyRelease(note); }
 
-void BG_ZuveDiradGame::OnEarlyRelease(BG_StaffNote& note)
-{
-    SetCurrentStaff();
-    float position = 0.0f;
-    if (PlaceStaffObject(note, position) != 0 && mCurrentNotePicture != nullptr) {
-        mUps.SetPosition(mCurrentNotePicture->mX, mCurrentNotePicture->mY);
-        mUps.Start();
-    }
-    mCurrentPage = &mStaffPage;
-}
+void BG_ZuveDiradGame::OnPlayReset() { mView.OnPlayReset(); }
 
-void BG_ZuveDiradGame::OnPlayReset()
-{
-    SetNotePictureSpeed();
-    mResultColumn.Reset();
-    ShowRight();
-}
-
-void BG_ZuveDiradGame::OnResultKept()
-{
-    ShowBestResults();
-}
+void BG_ZuveDiradGame::OnResultKept() { mBrowser.ShowBestResults(mLesson.Results()); }
 
 void BG_ZuveDiradGame::OnResultNotKept(const std::string& why)
 {
@@ -116,16 +83,16 @@ void BG_ZuveDiradGame::ProcessKeys()
         // The help is modal: only the note names change under it.
         return;
     }
-    if (mLibraryOpen == 1) {
-        ProcessLibraryKeys();
+    const auto pressed = [this](u32 key) { return AsyncKeyPressedOnce(key) != 0; };
+    if (mBrowser.mLibraryOpen == 1) {
+        mBrowser.ProcessKeys(pressed);
         return;
     }
     BG_Lesson& lesson = mLesson;
     const bool ctrl = AsyncKeys().ReadKey(BG_VK::Control);
-    const auto pressed = [this](u32 key) { return AsyncKeyPressedOnce(key) != 0; };
     const auto chooseHand = [this, &lesson](u32 mode) {
         lesson.ChooseHand(mode);
-        ShowTotal();
+        mView.ShowTotal();
     };
 
     if (pressed('F')) {
@@ -154,15 +121,15 @@ void BG_ZuveDiradGame::ProcessKeys()
     }
     if (pressed(BG_VK::Return) && ctrl) {
         lesson.SetRangeStartHere();
-        ShowTotal();
+        mView.ShowTotal();
     }
     if (pressed(BG_VK::Back) && ctrl) {
         lesson.SetRangeEndHere();
-        ShowTotal();
+        mView.ShowTotal();
     }
     if (pressed(BG_VK::Space) && ctrl) {
         lesson.ClearRange();
-        ShowTotal();
+        mView.ShowTotal();
     }
     if (pressed('P')) {
         chooseHand(3);

@@ -1,7 +1,6 @@
 // The piano game's side of the practice tools: the stored choices (the
-// speed kept per song, the metronome), the keys - , = and M, the speed's
-// label, and the best results in the browser. The tools themselves are the
-// lesson's.
+// speed kept per song, the metronome) and the keys - , = and M. The tools
+// themselves are the lesson's, their labels the view's.
 #include <cstdio>
 
 #include "base/Error.h"
@@ -32,7 +31,7 @@ void BG_ZuveDiradGame::LoadPracticeSettings()
     if (!mLesson.ReadResults(&why)) {
         std::fprintf(stderr, "Clavorune: the results cannot be read: %s\n", why.c_str());
     }
-    ShowBestResults();
+    mBrowser.ShowBestResults(mLesson.Results());
     BG_Registry* settings = mHost.Settings();
     if (settings == nullptr) {
         return;
@@ -54,15 +53,6 @@ void BG_ZuveDiradGame::LoadPracticeSettings()
     }
 }
 
-void BG_ZuveDiradGame::ShowBestResults()
-{
-    BG_SongLibraryImage::SongNotes notes;
-    for (const auto& [song, best] : BG_BestResults(mLesson.Results())) {
-        notes.emplace(song, BG_BestResultText(best));
-    }
-    mLibraryImage.SetSongNotes(std::move(notes));
-}
-
 void BG_ZuveDiradGame::SavePracticeSettings()
 {
     // Only what the learner changed is written.
@@ -81,7 +71,7 @@ void BG_ZuveDiradGame::SavePracticeSettings()
 void BG_ZuveDiradGame::ApplySongSpeed()
 {
     mLesson.ApplySongSpeed();
-    ShowSpeed();
+    mView.ShowSpeed();
 }
 
 void BG_ZuveDiradGame::ChangeSpeed(int direction)
@@ -94,23 +84,9 @@ void BG_ZuveDiradGame::ChangeSpeed(int direction)
     ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
     ResetPlay();
     if (change == BG_Lesson::SpeedChange::Changed) {
-        ShowTotal();
-        ShowSpeed();
+        mView.ShowTotal();
+        mView.ShowSpeed();
     }
-}
-
-void BG_ZuveDiradGame::ShowSpeed()
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "Speed %u%%", mLesson.Speed());
-    mSpeedLabel = text;
-}
-
-void BG_ZuveDiradGame::PlaceSpeedLabel()
-{
-    mSpeedLabel.SetCharSize(mHelpLabel.mWidth);
-    mSpeedLabel.mAlign = 2;
-    mSpeedLabel.SetPosition(mHelpLabel.mX - mHelpLabel.TextWidth() - 3.0f * mHelpLabel.mWidth, mHelpLabel.mY);
 }
 
 void BG_ZuveDiradGame::ProcessPracticeKeys()

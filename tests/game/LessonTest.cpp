@@ -64,11 +64,7 @@ protected:
         BG_TextStaffObjectFile().ReadText("lesson.msc", text, mScore);
         mScore.Rebuild();
         mScore.ArrangeObjects();
-        mScore.SetStateInterval(kStateApproaching, 200);
-        mScore.SetStateInterval(kStateClose, 2000);
-        mScore.SetStateInterval(kStateDue, 1);
-        mScore.SetStateInterval(kStateJustPassed, 2000);
-        mScore.Update();
+        mLesson.SetStateLengths({200, 2000, 1, 2000});
         mLesson.SetSong("Book", mScore.mTitle);
         mLesson.ChooseHand(hands);
     }
