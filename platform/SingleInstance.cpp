@@ -44,14 +44,9 @@ std::string BG_SingleInstanceName()
     return name;
 }
 
-BG_SingleInstance::BG_SingleInstance() : BG_SingleInstance(BG_SingleInstanceName())
-{
-}
+BG_SingleInstance::BG_SingleInstance() : BG_SingleInstance(BG_SingleInstanceName()) {}
 
-BG_SingleInstance::BG_SingleInstance(std::string name)
-    : mName(std::move(name) + "/" + std::to_string(getuid()))
-{
-}
+BG_SingleInstance::BG_SingleInstance(std::string name) : mName(std::move(name) + "/" + std::to_string(getuid())) {}
 
 BG_SingleInstance::~BG_SingleInstance()
 {
