@@ -15,8 +15,8 @@
 struct BG_InProcessMIDIDevice {
     std::string mName;
     u32 mTechnology = BG_MIDITechnology::MidiPort;
-    bool mReadable = true;                       // false: its capabilities cannot be read
-    u32 mOpenResult = BG_MIDIResult::NoError;    // what opening it answers
+    bool mReadable = true;                     // false: its capabilities cannot be read
+    u32 mOpenResult = BG_MIDIResult::NoError;  // what opening it answers
 };
 
 class BG_InProcessMIDIOutput : public BG_MIDIOutputBackend {

@@ -8,7 +8,8 @@
 namespace {
 
 // The other clef's key rows are the other staff's own rows, moved onto this
-// staff by 12 line numbers.
+// staff by 12 line numbers. Kept as a table, one staff under the other.
+// clang-format off
 constexpr BG_ClefStaffLines kTrebleLines = {
     .mClassName = "BG_TrebleStaff", .mClef = BG_Clef::Treble, .mCLine = 42, .mLedgerBelow = 35, .mLedgerAbove = 47,
     .mOwnClefLine = 41, .mOtherClefLine = 42, .mUpperNumberLine = 43, .mLowerNumberLine = 38,
@@ -19,6 +20,7 @@ constexpr BG_ClefStaffLines kBassLines = {
     .mOwnClefLine = 30, .mOtherClefLine = 29, .mUpperNumberLine = 31, .mLowerNumberLine = 26,
     .mFlats = {{27, 30, 26, 29, 25, 28, 24}, {29, 32, 28, 31, 27, 30, 26}},
     .mSharps = {{31, 28, 32, 29, 26, 30, 27}, {33, 30, 34, 31, 28, 32, 29}}};
+// clang-format on
 
 void CopyTable(u32 (&to)[2][7], const u32 (&from)[2][7])
 {
@@ -57,10 +59,6 @@ u32 BG_ClefStaff::KeySharpLine(u32 index, u32 switched) const
     return KeyLine(mKeySharpLines, index, switched, mTooManySharps.c_str());
 }
 
-BG_TrebleStaff::BG_TrebleStaff() : BG_ClefStaff(kTrebleLines)
-{
-}
+BG_TrebleStaff::BG_TrebleStaff() : BG_ClefStaff(kTrebleLines) {}
 
-BG_BaseStaff::BG_BaseStaff() : BG_ClefStaff(kBassLines)
-{
-}
+BG_BaseStaff::BG_BaseStaff() : BG_ClefStaff(kBassLines) {}

@@ -14,10 +14,10 @@ struct BG_ClefStaffLines {
     const char* mClassName;  // names the staff in its errors
     BG_Clef mClef;           // its own clef; switched, it shows the other
     u32 mCLine;
-    u32 mLedgerBelow;        // the first ledger line below the five lines
-    u32 mLedgerAbove;        // and above them
-    u32 mOwnClefLine;        // where its own clef is drawn
-    u32 mOtherClefLine;      // and where the other clef is, when switched
+    u32 mLedgerBelow;    // the first ledger line below the five lines
+    u32 mLedgerAbove;    // and above them
+    u32 mOwnClefLine;    // where its own clef is drawn
+    u32 mOtherClefLine;  // and where the other clef is, when switched
     u32 mUpperNumberLine;
     u32 mLowerNumberLine;
     // Rows: own clef, then the other clef moved onto this staff.

@@ -18,6 +18,13 @@
 #include "time/TimeObject.h"
 #include "time/TimeStateArray.h"
 
+// The clef and octave mark in force on one staff: 1 when it shows the other
+// staff's clef, and 1 when an octave mark is open.
+struct BG_StaffClefState {
+    u32 mSwitched = 0;
+    u32 mInOctave = 0;
+};
+
 class BG_StaffObjectArray : public BG_StaffObjectList,
                             public BG_TimeRunObject,
                             public BG_TimeStateArray {
@@ -73,9 +80,10 @@ public:
     u32 NextTact();
     u32 PrevTact();
     BG_TactObject* FindDueTact(u32 left);
-    // The clef in force on each staff now (1: switched from its own clef):
-    // that of the latest due note of the hand, else of the due measure.
-    void ClefsInForce(u32& leftSwitched, u32& rightSwitched);
+    const BG_TactObject* FindDueTact(u32 left) const;
+    // The clef and octave mark in force on each staff now: those of the
+    // latest due note of the hand, else of the due measure, else none.
+    void ClefsInForce(BG_StaffClefState& left, BG_StaffClefState& right) const;
 
     // The run part: a jump, the per-frame step, the start of play, and the
     // bringing of every object to mTime.

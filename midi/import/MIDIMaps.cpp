@@ -16,6 +16,14 @@ u32 LaterChanges(const std::vector<Event>& events, Same same)
     return changes;
 }
 
+// "2 later tempo changes: the score keeps the first tempo throughout".
+void ReportChanges(u32 changes, const char* what, const std::string& kept, BG_MIDIImportReport& report)
+{
+    if (changes)
+        report.mNotices.push_back(BG_Format("%u later %s change%s: the score keeps %s", changes, what,
+                                            changes == 1 ? "" : "s", kept.c_str()));
+}
+
 }  // namespace
 
 BG_ImportMeter BG_MeterOf(const BG_MIDITimeSignature& signature)
@@ -49,9 +57,7 @@ BG_ImportMeter BG_ReadMIDIMaps(const BG_MIDISequence& sequence, BG_MIDIImportRep
     const u32 tempoChanges = LaterChanges(sequence.mTempos, [](const auto& a, const auto& b) {
         return a.mMicrosecondsPerQuarter == b.mMicrosecondsPerQuarter;
     });
-    if (tempoChanges)
-        report.mNotices.push_back(BG_Format("%u later tempo change%s: the score keeps the first tempo throughout",
-                                            tempoChanges, tempoChanges == 1 ? "" : "s"));
+    ReportChanges(tempoChanges, "tempo", "the first tempo throughout", report);
 
     BG_MIDITimeSignature signature;
     if (!sequence.mTimeSignatures.empty()) signature = sequence.mTimeSignatures.front();
@@ -67,16 +73,13 @@ BG_ImportMeter BG_ReadMIDIMaps(const BG_MIDISequence& sequence, BG_MIDIImportRep
     const u32 meterChanges = LaterChanges(sequence.mTimeSignatures, [](const auto& a, const auto& b) {
         return a.mNumerator == b.mNumerator && a.mDenominatorPower == b.mDenominatorPower;
     });
-    if (meterChanges)
-        report.mNotices.push_back(BG_Format(
-            "%u later time signature change%s: the score keeps %u/%u throughout, so later bar lines are the "
-            "score's own",
-            meterChanges, meterChanges == 1 ? "" : "s", signature.mNumerator, 1u << signature.mDenominatorPower));
+    ReportChanges(meterChanges, "time signature",
+                  BG_Format("%u/%u throughout, so later bar lines are the score's own", signature.mNumerator,
+                            1u << signature.mDenominatorPower),
+                  report);
     const u32 keyChanges = LaterChanges(sequence.mKeySignatures, [](const auto& a, const auto& b) {
         return a.mSharps == b.mSharps;
     });
-    if (keyChanges)
-        report.mNotices.push_back(BG_Format("%u later key signature change%s: the score keeps the first key",
-                                            keyChanges, keyChanges == 1 ? "" : "s"));
+    ReportChanges(keyChanges, "key signature", "the first key", report);
     return meter;
 }

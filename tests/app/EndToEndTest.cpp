@@ -164,6 +164,9 @@ public:
     Game(const fs::path& program, const fs::path& workFolder, const Environment& environment, const fs::path& log)
         : mLog(log)
     {
+        // The games of this test program meet only each other, never a game
+        // being played or another test run.
+        const std::string instance = "end-to-end-" + std::to_string(getpid());
         mPid = fork();
         if (mPid == 0) {
             int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -171,6 +174,7 @@ public:
             if (chdir(workFolder.c_str()) != 0) {
                 _exit(126);
             }
+            setenv("CLAVORUNE_INSTANCE", instance.c_str(), 1);
             for (const auto& [name, value] : environment) {
                 value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
             }

@@ -78,6 +78,8 @@ struct GameRig {
         mHost.mSettings = mRegistry.get();
         mRegistry->OpenForReading();
         mGame = std::make_unique<BG_ZuveDiradGame>(mHost);
+        // Songs played through are recorded beside the rig, not for the user.
+        mGame->mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "results.tsv"));
         mGame->Initialize();
         mRegistry->Close();
         mGame->SetActive(1);

@@ -77,6 +77,8 @@ protected:
         mHost.mSettings = mRegistry.get();
         mRegistry->OpenForReading();
         mGame = std::make_unique<BG_ZuveDiradGame>(mHost);
+        // Songs played through are recorded in the test's folder, not the user's.
+        mGame->mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "results.tsv"));
         if (!mLibraryFolder.empty()) {
             mGame->mLibraryImage.mFolder = mLibraryFolder;
         }

@@ -53,7 +53,7 @@ TEST_F(PianoGame, FirstStartOpensTheBuiltInSongAtLevelOneWithBothHands)
 {
     BG_ZuveDiradGame& game = Start();
     EXPECT_EQ(game.SongTitle(), "French Song Demo");
-    EXPECT_EQ(game.mTitleLabel, "French Song Demo");
+    EXPECT_EQ(game.mView.mTitleLabel, "French Song Demo");
     EXPECT_EQ(game.mLevel, 0u);
     EXPECT_EQ(game.HandMode(), 3u);
     EXPECT_EQ(game.TotalText(), std::to_string(game.mStaffObjectArray.mPlayableNotes));
@@ -111,7 +111,7 @@ TEST_F(PianoJudging, ANoteRunsWhileHeldWaitsAfterAnEarlyReleaseAndCountsWhenRele
     Off(kC4);
     Frame(2);
     EXPECT_EQ(game.ScoreStopped(), 1u) << "released before the hold point";
-    EXPECT_EQ(game.mUps.mVisible, 1) << "ups";
+    EXPECT_EQ(game.mView.mUps.mVisible, 1) << "ups";
     Picture("ups");
     EXPECT_EQ(game.RightText(), "0");
 
@@ -283,7 +283,7 @@ TEST_F(PianoPlay, APerfectPlayOfTheBuiltInSongInEachHandModeEndsWithEveryNoteRig
         EXPECT_GT(game.Successes(), 0u) << char(key);
         EXPECT_EQ(game.Failures(), 0u) << char(key);
         // Only the two result pictures there are: line notes and space notes.
-        for (const BG_ResultColumnElement& result : game.mResultColumn.mResults) {
+        for (const BG_ResultColumnElement& result : game.mView.mResultColumn.mResults) {
             EXPECT_TRUE(result.mType == 2 || result.mType == 3) << result.mType;
         }
     }
@@ -355,7 +355,7 @@ TEST_F(PianoPlay, AKeyHeldIntoTheNextNoteOfItsPitchIsLetGoWithoutUpsAndStruckAga
     Frame(3);
     Off(kC4);
     Frame(2);
-    EXPECT_EQ(game.mUps.mVisible, 0) << "letting go to strike again is no early release";
+    EXPECT_EQ(game.mView.mUps.mVisible, 0) << "letting go to strike again is no early release";
     EXPECT_EQ(game.Successes(), 1u);
     EXPECT_EQ(game.ScoreStopped(), 1u) << "the second waits for its key";
     On(kC4);

@@ -30,7 +30,8 @@ fs::path Stage()
 std::string TestName(const ::testing::TestParamInfo<const char*>& info)
 {
     std::string name = info.param;
-    std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+    const auto other = [](unsigned char c) { return !std::isalnum(c); };
+    std::replace_if(name.begin(), name.end(), other, '_');
     return name;
 }
 
