@@ -91,8 +91,11 @@ protected:
     {
         const BG_MusicNote* last = nullptr;
         for (const BG_StaffObject* object : mScore.mStateLists[kStateDue]) {
+            if (!object->IsNote()) {
+                continue;
+            }
             const auto* note = static_cast<const BG_MusicNote*>(object);
-            if (object->IsNote() && note->mNote == pitch) {
+            if (note->mNote == pitch) {
                 if (note->mDone == 0) {
                     return note;
                 }
