@@ -1,43 +1,41 @@
 #include "platform/InProcessMIDI.h"
 
-namespace {
-
-u32 ReadCaps(const std::vector<BG_InProcessMIDIDevice>& devices, u32 device, BG_MIDIDeviceCaps& caps)
+int BG_InProcessDeviceList::OpenDevice()
 {
-    if (device >= devices.size() || !devices[device].mReadable) {
+    std::lock_guard<std::mutex> guard(mLock);
+    return mOpenDevice;
+}
+
+int BG_InProcessDeviceList::OpenCalls()
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return mOpenCalls;
+}
+
+u32 BG_InProcessDeviceList::ReadCaps(u32 device, BG_MIDIDeviceCaps& caps) const
+{
+    if (device >= mDevices.size() || !mDevices[device].mReadable) {
         return BG_MIDIResult::BadDeviceId;
     }
-    caps.mName = devices[device].mName;
-    caps.mTechnology = devices[device].mTechnology;
+    caps.mName = mDevices[device].mName;
+    caps.mTechnology = mDevices[device].mTechnology;
     return BG_MIDIResult::NoError;
 }
 
-u32 OpenAnswer(const std::vector<BG_InProcessMIDIDevice>& devices, u32 device)
+u32 BG_InProcessDeviceList::OpenHeld(u32 device)
 {
-    return device < devices.size() ? devices[device].mOpenResult : BG_MIDIResult::BadDeviceId;
-}
-
-}  // namespace
-
-u32 BG_InProcessMIDIOutput::DeviceCount()
-{
-    return static_cast<u32>(mDevices.size());
-}
-
-u32 BG_InProcessMIDIOutput::Capabilities(u32 device, BG_MIDIDeviceCaps& caps)
-{
-    return ReadCaps(mDevices, device, caps);
+    ++mOpenCalls;
+    const u32 answer = device < mDevices.size() ? mDevices[device].mOpenResult : BG_MIDIResult::BadDeviceId;
+    if (answer == BG_MIDIResult::NoError) {
+        mOpenDevice = static_cast<int>(device);
+    }
+    return answer;
 }
 
 u32 BG_InProcessMIDIOutput::Open(u32 device)
 {
     std::lock_guard<std::mutex> guard(mLock);
-    ++mOpenCalls;
-    const u32 answer = OpenAnswer(mDevices, device);
-    if (answer == BG_MIDIResult::NoError) {
-        mOpenDevice = static_cast<int>(device);
-    }
-    return answer;
+    return OpenHeld(device);
 }
 
 u32 BG_InProcessMIDIOutput::Send(u32 shortMessage)
@@ -77,35 +75,11 @@ void BG_InProcessMIDIOutput::ClearSent()
     mSent.clear();
 }
 
-int BG_InProcessMIDIOutput::OpenDevice()
-{
-    std::lock_guard<std::mutex> guard(mLock);
-    return mOpenDevice;
-}
-
-int BG_InProcessMIDIOutput::OpenCalls()
-{
-    std::lock_guard<std::mutex> guard(mLock);
-    return mOpenCalls;
-}
-
-u32 BG_InProcessMIDIInput::DeviceCount()
-{
-    return static_cast<u32>(mDevices.size());
-}
-
-u32 BG_InProcessMIDIInput::Capabilities(u32 device, BG_MIDIDeviceCaps& caps)
-{
-    return ReadCaps(mDevices, device, caps);
-}
-
 u32 BG_InProcessMIDIInput::Open(u32 device, BG_MIDIInputCallback callback, std::uintptr_t instance)
 {
     std::lock_guard<std::mutex> guard(mLock);
-    ++mOpenCalls;
-    const u32 answer = OpenAnswer(mDevices, device);
+    const u32 answer = OpenHeld(device);
     if (answer == BG_MIDIResult::NoError) {
-        mOpenDevice = static_cast<int>(device);
         mCallback = callback;
         mInstance = instance;
     }
@@ -149,16 +123,4 @@ bool BG_InProcessMIDIInput::Deliver(u32 shortMessage)
     }
     mCallback(BG_MIDIInputNotice::Data, mInstance, shortMessage, 0);
     return true;
-}
-
-int BG_InProcessMIDIInput::OpenDevice()
-{
-    std::lock_guard<std::mutex> guard(mLock);
-    return mOpenDevice;
-}
-
-int BG_InProcessMIDIInput::OpenCalls()
-{
-    std::lock_guard<std::mutex> guard(mLock);
-    return mOpenCalls;
 }
