@@ -4,6 +4,7 @@
 
 #include "base/Error.h"
 #include "game/GameHost.h"
+#include "game/MIDIFailureBoxes.h"
 #include "midi/MIDIDevices.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
@@ -123,24 +124,31 @@ void BG_ScreenGame::DrawHelpLabel()
     mHelpLabel.Draw();
 }
 
+void BG_ScreenGame::ShowMIDIFailure(const BG_MIDIFailure& failure)
+{
+    for (const BG_MIDIBox& box : BG_MIDIFailureBoxes(failure)) {
+        mHost.ShowMessage(box.mCaption, box.mText, BG_BoxIcon::Exclamation);
+    }
+}
+
 void BG_ScreenGame::OpenMIDIDevices()
 {
-    BG_MIDI::OpenOutput(gMIDIDevices.mOutputDevice);
-    BG_MIDI::OpenInput(gMIDIDevices.mInputDevice);
-    if (BG_MIDI::mInputOpen != 0) {
-        BG_MIDI::StartInput();
+    BG_MIDIInput& input = BG_MIDI::Input();
+    ShowMIDIFailure(BG_MIDI::Output().Open(gMIDIDevices.mOutputDevice));
+    ShowMIDIFailure(input.Open(gMIDIDevices.mInputDevice));
+    if (input.IsOpen()) {
+        ShowMIDIFailure(input.Start());
     }
 }
 
 void BG_ScreenGame::CloseMIDIDevices()
 {
-    if (BG_MIDI::mOutputOpen != 0) {
-        BG_MIDI::CloseOutput();
-    }
+    BG_MIDIInput& input = BG_MIDI::Input();
+    ShowMIDIFailure(BG_MIDI::Output().Close());
     // Stopped first, so no note arrives once the input is closed.
-    if (BG_MIDI::mInputOpen != 0) {
-        BG_MIDI::StopInput();
-        BG_MIDI::CloseInput();
+    if (input.IsOpen()) {
+        ShowMIDIFailure(input.Stop());
+        ShowMIDIFailure(input.Close());
     }
 }
 

@@ -92,9 +92,12 @@ public:
 
     // What activating and deactivating a game that plays does with the
     // selected devices: open the output and the input and start the input;
-    // stop and close them. Failures are shown once by the port.
+    // stop and close them. Each failure the port hands back is shown (once:
+    // the device is then given up).
     void OpenMIDIDevices();
     void CloseMIDIDevices();
+    // The boxes of a device failure, through the host.
+    void ShowMIDIFailure(const BG_MIDIFailure& failure);
 
     // The closing step, run by the entry routine with the settings store open
     // for writing and before the game is deleted, so that a refused write is

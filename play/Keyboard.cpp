@@ -46,27 +46,25 @@ void BG_Keyboard::SetKeyUp(u32 note)
 void BG_Keyboard::EchoKeyDown(u32 note, u32 velocity)
 {
     CheckKeyDown(note, velocity);
-    BG_MIDILock lock;
+    std::lock_guard<std::mutex> guard(mEchoLock);
     // A key struck again while its wrong sound still rings: stop that first,
     // or the failure note would never be released.
     if (mFailureVelocity[note] != 0) {
         mFailureVelocity[note] = 0;
         if (mKeySound.load(std::memory_order_relaxed)) {
-            BG_MIDI::SetChannel(kFailureChannel);
-            BG_MIDI::StopPlayNote(note, 64);
+            BG_MIDI::Output().StopPlayNote(kFailureChannel, note, 64);
         }
     }
     mEchoVelocity[note] = velocity;
     if (mKeySound.load(std::memory_order_relaxed)) {
-        BG_MIDI::SetChannel(kKeyChannel);
-        BG_MIDI::PlayNote(note, velocity);
+        BG_MIDI::Output().PlayNote(kKeyChannel, note, velocity);
     }
 }
 
 void BG_Keyboard::EchoKeyUp(u32 note)
 {
     CheckNote(note, kKeyUpRange);
-    BG_MIDILock lock;
+    std::lock_guard<std::mutex> guard(mEchoLock);
     ReleaseEcho(note);
 }
 
@@ -78,12 +76,10 @@ void BG_Keyboard::ReleaseEcho(u32 note)
         return;
     }
     if (mFailureVelocity[note] != 0) {
-        BG_MIDI::SetChannel(kFailureChannel);
-        BG_MIDI::StopPlayNote(note, 64);
+        BG_MIDI::Output().StopPlayNote(kFailureChannel, note, 64);
         mFailureVelocity[note] = 0;
     } else {
-        BG_MIDI::SetChannel(kKeyChannel);
-        BG_MIDI::StopPlayNote(note, 64);
+        BG_MIDI::Output().StopPlayNote(kKeyChannel, note, 64);
     }
     mEchoVelocity[note] = 0;
 }
@@ -103,7 +99,7 @@ void BG_Keyboard::RecordKeyUp(u32 note)
 void BG_Keyboard::SetFailureKey(u32 note)
 {
     CheckNote(note, "BG_Keyboard::SetFailureKey:/nSet key down note is out of range");
-    BG_MIDILock lock;
+    std::lock_guard<std::mutex> guard(mEchoLock);
     // What the echo holds: a key already let go on the input thread is not
     // struck again, even while the frame still sees it held.
     const u32 velocity = mEchoVelocity[note];
@@ -112,27 +108,23 @@ void BG_Keyboard::SetFailureKey(u32 note)
     }
     mFailureVelocity[note] = velocity;
     if (mKeySound.load(std::memory_order_relaxed)) {
-        BG_MIDI::SetChannel(kKeyChannel);
-        BG_MIDI::StopPlayNote(note, 64);
-        BG_MIDI::SetChannel(kFailureChannel);
-        BG_MIDI::PlayNote(note, velocity);
+        BG_MIDI::Output().StopPlayNote(kKeyChannel, note, 64);
+        BG_MIDI::Output().PlayNote(kFailureChannel, note, velocity);
     }
 }
 
 u32 BG_Keyboard::FailureVelocity(u32 note) const
 {
     CheckNote(note, "BG_Keyboard::FailureVelocity:/n note is out of range");
-    BG_MIDILock lock;
+    std::lock_guard<std::mutex> guard(mEchoLock);
     return mFailureVelocity[note];
 }
 
 void BG_Keyboard::ResetKeys()
 {
-    BG_MIDILock lock;
-    BG_MIDI::SetChannel(kKeyChannel);
-    BG_MIDI::SetProgram(kKeyProgram);
-    BG_MIDI::SetChannel(kFailureChannel);
-    BG_MIDI::SetProgram(kFailureProgram);
+    std::lock_guard<std::mutex> guard(mEchoLock);
+    BG_MIDI::Output().SetProgram(kKeyChannel, kKeyProgram);
+    BG_MIDI::Output().SetProgram(kFailureChannel, kFailureProgram);
     for (u32 note = 0; note < 128; ++note) {
         ReleaseEcho(note);
         mLiveVelocity[note].store(0, std::memory_order_relaxed);

@@ -7,12 +7,13 @@
 // waiting for a frame; the model (RecordKeyDown, RecordKeyUp and the
 // per-frame view) is the frame loop's. SetKeyDown and SetKeyUp are both
 // halves at once. The live velocities are atomic words; the echo's state and
-// its sends go under the MIDI port's lock. The game places the keyboard under
+// its sends go under the echo's own lock, the sends carrying their channel. The game places the keyboard under
 // the staffs; it draws nothing itself.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <mutex>
 
 #include "base/Types.h"
 #include "render/Object.h"
@@ -79,7 +80,8 @@ private:
     void ReleaseEcho(u32 note);
 
     std::array<std::atomic<u32>, 128> mLiveVelocity;
-    // What the echo has sounding, under the MIDI port's lock: the velocity of
+    mutable std::mutex mEchoLock;
+    // What the echo has sounding, under mEchoLock: the velocity of
     // each key it holds (0: up), and of its failure note.
     std::array<u32, 128> mEchoVelocity{};
     std::array<u32, 128> mFailureVelocity{};

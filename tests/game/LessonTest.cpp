@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         mMIDI.mOutput.mDevices = {{"Synth", BG_MIDITechnology::SoftwareSynth}};
-        BG_MIDI::OpenOutput(0);
+        BG_MIDI::Output().Open(0);
         mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "results.tsv"));
     }
 

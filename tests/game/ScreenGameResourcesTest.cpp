@@ -306,7 +306,7 @@ TEST_F(ScreenGameResources, DeletingTheGameStopsTheInputAndTakesTheGameOffIt)
     EXPECT_EQ(BG_CurrentMIDINoteReceiver(), nullptr);
     EXPECT_FALSE(mMIDI.mInput.Deliver(Msg(0x90, 60, 100)));
     EXPECT_EQ(mMIDI.mOutput.OpenDevice(), -1);
-    EXPECT_EQ(BG_MIDI::mInputOpen.load(), 0u);
+    EXPECT_FALSE(BG_MIDI::Input().IsOpen());
 }
 
 }  // namespace

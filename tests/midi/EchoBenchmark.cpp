@@ -79,7 +79,7 @@ void EchoPath(benchmark::State& state)
     NoInput input;
     BG_MIDI::ResetState();
     BG_MIDI::SetBackends(&output, &input);
-    BG_MIDI::OpenOutput(0);
+    BG_MIDI::Output().Open(0);
     KeyboardGame game;
     BG_SetMIDINoteReceiver(&game);
     BG_MusicBox box;

@@ -42,9 +42,9 @@ public:
     {
         mOutput.mDevices = {{"Out", BG_MIDITechnology::MidiPort}};
         mInput.mDevices = {{"In", BG_MIDITechnology::MidiPort}};
-        BG_MIDI::OpenOutput(0);
-        BG_MIDI::OpenInput(0);
-        BG_MIDI::StartInput();
+        BG_MIDI::Output().Open(0);
+        BG_MIDI::Input().Open(0);
+        BG_MIDI::Input().Start();
     }
 
     std::vector<CapturedBox> Boxes()
