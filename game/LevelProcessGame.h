@@ -48,7 +48,7 @@ public:
     virtual void StartStage4Hook() {}
     virtual void StartStage5Hook() {}
     virtual void StartStage6Hook() { mProcess.Start(); }
-    // Forgets the presses of Esc and Enter made before the help was shown.
+    // Forgets the presses made before the help was shown.
     virtual void StartStage7Hook();
     virtual void StartLevelProcess();
     virtual void StartStage1Hook() { Stage1StartBody(); }

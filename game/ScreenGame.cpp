@@ -22,7 +22,10 @@ constexpr u32 kDeviceNameBytes = 32;
 
 }  // namespace
 
-BG_ScreenGame::BG_ScreenGame(BG_GameHost& host) : mHost(host), mClock(host.FrameClockSource()) {}
+BG_ScreenGame::BG_ScreenGame(BG_GameHost& host)
+    : mHost(host), mClock(host.FrameClockSource()), mInput(host.FrameClockSource())
+{
+}
 
 BG_ScreenGame::~BG_ScreenGame()
 {
@@ -152,10 +155,10 @@ void BG_ScreenGame::InitGL()
 
 void BG_ScreenGame::ProcessKeys()
 {
-    if (AsyncKeyPressedOnce(kKeyI) != 0) {
+    if (KeyPressedOnce(kKeyI) != 0) {
         SelectItalianNoteNames();
     }
-    if (AsyncKeyPressedOnce(kKeyA) != 0) {
+    if (KeyPressedOnce(kKeyA) != 0) {
         SelectLetterNoteNames();
     }
 }
@@ -175,23 +178,45 @@ void BG_ScreenGame::SelectItalianNoteNames()
 void BG_ScreenGame::KeyDown(u32 virtualKey)
 {
     if (virtualKey < mKeyDown.size()) {
-        mKeyDown[virtualKey] = 1;
+        mInput.Push(BG_InputKind::KeyDown, virtualKey);
     }
 }
 
 void BG_ScreenGame::KeyUp(u32 virtualKey)
 {
     if (virtualKey < mKeyDown.size()) {
-        mKeyDown[virtualKey] = 0;
+        mInput.Push(BG_InputKind::KeyUp, virtualKey);
     }
+}
+
+void BG_ScreenGame::QueuePianoKeyDown(u32 note, u32 velocity)
+{
+    // The echo does not wait for a frame: the learner hears the key now.
+    mKeyboard.EchoKeyDown(note, velocity);
+    mInput.Push(BG_InputKind::NoteOn, note, velocity);
+}
+
+void BG_ScreenGame::QueuePianoKeyUp(u32 note)
+{
+    mKeyboard.EchoKeyUp(note);
+    mInput.Push(BG_InputKind::NoteOff, note);
 }
 
 void BG_ScreenGame::Activate()
 {
     // Presses made while the game was away are not commands.
-    for (u32 key : {kKeyI, kKeyA, BG_VK::F1, BG_VK::Escape, BG_VK::Return}) {
-        AsyncKeys().ReadKey(key);
+    TakeInQueuedKeys();
+}
+
+void BG_ScreenGame::TakeInQueuedKeys()
+{
+    mInput.TakeAll(mEvents);
+    for (const BG_InputEvent& event : mEvents) {
+        if (event.mKind == BG_InputKind::KeyDown || event.mKind == BG_InputKind::KeyUp) {
+            mKeyDown[event.mCode] = event.mKind == BG_InputKind::KeyDown ? 1 : 0;
+        }
     }
+    mEvents.clear();
 }
 
 void BG_ScreenGame::Initialize()
@@ -221,13 +246,21 @@ u32 BG_ScreenGame::Frame()
     if (mActive == 0) {
         return 1;
     }
-    if (mKeyDown[BG_VK::Control] == 1 && mKeyDown[kKeyX] == 1) {
-        return 0;
+    // The presses live for one frame: what nothing took is gone at its end.
+    struct EndOfFrame {
+        ~EndOfFrame()
+        {
+            mGame.mPresses.clear();
+            mGame.mHandedPress = kNoPress;
+        }
+        BG_ScreenGame& mGame;
+    } endOfFrame{*this};
+    mInput.TakeAll(mEvents);
+    for (const BG_InputEvent& event : mEvents) {
+        if (HandleInput(event) == 0) {
+            return 0;
+        }
     }
-    if (AsyncKeyPressedOnce(BG_VK::F1) != 0) {
-        ShowHelp();
-    }
-    ProcessKeys();
     u32 elapsed = mClock.Elapsed();
     if (Update(elapsed) == 0) {
         return 0;
@@ -238,6 +271,44 @@ u32 BG_ScreenGame::Frame()
     DrawHelp();
     mHost.SwapBuffers();
     return 1;
+}
+
+u32 BG_ScreenGame::HandleInput(const BG_InputEvent& event)
+{
+    switch (event.mKind) {
+    case BG_InputKind::NoteOn:
+        mKeyboard.RecordKeyDown(event.mCode, event.mVelocity);
+        break;
+    case BG_InputKind::NoteOff:
+        mKeyboard.RecordKeyUp(event.mCode);
+        break;
+    case BG_InputKind::KeyUp:
+        mKeyDown[event.mCode] = 0;
+        break;
+    case BG_InputKind::KeyDown:
+        // A key message for a key already down is the keyboard's repeat.
+        if (mKeyDown[event.mCode] == 1) {
+            break;
+        }
+        mKeyDown[event.mCode] = 1;
+        if (mKeyDown[BG_VK::Control] == 1 && mKeyDown[kKeyX] == 1) {
+            return 0;
+        }
+        HandKeyPress(event.mCode);
+        break;
+    }
+    return 1;
+}
+
+void BG_ScreenGame::HandKeyPress(u32 virtualKey)
+{
+    mPresses.push_back({virtualKey, false});
+    mHandedPress = mPresses.size() - 1;
+    if (KeyPressedOnce(BG_VK::F1) != 0) {
+        ShowHelp();
+    }
+    ProcessKeys();
+    mHandedPress = kNoPress;
 }
 
 void BG_ScreenGame::Resize(u32 width, u32 height)
@@ -264,37 +335,33 @@ void BG_ScreenGame::Resize(u32 width, u32 height)
 
 u32 BG_ScreenGame::KeyPressedOnce(u32 virtualKey)
 {
-    if (virtualKey >= mKeyDown.size()) {
-        return 0;
+    const auto take = [virtualKey](KeyPress& press) {
+        if (press.mKey != virtualKey || press.mTaken) {
+            return false;
+        }
+        press.mTaken = true;
+        return true;
+    };
+    if (mHandedPress != kNoPress) {
+        return take(mPresses[mHandedPress]) ? 1 : 0;
     }
-    if (mKeyDown[virtualKey] == 1) {
-        if (mKeyLatch[virtualKey] == 0) {
-            mKeyLatch[virtualKey] = 1;
+    for (KeyPress& press : mPresses) {
+        if (take(press)) {
             return 1;
         }
-        return 0;
     }
-    mKeyLatch[virtualKey] = 0;
     return 0;
 }
 
-u32 BG_ScreenGame::AsyncKeyPressedOnce(u32 virtualKey)
+bool BG_ScreenGame::KeyHeld(u32 virtualKey)
 {
-    if (virtualKey >= mKeyLatch.size()) {
-        return 0;
-    }
-    if (AsyncKeys().ReadKey(virtualKey)) {
-        if (mKeyLatch[virtualKey] == 0) {
-            mKeyLatch[virtualKey] = 1;
-            return 1;
-        }
-        return 0;
-    }
-    mKeyLatch[virtualKey] = 0;
-    return 0;
+    return mHost.Keys().KeyHeld(virtualKey);
 }
 
-BG_AsyncKeyState& BG_ScreenGame::AsyncKeys()
+void BG_ScreenGame::ForgetKeyPresses()
 {
-    return mHost.Keys();
+    const std::size_t handed = mHandedPress == kNoPress ? mPresses.size() : mHandedPress + 1;
+    for (std::size_t i = 0; i < handed; ++i) {
+        mPresses[i].mTaken = true;
+    }
 }

@@ -1,6 +1,6 @@
 // The root of the game class chain: the contract between the frame loop and
 // the concrete game (initialisation order, one Frame per pass, resize,
-// activation), the computer keyboard with its edge detection, and what every
+// activation), the input queue that each frame empties, and what every
 // game on this screen shares: the MIDI devices chosen from the settings, the
 // pictures the staffs draw with, the note names, the outline font, the help
 // panel and the model of the learner's piano.
@@ -8,9 +8,12 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <exception>
+#include <vector>
 
 #include "base/Types.h"
+#include "game/InputQueue.h"
 #include "midi/MIDI.h"
 #include "play/Keyboard.h"
 #include "render/Bitmap.h"
@@ -21,9 +24,10 @@
 #include "time/FrameFriquencyCounter.h"
 
 class BG_GameHost;
-class BG_AsyncKeyState;
 
-// The MIDI input thread plays into the game through NoteOn and NoteOff.
+// The MIDI input thread plays into the game through NoteOn and NoteOff; the
+// window procedure calls KeyDown and KeyUp. Both only queue what came in:
+// Frame hands it to the game in order.
 class BG_ScreenGame : public BG_MIDINoteReceiver {
 public:
     // The host outlives the game.
@@ -44,17 +48,23 @@ public:
     virtual void InitObjects() {}
     virtual void InitHelp() {}
     virtual void ResizeObjects(u32 /*width*/, u32 /*height*/) {}
+    // Once for each key press, in the order pressed; KeyPressedOnce answers
+    // for that press.
     virtual void ProcessKeys();
     virtual u32 Update(u32 elapsedMs) = 0;
     virtual void Draw() = 0;
     virtual void DrawHelp() {}
     virtual void DrawHelpLabel();
     virtual void ShowHelp() {}
-    // From the MIDI input thread.
+    // From the MIDI input thread. A game that plays passes them on with
+    // QueuePianoKeyDown and QueuePianoKeyUp.
     void NoteOn(u32 /*note*/, u32 /*velocity*/) override {}
     void NoteOff(u32 /*note*/) override {}
+    // Queue the key for the next frame.
     virtual void KeyDown(u32 virtualKey);
     virtual void KeyUp(u32 virtualKey);
+    // Takes in the keys that came while the game was away without acting on
+    // them: a key still held acts only when it is pressed again.
     virtual void Activate();
     virtual void Deactivate() {}
 
@@ -62,14 +72,20 @@ public:
     // InitHelp, then Resize to the drawable's size.
     void Initialize();
     void SetActive(u32 flag);
-    // One pass of the game; 0 ends the program.
+    // One pass of the game: the whole input queue in order (notes to the
+    // keyboard model, each key press to F1 and ProcessKeys), then Update,
+    // Draw and the swap. 0 ends the program.
     u32 Frame();
     void Resize(u32 width, u32 height);
-    // 1 exactly once per press of a key held according to the key messages.
+    // 1 exactly once per press of the key. Within ProcessKeys it answers for
+    // the press being handed; in the rest of the frame (Update) for the
+    // frame's first press of the key that nothing has taken yet.
     u32 KeyPressedOnce(u32 virtualKey);
-    // 1 exactly once per press according to the asynchronous key state, so a
-    // tap between two frames counts too.
-    u32 AsyncKeyPressedOnce(u32 virtualKey);
+    // Whether the key is held at this moment (Ctrl, Shift).
+    bool KeyHeld(u32 virtualKey);
+    // The presses of this frame handed so far count as taken (a stage that
+    // opens takes no answer pressed before it).
+    void ForgetKeyPresses();
 
     void SelectLetterNoteNames();
     void SelectItalianNoteNames();
@@ -86,16 +102,15 @@ public:
     // their own values and call this one.
     virtual void SaveSettings();
 
-    BG_AsyncKeyState& AsyncKeys();
-
     BG_Bitmap mParticleTexture;
     BG_StringHelp mHelp;
     BG_StringImage mHelpLabel;
     BG_Keyboard mKeyboard;
     BG_GameHost& mHost;
     BG_Clock mClock;
+    BG_InputQueue mInput;
+    // 1 while a computer key is held, as the queued key messages say.
     std::array<u32, 256> mKeyDown{};
-    std::array<u32, 256> mKeyLatch{};
     u32 mActive = 1;
     BG_FrameFriquencyCounter mFrameCounter;
     float mViewLeft = -0.5f;
@@ -108,7 +123,30 @@ public:
     // 1: letter note names, 0: Italian ones; stored as "ABC".
     u32 mLetterNoteNames = 0;
 
+protected:
+    // For NoteOn and NoteOff of a game that plays: the key is echoed at once
+    // on this (the input) thread, and reaches the keyboard model in the next
+    // frame.
+    void QueuePianoKeyDown(u32 note, u32 velocity);
+    void QueuePianoKeyUp(u32 note);
+
 private:
+    struct KeyPress {
+        u32 mKey;
+        bool mTaken;
+    };
+    static constexpr std::size_t kNoPress = static_cast<std::size_t>(-1);
+
+    // One queued event on the frame loop; 0 when it ends the program.
+    u32 HandleInput(const BG_InputEvent& event);
+    void HandKeyPress(u32 virtualKey);
+    // The key states of what was queued; presses and notes are dropped.
+    void TakeInQueuedKeys();
+
+    std::vector<BG_InputEvent> mEvents;
+    // The key presses of the current frame, and the one being handed.
+    std::vector<KeyPress> mPresses;
+    std::size_t mHandedPress = kNoPress;
     // "ABC" was read at start, so writing it back cannot clobber the stored
     // choice with a value the learner never saw.
     bool mLetterNoteNamesLoaded = false;

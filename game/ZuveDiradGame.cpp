@@ -8,7 +8,6 @@
 #include "platform/Registry.h"
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
-#include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
 #include "play/SongLoader.h"
 #include "render/SharedBitmaps.h"
@@ -163,28 +162,13 @@ void BG_ZuveDiradGame::OpenLibrary()
 
 void BG_ZuveDiradGame::Activate()
 {
-    BG_ScreenGame::Activate();
     // Presses made while the game was away are not commands.
-    DiscardCommandKeys();
+    BG_ScreenGame::Activate();
     OpenMIDIDevices();
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
     // The metronome's instrument goes to the output opened again.
     mLesson.RearmMetronome();
-}
-
-void BG_ZuveDiradGame::DiscardCommandKeys()
-{
-    static constexpr u32 kCommandKeys[] = {'F', 'G', 'R', 'L', 'P', 'S', 'H', 'V', '1', '2', '3', '4', '5', '6',
-                                           BG_VK::Return, BG_VK::Tab, BG_VK::Up, BG_VK::Down, BG_VK::Escape,
-                                           BG_VK::Space, BG_VK::Home, BG_VK::End, BG_VK::Left, BG_VK::Right,
-                                           BG_VK::Back, 'M', 0xBD, 0xBB, 0x6D, 0x6B};
-    for (u32 key : kCommandKeys) {
-        // A key still held acts only when pressed again.
-        if (AsyncKeys().ReadKey(key)) {
-            mKeyLatch[key] = 1;
-        }
-    }
 }
 
 void BG_ZuveDiradGame::Deactivate()
@@ -206,12 +190,12 @@ void BG_ZuveDiradGame::SaveSettings()
 
 void BG_ZuveDiradGame::NoteOn(u32 note, u32 velocity)
 {
-    mKeyboard.SetKeyDown(note, velocity);
+    QueuePianoKeyDown(note, velocity);
 }
 
 void BG_ZuveDiradGame::NoteOff(u32 note)
 {
-    mKeyboard.SetKeyUp(note);
+    QueuePianoKeyUp(note);
 }
 
 void BG_ZuveDiradGame::InitHelp()

@@ -54,8 +54,6 @@ public:
     u32 MainStage(u32 elapsedMs) override;
     void PreUpdate(u32 elapsedMs) override;
     void StartStage7Hook() override;
-    // Commands pressed under the help are forgotten, not acted on later.
-    void EndStage7() override { DiscardCommandKeys(); }
 
     // Of the staff object game.
     float ApproachPosition(const BG_StaffObject& object) override;
@@ -163,8 +161,6 @@ private:
     // What Enter on a song does once it is loaded: the level applied again
     // for the song, play reset, the score started, the total shown.
     void StartLoadedSong() override;
-    // Forgets the presses of the command keys made while they could not act.
-    void DiscardCommandKeys();
 
     // The practice tools (ZuveDiradPractice.cpp): the speed kept per song
     // and the metronome, stored; their keys.

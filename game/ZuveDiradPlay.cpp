@@ -5,7 +5,6 @@
 
 #include "game/GameHost.h"
 #include "game/ZuveDiradGame.h"
-#include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
 
 void BG_ZuveDiradGame::PreUpdate(u32 elapsedMs)
@@ -83,13 +82,13 @@ void BG_ZuveDiradGame::ProcessKeys()
         // The help is modal: only the note names change under it.
         return;
     }
-    const auto pressed = [this](u32 key) { return AsyncKeyPressedOnce(key) != 0; };
+    const auto pressed = [this](u32 key) { return KeyPressedOnce(key) != 0; };
     if (mBrowser.mLibraryOpen == 1) {
         mBrowser.ProcessKeys(pressed);
         return;
     }
     BG_Lesson& lesson = mLesson;
-    const bool ctrl = AsyncKeys().ReadKey(BG_VK::Control);
+    const bool ctrl = KeyHeld(BG_VK::Control);
     const auto chooseHand = [this, &lesson](u32 mode) {
         lesson.ChooseHand(mode);
         mView.ShowTotal();

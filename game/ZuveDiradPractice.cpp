@@ -7,7 +7,6 @@
 #include "game/GameHost.h"
 #include "platform/Registry.h"
 #include "game/ZuveDiradGame.h"
-#include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
 
 namespace {
@@ -91,7 +90,7 @@ void BG_ZuveDiradGame::ChangeSpeed(int direction)
 
 void BG_ZuveDiradGame::ProcessPracticeKeys()
 {
-    const auto pressed = [this](u32 key) { return AsyncKeyPressedOnce(key) != 0; };
+    const auto pressed = [this](u32 key) { return KeyPressedOnce(key) != 0; };
     // Both keys of a pair are read, so that neither press waits for later.
     const bool slower = pressed(kMinusKey) | pressed(kKeypadMinusKey);
     const bool faster = pressed(kEqualsKey) | pressed(kKeypadPlusKey);

@@ -5,10 +5,20 @@
 
 namespace {
 
+constexpr const char* kKeyUpRange = "BG_Keyboard::SetKeyUp:/n note is out of range";
+
 void CheckNote(u32 note, const char* text)
 {
     if (note > 127) {
         throw BG_Error(text);
+    }
+}
+
+void CheckKeyDown(u32 note, u32 velocity)
+{
+    CheckNote(note, "BG_Keyboard::SetKeyDown:/n note is out of range");
+    if (velocity > 127) {
+        throw BG_Error("BG_Keyboard::SetKeyDown:/n velocity is out of range");
     }
 }
 
@@ -23,10 +33,19 @@ BG_Keyboard::BG_Keyboard()
 
 void BG_Keyboard::SetKeyDown(u32 note, u32 velocity)
 {
-    CheckNote(note, "BG_Keyboard::SetKeyDown:/n note is out of range");
-    if (velocity > 127) {
-        throw BG_Error("BG_Keyboard::SetKeyDown:/n velocity is out of range");
-    }
+    EchoKeyDown(note, velocity);
+    RecordKeyDown(note, velocity);
+}
+
+void BG_Keyboard::SetKeyUp(u32 note)
+{
+    EchoKeyUp(note);
+    RecordKeyUp(note);
+}
+
+void BG_Keyboard::EchoKeyDown(u32 note, u32 velocity)
+{
+    CheckKeyDown(note, velocity);
     BG_MIDILock lock;
     // A key struck again while its wrong sound still rings: stop that first,
     // or the failure note would never be released.
@@ -37,25 +56,25 @@ void BG_Keyboard::SetKeyDown(u32 note, u32 velocity)
             BG_MIDI::StopPlayNote(note, 64);
         }
     }
-    mLiveVelocity[note].store(velocity, std::memory_order_relaxed);
+    mEchoVelocity[note] = velocity;
     if (mKeySound.load(std::memory_order_relaxed)) {
         BG_MIDI::SetChannel(kKeyChannel);
         BG_MIDI::PlayNote(note, velocity);
     }
 }
 
-void BG_Keyboard::SetKeyUp(u32 note)
+void BG_Keyboard::EchoKeyUp(u32 note)
 {
-    CheckNote(note, "BG_Keyboard::SetKeyUp:/n note is out of range");
+    CheckNote(note, kKeyUpRange);
     BG_MIDILock lock;
-    ReleaseKey(note);
+    ReleaseEcho(note);
 }
 
-// Under the lock: the failure velocity and the channel it sounds on are
-// decided in one step with SetFailureKey on the other thread.
-void BG_Keyboard::ReleaseKey(u32 note)
+// The failure velocity and the channel the key sounds on are decided in one
+// step with SetFailureKey on the other thread.
+void BG_Keyboard::ReleaseEcho(u32 note)
 {
-    if (mLiveVelocity[note].load(std::memory_order_relaxed) == 0) {
+    if (mEchoVelocity[note] == 0) {
         return;
     }
     if (mFailureVelocity[note] != 0) {
@@ -66,6 +85,18 @@ void BG_Keyboard::ReleaseKey(u32 note)
         BG_MIDI::SetChannel(kKeyChannel);
         BG_MIDI::StopPlayNote(note, 64);
     }
+    mEchoVelocity[note] = 0;
+}
+
+void BG_Keyboard::RecordKeyDown(u32 note, u32 velocity)
+{
+    CheckKeyDown(note, velocity);
+    mLiveVelocity[note].store(velocity, std::memory_order_relaxed);
+}
+
+void BG_Keyboard::RecordKeyUp(u32 note)
+{
+    CheckNote(note, kKeyUpRange);
     mLiveVelocity[note].store(0, std::memory_order_relaxed);
 }
 
@@ -73,7 +104,9 @@ void BG_Keyboard::SetFailureKey(u32 note)
 {
     CheckNote(note, "BG_Keyboard::SetFailureKey:/nSet key down note is out of range");
     BG_MIDILock lock;
-    const u32 velocity = mLiveVelocity[note].load(std::memory_order_relaxed);
+    // What the echo holds: a key already let go on the input thread is not
+    // struck again, even while the frame still sees it held.
+    const u32 velocity = mEchoVelocity[note];
     if (velocity == 0) {
         return;
     }
@@ -101,7 +134,8 @@ void BG_Keyboard::ResetKeys()
     BG_MIDI::SetChannel(kFailureChannel);
     BG_MIDI::SetProgram(kFailureProgram);
     for (u32 note = 0; note < 128; ++note) {
-        ReleaseKey(note);
+        ReleaseEcho(note);
+        mLiveVelocity[note].store(0, std::memory_order_relaxed);
     }
 }
 

@@ -559,15 +559,8 @@ TEST_F(EndToEnd, ASongOpenedFromTheLibraryIsOpenedAgainAtTheNextStart)
     Keys(window, "key f");
     ASSERT_TRUE(WaitUntil([&] { return !frameShown(); })) << "F opens the browser";
     Keys(window, "key Return");  // the book's songs
-    // The game reads key edges once a frame, so two taps inside one frame
-    // count as one: the song's Enter is repeated until the song is open
-    // (Enter without Ctrl does nothing on the staff page).
-    bool opened = false;
-    for (int tries = 0; tries < 10 && !opened; ++tries) {
-        Keys(window, "key Return");  // its first song
-        opened = WaitUntil(frameShown, 2s);
-    }
-    ASSERT_TRUE(opened) << "Enter on a song opens it and closes the browser";
+    Keys(window, "key Return");  // its first song
+    ASSERT_TRUE(WaitUntil(frameShown)) << "Enter on a song opens it and closes the browser";
     ASSERT_EQ(QuitWithCtrlX(*game, window), 0) << game->Log();
     EXPECT_NE(ReadFile(mUserFile).find("\"Current Book\"=\"My Book\""), std::string::npos) << ReadFile(mUserFile);
     EXPECT_NE(ReadFile(mUserFile).find("\"Current Song\"=\"Little Song\""), std::string::npos)

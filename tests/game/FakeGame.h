@@ -33,11 +33,32 @@ public:
     void Activate() override { Record("Activate"); BG_ScreenGame::Activate(); }
     void Deactivate() override { Record("Deactivate"); }
     void KeyDown(u32 virtualKey) override { Record("KeyDown " + std::to_string(virtualKey)); BG_ScreenGame::KeyDown(virtualKey); }
+    // The note names, then each watched key asked twice, as a game that
+    // reads a key in two places would: only the first asking takes a press.
+    void ProcessKeys() override
+    {
+        BG_ScreenGame::ProcessKeys();
+        for (u32 key : mWatchedKeys) {
+            for (int asking = 0; asking < 2; ++asking) {
+                if (KeyPressedOnce(key) != 0) {
+                    mPressesSeen.push_back(key);
+                }
+            }
+        }
+    }
+    // Taps a key as the window procedure reports it: down, then up.
+    void Tap(u32 virtualKey)
+    {
+        KeyDown(virtualKey);
+        KeyUp(virtualKey);
+    }
 
     void Record(const std::string& call) { mCalls.push_back(call); }
 
     BG_FakeAsyncKeys& mKeys;
     std::vector<std::string> mCalls;
+    std::vector<u32> mWatchedKeys;
+    std::vector<u32> mPressesSeen;
     u32 mUpdateAnswer = 1;
     int mUpdates = 0;
     int mDraws = 0;

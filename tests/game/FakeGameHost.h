@@ -1,16 +1,18 @@
 // A game host for tests: a drawable of a size the test sets, swaps counted,
 // the settings store the test hands in (none by default), boxes through the
 // process's message sink (tests capture them there), a frame clock the test
-// moves on and a keyboard the test holds and taps.
+// moves on and keys the test holds.
 #pragma once
 
+#include <atomic>
 #include <set>
 
 #include "game/GameHost.h"
 #include "platform/AsyncKeyState.h"
 #include "time/Clock.h"
 
-// Counts in milliseconds; the test moves it on.
+// Counts in milliseconds; the test moves it on. Atomic: the input queue
+// stamps the piano's notes with it on their own thread.
 struct BG_VirtualCounter : BG_CounterSource {
     bool Frequency(i64& frequency) override
     {
@@ -18,19 +20,14 @@ struct BG_VirtualCounter : BG_CounterSource {
         return true;
     }
     i64 Read() override { return mNow; }
-    i64 mNow = 0;
+    std::atomic<i64> mNow{0};
 };
 
-// Keys the test holds or taps; a tap is seen by the next reading only.
+// The keys the test holds now.
 class BG_FakeAsyncKeys : public BG_AsyncKeyState {
 public:
-    bool ReadKey(u32 virtualKey) override
-    {
-        bool tapped = mTapped.erase(virtualKey) != 0;
-        return tapped || mHeld.count(virtualKey) != 0;
-    }
+    bool KeyHeld(u32 virtualKey) override { return mHeld.count(virtualKey) != 0; }
     std::set<u32> mHeld;
-    std::set<u32> mTapped;
 };
 
 class BG_FakeGameHost : public BG_GameHost {

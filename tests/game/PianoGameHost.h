@@ -125,15 +125,30 @@ protected:
         return condition();
     }
 
+    // A key goes down or up as the window procedure reports it, and is
+    // held or not as the keyboard's state says.
+    void Hold(u32 virtualKey)
+    {
+        mKeys.mHeld.insert(virtualKey);
+        mGame->KeyDown(virtualKey);
+    }
+    void Release(u32 virtualKey)
+    {
+        mKeys.mHeld.erase(virtualKey);
+        mGame->KeyUp(virtualKey);
+    }
     // A tap seen by the next frame; Ctrl is held with it when asked.
     void Press(u32 virtualKey, bool ctrl = false)
     {
         if (ctrl) {
-            mKeys.mHeld.insert(BG_VK::Control);
+            Hold(BG_VK::Control);
         }
-        mKeys.mTapped.insert(virtualKey);
+        Hold(virtualKey);
+        Release(virtualKey);
         Frame();
-        mKeys.mHeld.erase(BG_VK::Control);
+        if (ctrl) {
+            Release(BG_VK::Control);
+        }
         Frame();
     }
     // The piano, through the MIDI input callback's path.

@@ -604,7 +604,7 @@ TEST_F(PianoSongs, TheHelpFreezesTheGameAndOnlyAFreshEnterOrEscClosesIt)
     BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
     Press('S');
     Run(300);
-    mKeys.mHeld.insert(BG_VK::Return);
+    Hold(BG_VK::Return);
     Frame();
     Press(BG_VK::F1);
     ASSERT_EQ(game.HelpShown(), 1u);
@@ -617,7 +617,7 @@ TEST_F(PianoSongs, TheHelpFreezesTheGameAndOnlyAFreshEnterOrEscClosesIt)
     EXPECT_EQ(game.HandMode(), 0u) << "the hand keys do nothing under the help";
     EXPECT_EQ(game.mLevel, 0u);
     EXPECT_EQ(game.ScoreTime(), frozenAt);
-    mKeys.mHeld.erase(BG_VK::Return);
+    Release(BG_VK::Return);
     Frame();
     Press(BG_VK::Return);
     EXPECT_EQ(game.HelpShown(), 0u);
@@ -635,6 +635,45 @@ const char* const kFourMeasures =
     "NOTE 67 0 16 64\nNOTE 69 0 16 80\nNOTE 71 0 16 96\nNOTE 72 0 16 112\n"
     "NOTE 60 0 16 128\nNOTE 62 0 16 144\nNOTE 64 0 16 160\nNOTE 65 0 16 176\n"
     "NOTE 67 0 16 192\nNOTE 69 0 16 208\nNOTE 71 0 16 224\nNOTE 72 0 16 240\n";
+
+TEST_F(PianoSongs, TwoTapsOfDownInsideOneFrameMoveTwoMeasures)
+{
+    BG_ZuveDiradGame& game = StartWith(kFourMeasures);
+    const u32 measure = static_cast<u32>(game.mStaffObjectArray.TactTime());
+    for (int tap = 0; tap < 2; ++tap) {
+        Hold(BG_VK::Down);
+        Release(BG_VK::Down);
+    }
+    Frame();
+    EXPECT_EQ(game.ScoreTime(), 2 * measure);
+    // And in their order: Down, Up, Down is one measure on.
+    for (u32 key : {BG_VK::Down, BG_VK::Up, BG_VK::Down}) {
+        Hold(key);
+        Release(key);
+    }
+    Frame();
+    EXPECT_EQ(game.ScoreTime(), 3 * measure);
+}
+
+TEST_F(PianoSongs, ThePianosKeysReachTheJudgeInTheOrderPlayed)
+{
+    BG_ZuveDiradGame& game = StartWith(kFourMeasures);
+    Press('R');
+    ASSERT_TRUE(RunUntil([&] { return WaitsAt(60); }));
+    // Down and up inside one frame: heard, but the frame sees the key up.
+    On(60);
+    Off(60);
+    Frame();
+    EXPECT_EQ(game.mKeyboard.LiveVelocity(60), 0u);
+    EXPECT_EQ(game.Successes(), 0u);
+    // Up and down again inside one frame: the key is held.
+    On(60);
+    Frame();
+    Off(60);
+    On(60, 90);
+    Frame();
+    EXPECT_EQ(game.mKeyboard.LiveVelocity(60), 90u);
+}
 
 TEST_F(PianoSongs, TheKeysMoveThroughTheSongAndThePlayedRangeSetsTheTotal)
 {

@@ -158,11 +158,13 @@ TEST_F(ScreenGameResources, LoadingFillsThePicturesNoteNamesSwitchesFontAndHelpL
         EXPECT_EQ(gSharedBitmaps.mNoteNames[i], game.mSharedBitmaps.LetterName(i)) << "\"ABC\" 1: letters";
     }
     EXPECT_EQ(game.mLetterNoteNames, 1u);
-    mKeys.mTapped.insert('I');
+    game.KeyDown('I');
+    game.KeyUp('I');
     game.Frame();
     EXPECT_EQ(game.mLetterNoteNames, 0u);
     EXPECT_EQ(gSharedBitmaps.mNoteNames[0], game.mSharedBitmaps.ItalianName(0));
-    mKeys.mTapped.insert('A');
+    game.KeyDown('A');
+    game.KeyUp('A');
     game.Frame();
     EXPECT_EQ(gSharedBitmaps.mNoteNames[6], game.mSharedBitmaps.LetterName(6));
 
@@ -275,15 +277,19 @@ TEST_F(ScreenGameResources, AKeyFromTheInputThreadSoundsThroughTheKeyboardEcho)
         BG_SetMIDINoteReceiver(&game);
         game.Activate();
         mMIDI.mOutput.ClearSent();
-        u32 heldVelocity = 0;
-        std::thread piano([&] {
-            EXPECT_TRUE(mMIDI.mInput.Deliver(Msg(0x99, 60, 100)));  // any channel counts
-            heldVelocity = game.mKeyboard.LiveVelocity(60);
-            EXPECT_TRUE(mMIDI.mInput.Deliver(Msg(0x90, 60, 0)));  // velocity 0 releases
-        });
-        piano.join();
-        EXPECT_EQ(heldVelocity, 100u) << c.keySound;
+        const auto play = [&](u32 message) {
+            std::thread piano([&] { EXPECT_TRUE(mMIDI.mInput.Deliver(message)); });
+            piano.join();
+        };
+        play(Msg(0x99, 60, 100));  // any channel counts
+        EXPECT_EQ(SentNotes().size(), c.sent.size() - 1) << "echoed at once, before any frame";
+        EXPECT_EQ(game.mKeyboard.LiveVelocity(60), 0u) << "the model takes the key in the next frame";
+        game.Frame();
+        EXPECT_EQ(game.mKeyboard.LiveVelocity(60), 100u) << c.keySound;
+        play(Msg(0x90, 60, 0));  // velocity 0 releases
         EXPECT_EQ(SentNotes(), c.sent) << "\"Piano Key Sound\" " << c.keySound;
+        game.Frame();
+        EXPECT_EQ(game.mKeyboard.LiveVelocity(60), 0u);
         BG_DeleteGame(mGame.release());
         mMIDI.mOutput.ClearSent();
     }

@@ -1,6 +1,7 @@
-// The input thread echoes the learner's keys while the frame loop plays the
-// song and strikes wrong keys again: every message must go out on the
-// channel of its sender, and nothing may be left sounding.
+// The input thread echoes the learner's keys and queues them while the frame
+// loop takes them into the keyboard model, plays the song and strikes wrong
+// keys again: every message must go out on the channel of its sender, and
+// nothing may be left sounding.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,20 +9,45 @@
 #include <map>
 #include <thread>
 
+#include "game/InputQueue.h"
 #include "midi/FakeMIDISystem.h"
 #include "midi/MusicBox.h"
 #include "play/Keyboard.h"
+#include "time/Clock.h"
 
 namespace {
 
 constexpr u32 kFirstKey = 60;    // the learner plays 60..71
 constexpr u32 kFirstSongNote = 30;  // the music box plays 30..39
 
+// As the game plays: the echo at once, the model from the queue.
 struct KeyboardGame : BG_MIDINoteReceiver {
     explicit KeyboardGame(BG_Keyboard& keyboard) : mKeyboard(keyboard) {}
-    void NoteOn(u32 note, u32 velocity) override { mKeyboard.SetKeyDown(note, velocity); }
-    void NoteOff(u32 note) override { mKeyboard.SetKeyUp(note); }
+    void NoteOn(u32 note, u32 velocity) override
+    {
+        mKeyboard.EchoKeyDown(note, velocity);
+        mInput.Push(BG_InputKind::NoteOn, note, velocity);
+    }
+    void NoteOff(u32 note) override
+    {
+        mKeyboard.EchoKeyUp(note);
+        mInput.Push(BG_InputKind::NoteOff, note);
+    }
+    // The frame's start: the queued notes into the model.
+    void TakeNotes()
+    {
+        mInput.TakeAll(mEvents);
+        for (const BG_InputEvent& event : mEvents) {
+            if (event.mKind == BG_InputKind::NoteOn) {
+                mKeyboard.RecordKeyDown(event.mCode, event.mVelocity);
+            } else {
+                mKeyboard.RecordKeyUp(event.mCode);
+            }
+        }
+    }
     BG_Keyboard& mKeyboard;
+    BG_InputQueue mInput{BG_SteadyCounter()};
+    std::vector<BG_InputEvent> mEvents;
 };
 
 TEST(EchoStressTest, EveryMessageOnItsChannelAndNothingLeftSounding)
@@ -56,14 +82,15 @@ TEST(EchoStressTest, EveryMessageOnItsChannelAndNothingLeftSounding)
     start.arrive_and_wait();
     // At least one frame, however quickly the piano side finishes.
     do {
+        game.TakeNotes();
         keyboard.UpdateKeys();
         for (u32 key = kFirstKey; key < kFirstKey + 12; ++key) {
             if (keyboard.WrongKeyDown(key) && keyboard.KeyPressed(key)) {
                 keyboard.SetFailureKey(key);
             }
         }
-        // The live velocity may change under the frame's copy: strike wrong
-        // keys from it too, as a late judge would.
+        // The piano may have let a key go since the frame took its notes:
+        // strike keys from an older view too, as a late judge would.
         keyboard.SetFailureKey(kFirstKey + frame % 12);
         box.StopSoundNote(kFirstSongNote + (frame + 9) % 10);
         box.SetSoundNote(kFirstSongNote + frame % 10, 80);

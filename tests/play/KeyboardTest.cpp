@@ -65,6 +65,27 @@ TEST_F(KeyboardTest, SecondNoteOnOfAWrongKeyStopsItsFailureNote)
     EXPECT_EQ(Sent(), (std::vector<u32>{Msg(0x85, 64, 64), Msg(0x91, 64, 70), Msg(0x81, 64, 64)}));
 }
 
+TEST_F(KeyboardTest, TheEchoAndTheModelAreTwoHalves)
+{
+    // The input thread echoes, the frame takes the key later.
+    mKeyboard.EchoKeyDown(60, 100);
+    EXPECT_EQ(Sent(), std::vector<u32>{Msg(0x91, 60, 100)});
+    EXPECT_EQ(mKeyboard.LiveVelocity(60), 0u);
+    mKeyboard.RecordKeyDown(60, 100);
+    EXPECT_EQ(mKeyboard.LiveVelocity(60), 100u);
+    EXPECT_EQ(Sent().size(), 1u) << "the model sends nothing";
+    // Let go on the input thread while the frame still sees the key held:
+    // judged wrong now, it is not struck again.
+    mKeyboard.EchoKeyUp(60);
+    ClearSent();
+    mKeyboard.SetFailureKey(60);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(mKeyboard.FailureVelocity(60), 0u);
+    mKeyboard.RecordKeyUp(60);
+    EXPECT_EQ(mKeyboard.LiveVelocity(60), 0u);
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(KeyboardTest, ResetKeysSetsBothInstrumentsAndReleasesEverything)
 {
     mKeyboard.SetKeyDown(40, 50);

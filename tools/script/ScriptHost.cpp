@@ -163,8 +163,8 @@ void BG_ScriptHost::SetKeys(const std::vector<BG_ScriptKey>& keys, bool down)
         if (down) {
             mKeys.Press(key.mVirtualKey);
         }
-        // The desktop keeps keys pressed with Alt, and F10, for itself: the
-        // game sees them only in the asynchronous state.
+        // The desktop keeps keys pressed with Alt, and F10, for itself: they
+        // give no key message, and the game sees them only as held keys.
         const bool systemKey = mKeys.Held(BG_VK::Menu) || key.mVirtualKey == kF10;
         if (!down) {
             mKeys.Release(key.mVirtualKey);
