@@ -2,11 +2,22 @@
 // do to it, on a host whose keyboard the test controls.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "game/FakeGameHost.h"
 #include "game/ScreenGame.h"
+
+// Taps the keys one after the other as the window procedure reports them:
+// each down, then up.
+inline void BG_TapKeys(BG_ScreenGame& game, std::initializer_list<u32> keys)
+{
+    for (u32 key : keys) {
+        game.KeyDown(key);
+        game.KeyUp(key);
+    }
+}
 
 class BG_FakeGame : public BG_ScreenGame {
 public:
@@ -46,12 +57,7 @@ public:
             }
         }
     }
-    // Taps a key as the window procedure reports it: down, then up.
-    void Tap(u32 virtualKey)
-    {
-        KeyDown(virtualKey);
-        KeyUp(virtualKey);
-    }
+    void Tap(u32 virtualKey) { BG_TapKeys(*this, {virtualKey}); }
 
     void Record(const std::string& call) { mCalls.push_back(call); }
 

@@ -11,15 +11,18 @@
 #include "platform/AsyncKeyState.h"
 #include "time/Clock.h"
 
-// Counts in milliseconds; the test moves it on. Atomic: the input queue
-// stamps the piano's notes with it on their own thread.
+// Counts in milliseconds unless told otherwise; the test moves it on.
+// Atomic: the input queue stamps the piano's notes with it on their own
+// thread.
 struct BG_VirtualCounter : BG_CounterSource {
+    explicit BG_VirtualCounter(i64 frequency = 1000) : mFrequency(frequency) {}
     bool Frequency(i64& frequency) override
     {
-        frequency = 1000;
+        frequency = mFrequency;
         return true;
     }
     i64 Read() override { return mNow; }
+    i64 mFrequency;
     std::atomic<i64> mNow{0};
 };
 

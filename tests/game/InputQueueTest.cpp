@@ -10,20 +10,9 @@
 
 namespace {
 
-// A counter of microseconds, as the steady clock counts.
-struct MicrosecondCounter : BG_CounterSource {
-    bool Frequency(i64& frequency) override
-    {
-        frequency = 1000000;
-        return true;
-    }
-    i64 Read() override { return mNow; }
-    std::atomic<i64> mNow{0};
-};
-
 TEST(InputQueue, HandsOverEverythingInOrderWithItsTimeAndEmpties)
 {
-    MicrosecondCounter clock;
+    BG_VirtualCounter clock(1000000);  // microseconds, as the steady clock counts
     BG_InputQueue queue(clock);
     clock.mNow = 1500;
     queue.Push(BG_InputKind::KeyDown, 0x28);

@@ -102,8 +102,7 @@ TEST_F(LevelGame, TheHelpStageFreezesTheGameUntilAFreshEnterOrEsc)
     EXPECT_EQ(mGame.mMainRuns, mainRuns);
     mGame.KeyUp(BG_VK::Return);
     mGame.Frame();
-    mGame.KeyDown(BG_VK::Escape);
-    mGame.KeyUp(BG_VK::Escape);
+    BG_TapKeys(mGame, {BG_VK::Escape});
     mGame.Frame();
     EXPECT_EQ(mGame.HelpShown(), 0u);
     mGame.Frame();
@@ -113,23 +112,16 @@ TEST_F(LevelGame, TheHelpStageFreezesTheGameUntilAFreshEnterOrEsc)
 TEST_F(LevelGame, APressBeforeTheHelpInTheSameFrameDoesNotCloseIt)
 {
     // Enter, then F1, inside one frame: the help opens and stays.
-    mGame.KeyDown(BG_VK::Return);
-    mGame.KeyUp(BG_VK::Return);
-    mGame.KeyDown(BG_VK::F1);
-    mGame.KeyUp(BG_VK::F1);
+    BG_TapKeys(mGame, {BG_VK::Return, BG_VK::F1});
     mGame.Frame();
     EXPECT_EQ(mGame.HelpShown(), 1u);
-    mGame.KeyDown(BG_VK::Escape);
-    mGame.KeyUp(BG_VK::Escape);
+    BG_TapKeys(mGame, {BG_VK::Escape});
     mGame.Frame();
     ASSERT_EQ(mGame.HelpShown(), 0u);
     // F1, then Enter, inside one frame: opened and closed again (the frame
     // ran the help stage, not the main one).
     const int mainRuns = mGame.mMainRuns;
-    mGame.KeyDown(BG_VK::F1);
-    mGame.KeyUp(BG_VK::F1);
-    mGame.KeyDown(BG_VK::Return);
-    mGame.KeyUp(BG_VK::Return);
+    BG_TapKeys(mGame, {BG_VK::F1, BG_VK::Return});
     mGame.Frame();
     EXPECT_EQ(mGame.HelpShown(), 0u);
     EXPECT_EQ(mGame.mMainRuns, mainRuns);
