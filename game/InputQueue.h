@@ -4,6 +4,7 @@
 // the frame loop empties it whole at the start of each frame.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -43,4 +44,5 @@ private:
     i64 mFrequency = 1000;
     std::mutex mLock;
     std::vector<BG_InputEvent> mEvents;
+    std::atomic<bool> mWaiting{false};
 };
