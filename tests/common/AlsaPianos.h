@@ -281,6 +281,43 @@ private:
     std::vector<u8> mReceived;
 };
 
+// The short messages in bytes read from a raw device, packed as the input
+// backends deliver them (BG_PackShortMessage). Running status is followed;
+// real-time bytes, system exclusive messages and a message cut short at the
+// end are passed over.
+inline std::vector<u32> ShortMessagesOf(const std::vector<u8>& bytes)
+{
+    std::vector<u32> messages;
+    u8 status = 0;
+    std::vector<u8> data;
+    const auto length = [](u8 s) -> std::size_t {
+        const u8 kind = s & 0xF0;
+        if (kind == 0xC0 || kind == 0xD0 || s == 0xF1 || s == 0xF3) {
+            return 1;
+        }
+        return s == 0xF6 ? 0 : 2;
+    };
+    for (const u8 byte : bytes) {
+        if (byte >= 0xF8) {
+            continue;
+        }
+        if (byte >= 0x80) {
+            status = byte == 0xF0 || byte == 0xF7 ? 0 : byte;
+            data.clear();
+        } else if (status != 0) {
+            data.push_back(byte);
+        }
+        if (status != 0 && data.size() == length(status)) {
+            messages.push_back(BG_PackShortMessage(status, data.size() > 0 ? data[0] : 0, data.size() > 1 ? data[1] : 0));
+            data.clear();
+            if (status >= 0xF0) {
+                status = 0;  // no running status for system messages
+            }
+        }
+    }
+    return messages;
+}
+
 // The short messages that an input backend delivers, collected from its
 // thread: pass Callback and the collector's address to Open.
 class ReceivedMessages {
