@@ -24,8 +24,8 @@ int main()
         std::fprintf(stderr, "Clavorune: %s\n", complaint.c_str());
     }
     return BG_GameMain(
-        [&](BG_GLWindow* window) -> BG_ScreenGame* {
-            auto* game = new (std::nothrow) BG_ZuveDiradGame(window);
+        [&](BG_GameHost& host) -> BG_ScreenGame* {
+            auto* game = new (std::nothrow) BG_ZuveDiradGame(host);
             if (game != nullptr && !learnerSongs.empty()) {
                 game->mLibraryImage.AddFolder(learnerSongs.string());
             }

@@ -8,6 +8,7 @@
 
 #include "base/Error.h"
 #include "app/GLWindow.h"
+#include "app/WindowGameHost.h"
 #include "platform/Registry.h"
 #include "game/ScreenGame.h"
 #include "platform/MessageBox.h"
@@ -179,6 +180,8 @@ u32 BG_RunEntry(BG_EntryParts& parts)
 {
     BG_GLWindow& window = parts.mWindow;
     BG_Registry& registry = parts.mRegistry;
+    // Outlives the game, which BG_CloseGame deletes.
+    BG_WindowGameHost host(window, registry);
     u32 exitCode = 0;
 
     try {
@@ -198,7 +201,7 @@ u32 BG_RunEntry(BG_EntryParts& parts)
         registry.mOwnerWindow = &window;
         BG_ShowSplash(window);
 
-        BG_StartGame(parts.mMakeGame(&window), registry);
+        BG_StartGame(parts.mMakeGame(host), registry);
 
         BG_Shell shell(window, parts.mQueue, parts.mInstance);
         exitCode = shell.RunLoop();
@@ -221,7 +224,7 @@ u32 BG_RunEntry(BG_EntryParts& parts)
     return exitCode;
 }
 
-int BG_GameMain(std::function<BG_ScreenGame*(BG_GLWindow*)> makeGame, std::string iconFile)
+int BG_GameMain(std::function<BG_ScreenGame*(BG_GameHost&)> makeGame, std::string iconFile)
 {
     // A second start only brings the running game to the front, before it
     // touches the settings or the display.
@@ -232,10 +235,8 @@ int BG_GameMain(std::function<BG_ScreenGame*(BG_GLWindow*)> makeGame, std::strin
     BG_Registry registry;
     BG_GLWindow window;
     BG_SdlMessageQueue queue;
-    gRegistry = &registry;
     BG_EntryParts parts{window, registry, queue, &instance, std::move(makeGame), std::move(iconFile)};
     u32 exitCode = BG_RunEntry(parts);
-    gRegistry = nullptr;
     window.Destroy();
     SDL_Quit();
     return static_cast<int>(exitCode);

@@ -10,6 +10,7 @@
 #include "base/Types.h"
 #include "platform/WindowMessage.h"
 
+class BG_GameHost;
 class BG_GLWindow;
 class BG_Registry;
 class BG_ScreenGame;
@@ -40,7 +41,8 @@ struct BG_EntryParts {
     BG_Registry& mRegistry;
     BG_MessageQueue& mQueue;
     BG_SingleInstance* mInstance = nullptr;
-    std::function<BG_ScreenGame*(BG_GLWindow*)> mMakeGame;
+    // Makes the game on its host (the window and the store above).
+    std::function<BG_ScreenGame*(BG_GameHost&)> mMakeGame;
     std::string mIconFile;  // loaded when it exists
 };
 
@@ -64,7 +66,7 @@ u32 BG_RunEntry(BG_EntryParts& parts);
 // The whole game program around one game: the single-instance check, then
 // the entry routine on the process's window, settings store and SDL queue.
 // Answers the process's exit code.
-int BG_GameMain(std::function<BG_ScreenGame*(BG_GLWindow*)> makeGame, std::string iconFile);
+int BG_GameMain(std::function<BG_ScreenGame*(BG_GameHost&)> makeGame, std::string iconFile);
 
 // The splash ("CLAVORUNE" "2", "Velmora", "2.16.7"), drawn into the game
 // window and shown while the game loads.

@@ -22,9 +22,12 @@ function(clavorune_add_gtest target)
   if("gl" IN_LIST T_LABELS)
     list(APPEND env "EGL_PLATFORM=surfaceless" "LIBGL_ALWAYS_SOFTWARE=1" "GALLIUM_DRIVER=llvmpipe")
   endif()
+  # Parameterised cases are named by their name generators; without
+  # NO_PRETTY_VALUES this CMake would append the printed value to the name.
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     PROPERTIES TIMEOUT 300)
   # gtest_discover_tests flattens list-valued properties into separate
   # arguments (only the first label and the first variable would survive),

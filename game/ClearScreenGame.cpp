@@ -22,10 +22,10 @@ void BG_ClearScreenGame::Deactivate()
 
 void BG_ClearScreenGame::NoteOn(u32 note, u32 velocity)
 {
-    mKeyboard.SetKeyDown(note, velocity);
+    QueuePianoKeyDown(note, velocity);
 }
 
 void BG_ClearScreenGame::NoteOff(u32 note)
 {
-    mKeyboard.SetKeyUp(note);
+    QueuePianoKeyUp(note);
 }

@@ -1,7 +1,7 @@
 #include "game/LevelGame.h"
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
+#include "game/GameHost.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ u32 CheckedLevelNumber(u32 levelNumber)
 
 }  // namespace
 
-BG_LevelGame::BG_LevelGame(BG_GLWindow* window, u32 levelNumber)
-    : BG_ScreenGame(window), mLevelNumber(CheckedLevelNumber(levelNumber))
+BG_LevelGame::BG_LevelGame(BG_GameHost& host, u32 levelNumber)
+    : BG_ScreenGame(host), mLevelNumber(CheckedLevelNumber(levelNumber))
 {
     try {
         mLevelPoints.assign(mLevelNumber, 1);
@@ -72,6 +72,6 @@ void BG_LevelGame::SetLevel(u32 level)
     ResetLevelDefinition();
     ApplyLevelDefinition(mLevel);
     InitObjects();
-    ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+    ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
     mClock.Reset();
 }

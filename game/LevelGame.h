@@ -9,7 +9,7 @@
 class BG_LevelGame : public BG_ScreenGame {
 public:
     // A game of 0 levels is refused.
-    BG_LevelGame(BG_GLWindow* window, u32 levelNumber);
+    BG_LevelGame(BG_GameHost& host, u32 levelNumber);
 
     // Starts at mStartLevel.
     void StartGame() override;
@@ -23,7 +23,7 @@ public:
     virtual void ApplyLevelDefinition(u32 level);
 
     u32 LevelPoints(u32 level) const;
-    // Applies the level, rebuilds the objects for the window's size and resets
+    // Applies the level, rebuilds the objects for the drawable's size and resets
     // the frame clock so that the rebuilding time is not handed to a frame.
     void SetLevel(u32 level);
 

@@ -1,10 +1,9 @@
 #include "game/LevelProcessGame.h"
 
-#include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
 
-BG_LevelProcessGame::BG_LevelProcessGame(BG_GLWindow* window, u32 levelNumber)
-    : BG_LevelGame(window, levelNumber)
+BG_LevelProcessGame::BG_LevelProcessGame(BG_GameHost& host, u32 levelNumber)
+    : BG_LevelGame(host, levelNumber)
 {
 }
 
@@ -51,21 +50,17 @@ void BG_LevelProcessGame::StartStage(u32 stage)
 
 void BG_LevelProcessGame::StartStage7Hook()
 {
-    // A key still held now was pressed before the help: it stays latched
-    // until it is released, so only a fresh press closes the help.
-    for (u32 key : {BG_VK::Return, BG_VK::Escape}) {
-        if (AsyncKeys().ReadKey(key)) {
-            mKeyLatch[key] = 1;
-        }
-    }
+    // Only a press after the help opened closes it; a key held from before
+    // makes no press until it is pressed again.
+    ForgetKeyPresses();
 }
 
 u32 BG_LevelProcessGame::RunHelpStage(u32 elapsedMs)
 {
-    if (AsyncKeyPressedOnce(BG_VK::Return) != 0) {
+    if (KeyPressedOnce(BG_VK::Return) != 0) {
         return 0;
     }
-    if (AsyncKeyPressedOnce(BG_VK::Escape) != 0) {
+    if (KeyPressedOnce(BG_VK::Escape) != 0) {
         return 0;
     }
     return HelpStageContinue(elapsedMs);

@@ -16,7 +16,7 @@ public:
     static constexpr u32 kPauseStage = 6;
     static constexpr u32 kHelpStage = 7;
 
-    BG_LevelProcessGame(BG_GLWindow* window, u32 levelNumber);
+    BG_LevelProcessGame(BG_GameHost& host, u32 levelNumber);
 
     void StartGame() override;
     u32 Update(u32 elapsedMs) override;
@@ -48,7 +48,7 @@ public:
     virtual void StartStage4Hook() {}
     virtual void StartStage5Hook() {}
     virtual void StartStage6Hook() { mProcess.Start(); }
-    // Forgets the presses of Esc and Enter made before the help was shown.
+    // Forgets the presses made before the help was shown.
     virtual void StartStage7Hook();
     virtual void StartLevelProcess();
     virtual void StartStage1Hook() { Stage1StartBody(); }

@@ -3,15 +3,15 @@
 #include <GL/gl.h>
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
-#include "platform/Registry.h"
+#include "game/GameHost.h"
+#include "game/MIDIFailureBoxes.h"
 #include "midi/MIDIDevices.h"
 #include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
+#include "platform/Registry.h"
 #include "render/OutlineFont.h"
 
 std::atomic<BG_ScreenGame*> gCurrentGame{nullptr};
-BG_Registry* gRegistry = nullptr;
 
 namespace {
 
@@ -23,8 +23,8 @@ constexpr u32 kDeviceNameBytes = 32;
 
 }  // namespace
 
-BG_ScreenGame::BG_ScreenGame(BG_GLWindow* window)
-    : mWindow(window), mFrameCounter(window), mAsyncKeys(&BG_SystemAsyncKeyState())
+BG_ScreenGame::BG_ScreenGame(BG_GameHost& host)
+    : mHost(host), mClock(host.FrameClockSource()), mInput(host.FrameClockSource())
 {
 }
 
@@ -40,8 +40,9 @@ BG_ScreenGame::~BG_ScreenGame()
 
 void BG_ScreenGame::SaveSettings()
 {
-    if (gRegistry != nullptr && mLetterNoteNamesLoaded) {
-        gRegistry->WriteFlag("ABC", mLetterNoteNames);
+    BG_Registry* settings = mHost.Settings();
+    if (settings != nullptr && mLetterNoteNamesLoaded) {
+        settings->WriteFlag("ABC", mLetterNoteNames);
     }
 }
 
@@ -83,29 +84,30 @@ void BG_DeleteGame(BG_ScreenGame* game)
 
 void BG_ScreenGame::LoadResources()
 {
-    if (gRegistry == nullptr) {
+    BG_Registry* settings = mHost.Settings();
+    if (settings == nullptr) {
         throw BG_Error("BG_ScreenGame::LoadResources:\nNo settings store to read");
     }
     char outputName[kDeviceNameBytes];
     char inputName[kDeviceNameBytes];
     gMIDIDevices.EnumerateDevices();
-    gRegistry->ReadString("MIDI Out", outputName, kDeviceNameBytes);
+    settings->ReadString("MIDI Out", outputName, kDeviceNameBytes);
     gMIDIDevices.SelectOutput(outputName);
-    gRegistry->ReadString("MIDI In", inputName, kDeviceNameBytes);
+    settings->ReadString("MIDI In", inputName, kDeviceNameBytes);
     gMIDIDevices.SelectInput(inputName);
 
     mSharedBitmaps.LoadSharedTextures();
     mParticleTexture.LoadMaskImage("Data/particle_mask.bmp", "Data/particle_image.bmp");
     mSharedBitmaps.LoadNoteNames();
 
-    mLetterNoteNames = gRegistry->ReadFlag("ABC");
+    mLetterNoteNames = settings->ReadFlag("ABC");
     mLetterNoteNamesLoaded = true;
     if (mLetterNoteNames == 1) {
         SelectLetterNoteNames();
     } else {
         SelectItalianNoteNames();
     }
-    mKeyboard.mKeySound = gRegistry->ReadFlag("Piano Key Sound");
+    mKeyboard.mKeySound = settings->ReadFlag("Piano Key Sound");
 
     // The font is the process's and outlives a game; a later game reuses it.
     if (gOutlineFont.mListBase == 0) {
@@ -122,24 +124,31 @@ void BG_ScreenGame::DrawHelpLabel()
     mHelpLabel.Draw();
 }
 
+void BG_ScreenGame::ShowMIDIFailure(const BG_MIDIFailure& failure)
+{
+    for (const BG_MIDIBox& box : BG_MIDIFailureBoxes(failure)) {
+        mHost.ShowMessage(box.mCaption, box.mText, BG_BoxIcon::Exclamation);
+    }
+}
+
 void BG_ScreenGame::OpenMIDIDevices()
 {
-    BG_MIDI::OpenOutput(gMIDIDevices.mOutputDevice);
-    BG_MIDI::OpenInput(gMIDIDevices.mInputDevice);
-    if (BG_MIDI::mInputOpen != 0) {
-        BG_MIDI::StartInput();
+    BG_MIDIInput& input = BG_MIDI::Input();
+    ShowMIDIFailure(BG_MIDI::Output().Open(gMIDIDevices.mOutputDevice));
+    ShowMIDIFailure(input.Open(gMIDIDevices.mInputDevice));
+    if (input.IsOpen()) {
+        ShowMIDIFailure(input.Start());
     }
 }
 
 void BG_ScreenGame::CloseMIDIDevices()
 {
-    if (BG_MIDI::mOutputOpen != 0) {
-        BG_MIDI::CloseOutput();
-    }
+    BG_MIDIInput& input = BG_MIDI::Input();
+    ShowMIDIFailure(BG_MIDI::Output().Close());
     // Stopped first, so no note arrives once the input is closed.
-    if (BG_MIDI::mInputOpen != 0) {
-        BG_MIDI::StopInput();
-        BG_MIDI::CloseInput();
+    if (input.IsOpen()) {
+        ShowMIDIFailure(input.Stop());
+        ShowMIDIFailure(input.Close());
     }
 }
 
@@ -154,10 +163,10 @@ void BG_ScreenGame::InitGL()
 
 void BG_ScreenGame::ProcessKeys()
 {
-    if (AsyncKeyPressedOnce(kKeyI) != 0) {
+    if (KeyPressedOnce(kKeyI) != 0) {
         SelectItalianNoteNames();
     }
-    if (AsyncKeyPressedOnce(kKeyA) != 0) {
+    if (KeyPressedOnce(kKeyA) != 0) {
         SelectLetterNoteNames();
     }
 }
@@ -177,23 +186,45 @@ void BG_ScreenGame::SelectItalianNoteNames()
 void BG_ScreenGame::KeyDown(u32 virtualKey)
 {
     if (virtualKey < mKeyDown.size()) {
-        mKeyDown[virtualKey] = 1;
+        mInput.Push(BG_InputKind::KeyDown, virtualKey);
     }
 }
 
 void BG_ScreenGame::KeyUp(u32 virtualKey)
 {
     if (virtualKey < mKeyDown.size()) {
-        mKeyDown[virtualKey] = 0;
+        mInput.Push(BG_InputKind::KeyUp, virtualKey);
     }
+}
+
+void BG_ScreenGame::QueuePianoKeyDown(u32 note, u32 velocity)
+{
+    // The echo does not wait for a frame: the learner hears the key now.
+    mKeyboard.EchoKeyDown(note, velocity);
+    mInput.Push(BG_InputKind::NoteOn, note, velocity);
+}
+
+void BG_ScreenGame::QueuePianoKeyUp(u32 note)
+{
+    mKeyboard.EchoKeyUp(note);
+    mInput.Push(BG_InputKind::NoteOff, note);
 }
 
 void BG_ScreenGame::Activate()
 {
     // Presses made while the game was away are not commands.
-    for (u32 key : {kKeyI, kKeyA, BG_VK::F1, BG_VK::Escape, BG_VK::Return}) {
-        mAsyncKeys->ReadKey(key);
+    TakeInQueuedKeys();
+}
+
+void BG_ScreenGame::TakeInQueuedKeys()
+{
+    mInput.TakeAll(mEvents);
+    for (const BG_InputEvent& event : mEvents) {
+        if (event.mKind == BG_InputKind::KeyDown || event.mKind == BG_InputKind::KeyUp) {
+            mKeyDown[event.mCode] = event.mKind == BG_InputKind::KeyDown ? 1 : 0;
+        }
     }
+    mEvents.clear();
 }
 
 void BG_ScreenGame::Initialize()
@@ -204,7 +235,7 @@ void BG_ScreenGame::Initialize()
     StartGame();
     InitObjects();
     InitHelp();
-    Resize(mWindow->mWidth, mWindow->mHeight);
+    Resize(mHost.DrawableWidth(), mHost.DrawableHeight());
 }
 
 void BG_ScreenGame::SetActive(u32 flag)
@@ -223,13 +254,21 @@ u32 BG_ScreenGame::Frame()
     if (mActive == 0) {
         return 1;
     }
-    if (mKeyDown[BG_VK::Control] == 1 && mKeyDown[kKeyX] == 1) {
-        return 0;
+    // The presses live for one frame: what nothing took is gone at its end.
+    struct EndOfFrame {
+        ~EndOfFrame()
+        {
+            mGame.mPresses.clear();
+            mGame.mHandedPress = kNoPress;
+        }
+        BG_ScreenGame& mGame;
+    } endOfFrame{*this};
+    mInput.TakeAll(mEvents);
+    for (const BG_InputEvent& event : mEvents) {
+        if (HandleInput(event) == 0) {
+            return 0;
+        }
     }
-    if (AsyncKeyPressedOnce(BG_VK::F1) != 0) {
-        ShowHelp();
-    }
-    ProcessKeys();
     u32 elapsed = mClock.Elapsed();
     if (Update(elapsed) == 0) {
         return 0;
@@ -238,8 +277,46 @@ u32 BG_ScreenGame::Frame()
     glLoadIdentity();
     Draw();
     DrawHelp();
-    mWindow->SwapBuffers();
+    mHost.SwapBuffers();
     return 1;
+}
+
+u32 BG_ScreenGame::HandleInput(const BG_InputEvent& event)
+{
+    switch (event.mKind) {
+    case BG_InputKind::NoteOn:
+        mKeyboard.RecordKeyDown(event.mCode, event.mVelocity);
+        break;
+    case BG_InputKind::NoteOff:
+        mKeyboard.RecordKeyUp(event.mCode);
+        break;
+    case BG_InputKind::KeyUp:
+        mKeyDown[event.mCode] = 0;
+        break;
+    case BG_InputKind::KeyDown:
+        // A key message for a key already down is the keyboard's repeat.
+        if (mKeyDown[event.mCode] == 1) {
+            break;
+        }
+        mKeyDown[event.mCode] = 1;
+        if (mKeyDown[BG_VK::Control] == 1 && mKeyDown[kKeyX] == 1) {
+            return 0;
+        }
+        HandKeyPress(event.mCode);
+        break;
+    }
+    return 1;
+}
+
+void BG_ScreenGame::HandKeyPress(u32 virtualKey)
+{
+    mPresses.push_back({virtualKey, false});
+    mHandedPress = mPresses.size() - 1;
+    if (KeyPressedOnce(BG_VK::F1) != 0) {
+        ShowHelp();
+    }
+    ProcessKeys();
+    mHandedPress = kNoPress;
 }
 
 void BG_ScreenGame::Resize(u32 width, u32 height)
@@ -266,32 +343,33 @@ void BG_ScreenGame::Resize(u32 width, u32 height)
 
 u32 BG_ScreenGame::KeyPressedOnce(u32 virtualKey)
 {
-    if (virtualKey >= mKeyDown.size()) {
-        return 0;
+    const auto take = [virtualKey](KeyPress& press) {
+        if (press.mKey != virtualKey || press.mTaken) {
+            return false;
+        }
+        press.mTaken = true;
+        return true;
+    };
+    if (mHandedPress != kNoPress) {
+        return take(mPresses[mHandedPress]) ? 1 : 0;
     }
-    if (mKeyDown[virtualKey] == 1) {
-        if (mKeyLatch[virtualKey] == 0) {
-            mKeyLatch[virtualKey] = 1;
+    for (KeyPress& press : mPresses) {
+        if (take(press)) {
             return 1;
         }
-        return 0;
     }
-    mKeyLatch[virtualKey] = 0;
     return 0;
 }
 
-u32 BG_ScreenGame::AsyncKeyPressedOnce(u32 virtualKey)
+bool BG_ScreenGame::KeyHeld(u32 virtualKey)
 {
-    if (virtualKey >= mKeyLatch.size()) {
-        return 0;
+    return mHost.Keys().KeyHeld(virtualKey);
+}
+
+void BG_ScreenGame::ForgetKeyPresses()
+{
+    const std::size_t handed = mHandedPress == kNoPress ? mPresses.size() : mHandedPress + 1;
+    for (std::size_t i = 0; i < handed; ++i) {
+        mPresses[i].mTaken = true;
     }
-    if (mAsyncKeys->ReadKey(virtualKey)) {
-        if (mKeyLatch[virtualKey] == 0) {
-            mKeyLatch[virtualKey] = 1;
-            return 1;
-        }
-        return 0;
-    }
-    mKeyLatch[virtualKey] = 0;
-    return 0;
 }

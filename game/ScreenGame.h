@@ -1,6 +1,6 @@
 // The root of the game class chain: the contract between the frame loop and
 // the concrete game (initialisation order, one Frame per pass, resize,
-// activation), the computer keyboard with its edge detection, and what every
+// activation), the input queue that each frame empties, and what every
 // game on this screen shares: the MIDI devices chosen from the settings, the
 // pictures the staffs draw with, the note names, the outline font, the help
 // panel and the model of the learner's piano.
@@ -8,9 +8,12 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <exception>
+#include <vector>
 
 #include "base/Types.h"
+#include "game/InputQueue.h"
 #include "midi/MIDI.h"
 #include "play/Keyboard.h"
 #include "render/Bitmap.h"
@@ -20,14 +23,15 @@
 #include "time/Clock.h"
 #include "time/FrameFriquencyCounter.h"
 
-class BG_GLWindow;
-class BG_Registry;
-class BG_AsyncKeyState;
+class BG_GameHost;
 
-// The MIDI input thread plays into the game through NoteOn and NoteOff.
+// The MIDI input thread plays into the game through NoteOn and NoteOff; the
+// window procedure calls KeyDown and KeyUp. Both only queue what came in:
+// Frame hands it to the game in order.
 class BG_ScreenGame : public BG_MIDINoteReceiver {
 public:
-    explicit BG_ScreenGame(BG_GLWindow* window);
+    // The host outlives the game.
+    explicit BG_ScreenGame(BG_GameHost& host);
     // Closes the MIDI devices and clears the device table; saves nothing.
     ~BG_ScreenGame() override;
     BG_ScreenGame(const BG_ScreenGame&) = delete;
@@ -44,41 +48,56 @@ public:
     virtual void InitObjects() {}
     virtual void InitHelp() {}
     virtual void ResizeObjects(u32 /*width*/, u32 /*height*/) {}
+    // Once for each key press, in the order pressed; KeyPressedOnce answers
+    // for that press.
     virtual void ProcessKeys();
     virtual u32 Update(u32 elapsedMs) = 0;
     virtual void Draw() = 0;
     virtual void DrawHelp() {}
     virtual void DrawHelpLabel();
     virtual void ShowHelp() {}
-    // From the MIDI input thread.
+    // From the MIDI input thread. A game that plays passes them on with
+    // QueuePianoKeyDown and QueuePianoKeyUp.
     void NoteOn(u32 /*note*/, u32 /*velocity*/) override {}
     void NoteOff(u32 /*note*/) override {}
+    // Queue the key for the next frame.
     virtual void KeyDown(u32 virtualKey);
     virtual void KeyUp(u32 virtualKey);
+    // Takes in the keys that came while the game was away without acting on
+    // them: a key still held acts only when it is pressed again.
     virtual void Activate();
     virtual void Deactivate() {}
 
     // InitGL, LoadResources, LoadGameResources, StartGame, InitObjects,
-    // InitHelp, then Resize to the window's size.
+    // InitHelp, then Resize to the drawable's size.
     void Initialize();
     void SetActive(u32 flag);
-    // One pass of the game; 0 ends the program.
+    // One pass of the game: the whole input queue in order (notes to the
+    // keyboard model, each key press to F1 and ProcessKeys), then Update,
+    // Draw and the swap. 0 ends the program.
     u32 Frame();
     void Resize(u32 width, u32 height);
-    // 1 exactly once per press of a key held according to the key messages.
+    // 1 exactly once per press of the key. Within ProcessKeys it answers for
+    // the press being handed; in the rest of the frame (Update) for the
+    // frame's first press of the key that nothing has taken yet.
     u32 KeyPressedOnce(u32 virtualKey);
-    // 1 exactly once per press according to the asynchronous key state, so a
-    // tap between two frames counts too.
-    u32 AsyncKeyPressedOnce(u32 virtualKey);
+    // Whether the key is held at this moment (Ctrl, Shift).
+    bool KeyHeld(u32 virtualKey);
+    // The presses of this frame handed so far count as taken (a stage that
+    // opens takes no answer pressed before it).
+    void ForgetKeyPresses();
 
     void SelectLetterNoteNames();
     void SelectItalianNoteNames();
 
     // What activating and deactivating a game that plays does with the
     // selected devices: open the output and the input and start the input;
-    // stop and close them. Failures are shown once by the port.
+    // stop and close them. Each failure the port hands back is shown (once:
+    // the device is then given up).
     void OpenMIDIDevices();
     void CloseMIDIDevices();
+    // The boxes of a device failure, through the host.
+    void ShowMIDIFailure(const BG_MIDIFailure& failure);
 
     // The closing step, run by the entry routine with the settings store open
     // for writing and before the game is deleted, so that a refused write is
@@ -86,21 +105,15 @@ public:
     // their own values and call this one.
     virtual void SaveSettings();
 
-    // Tests hand in a keyboard of their own.
-    void SetAsyncKeyState(BG_AsyncKeyState* keys) { mAsyncKeys = keys; }
-    BG_AsyncKeyState& AsyncKeys() { return *mAsyncKeys; }
-    // The frame clock reads this source from now on (a driver's virtual time);
-    // the source must outlive the game.
-    void SetFrameClockSource(BG_CounterSource& source) { mClock = BG_Clock(source); }
-
     BG_Bitmap mParticleTexture;
     BG_StringHelp mHelp;
     BG_StringImage mHelpLabel;
     BG_Keyboard mKeyboard;
-    BG_GLWindow* mWindow;
+    BG_GameHost& mHost;
     BG_Clock mClock;
+    BG_InputQueue mInput;
+    // 1 while a computer key is held, as the queued key messages say.
     std::array<u32, 256> mKeyDown{};
-    std::array<u32, 256> mKeyLatch{};
     u32 mActive = 1;
     BG_FrameFriquencyCounter mFrameCounter;
     float mViewLeft = -0.5f;
@@ -113,8 +126,30 @@ public:
     // 1: letter note names, 0: Italian ones; stored as "ABC".
     u32 mLetterNoteNames = 0;
 
+protected:
+    // For NoteOn and NoteOff of a game that plays: the key is echoed at once
+    // on this (the input) thread, and reaches the keyboard model in the next
+    // frame.
+    void QueuePianoKeyDown(u32 note, u32 velocity);
+    void QueuePianoKeyUp(u32 note);
+
 private:
-    BG_AsyncKeyState* mAsyncKeys;
+    struct KeyPress {
+        u32 mKey;
+        bool mTaken;
+    };
+    static constexpr std::size_t kNoPress = static_cast<std::size_t>(-1);
+
+    // One queued event on the frame loop; 0 when it ends the program.
+    u32 HandleInput(const BG_InputEvent& event);
+    void HandKeyPress(u32 virtualKey);
+    // The key states of what was queued; presses and notes are dropped.
+    void TakeInQueuedKeys();
+
+    std::vector<BG_InputEvent> mEvents;
+    // The key presses of the current frame, and the one being handed.
+    std::vector<KeyPress> mPresses;
+    std::size_t mHandedPress = kNoPress;
     // "ABC" was read at start, so writing it back cannot clobber the stored
     // choice with a value the learner never saw.
     bool mLetterNoteNamesLoaded = false;
@@ -131,7 +166,3 @@ void BG_RecordClosingError(std::exception_ptr error);
 // Deactivates an active game (its MIDI devices close, so no note arrives any
 // more), takes it off the MIDI input, and deletes it.
 void BG_DeleteGame(BG_ScreenGame* game);
-
-// The process's settings store, set by the entry routine before the game is
-// made; the game reads its settings from it and writes some back when it ends.
-extern BG_Registry* gRegistry;

@@ -5,8 +5,8 @@
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
 
-BG_StaffObjectGame::BG_StaffObjectGame(BG_GLWindow* window, u32 levelNumber)
-    : BG_LevelProcessGame(window, levelNumber), mCurrentPage(&mStaffPage)
+BG_StaffObjectGame::BG_StaffObjectGame(BG_GameHost& host, u32 levelNumber)
+    : BG_LevelProcessGame(host, levelNumber), mCurrentPage(&mStaffPage)
 {
     mFrameColor.SetColor(0.8f, 0.8f, 0.8f);
     mParticleIcon.SetBitmap(&mParticleTexture);
@@ -15,18 +15,16 @@ BG_StaffObjectGame::BG_StaffObjectGame(BG_GLWindow* window, u32 levelNumber)
 void BG_StaffObjectGame::Activate()
 {
     BG_ScreenGame::Activate();
-    BG_MIDI::OpenOutput(gMIDIDevices.mOutputDevice);
-    if (BG_MIDI::mOutputOpen != 0) {
-        BG_MIDI::SetChannel(0);
-        BG_MIDI::SetProgram(0);
+    BG_MIDIOutput& output = BG_MIDI::Output();
+    ShowMIDIFailure(output.Open(gMIDIDevices.mOutputDevice));
+    if (output.IsOpen()) {
+        output.SetProgram(0, 0);
     }
 }
 
 void BG_StaffObjectGame::Deactivate()
 {
-    if (BG_MIDI::mOutputOpen != 0) {
-        BG_MIDI::CloseOutput();
-    }
+    ShowMIDIFailure(BG_MIDI::Output().Close());
 }
 
 u32 BG_StaffObjectGame::CheckAnswer()

@@ -17,7 +17,7 @@
 
 class BG_StaffObjectGame : public BG_LevelProcessGame {
 public:
-    BG_StaffObjectGame(BG_GLWindow* window, u32 levelNumber);
+    BG_StaffObjectGame(BG_GameHost& host, u32 levelNumber);
 
     // Opens the MIDI output with channel 0 and program 0; closes it again.
     void Activate() override;

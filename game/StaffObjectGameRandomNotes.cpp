@@ -11,6 +11,7 @@ namespace {
 
 constexpr u32 kTrebleFirstLine = 37;
 constexpr u32 kVelocity = 64;
+constexpr u32 kChannel = 0;
 
 // Moves a colour component on by step; past 1 it wraps back by 1.
 float Stepped(float component, float step)
@@ -83,21 +84,15 @@ u32 BG_StaffObjectGame::RunStage0(u32 elapsedMs)
                        Stepped(mFireWork.mBlue, 0.77f));
     mFireWork.Start();
 
-    {
-        BG_MIDILock lock;
-        BG_MIDI::SetChannel(0);
-        BG_MIDI::StopPlayNote(mLastRandomNote, kVelocity);
-        BG_MIDI::PlayNote(note.mNote, kVelocity);
-    }
+    BG_MIDI::Output().StopPlayNote(kChannel, mLastRandomNote, kVelocity);
+    BG_MIDI::Output().PlayNote(kChannel, note.mNote, kVelocity);
     mLastRandomNote = note.mNote;
     return 1;
 }
 
 void BG_StaffObjectGame::EndStage0()
 {
-    BG_MIDILock lock;
-    BG_MIDI::SetChannel(0);
-    BG_MIDI::StopPlayNote(mLastRandomNote, kVelocity);
+    BG_MIDI::Output().StopPlayNote(kChannel, mLastRandomNote, kVelocity);
 }
 
 void BG_StaffObjectGame::DrawFireWork()

@@ -1,19 +1,17 @@
 #include "game/ZuveDiradGame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
+#include "game/GameHost.h"
 #include "platform/Registry.h"
-#include "game/DrawableDurations.h"
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
-#include "midi/MIDIImport.h"
-#include "platform/AsyncKeyState.h"
 #include "platform/KeyCodes.h"
-#include "platform/MessageBox.h"
+#include "play/SongLoader.h"
 #include "render/SharedBitmaps.h"
-#include "score/PauseObject.h"
+#include "score/OctaveObject.h"
 
 namespace {
 
@@ -24,126 +22,35 @@ constexpr const char* kReadErrorCaption = "ERROR READ MUSIC FILE";
 
 // A stored name, or the empty string when it cannot be read: a broken value
 // must not stop every later start.
-std::string ReadStoredName(const char* name)
+std::string ReadStoredName(BG_Registry& settings, const char* name)
 {
     char buffer[kStoredNameBytes] = {};
     try {
-        gRegistry->ReadString(name, buffer, kStoredNameBytes);
+        settings.ReadString(name, buffer, kStoredNameBytes);
     } catch (const BG_Error&) {
         return {};
     }
     return buffer;
 }
 
-// What the reader accepts but the pictures cannot draw: link types are
-// brought back to the note's own duration, a rest or a flagged note of a
-// length without a picture makes the song unusable.
-void CheckSongCanBeDrawn(BG_StaffObjectArray& score)
-{
-    char text[160];
-    for (BG_StaffObjectList& list : score.mStateLists) {
-        for (BG_StaffObject* object : list) {
-            if (object->mType == kPauseType && !BG_IsDrawnRestDuration(object->mDuration)) {
-                std::snprintf(text, sizeof text, "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration %u",
-                              object->mDuration);
-                throw BG_Error(text);
-            }
-            if (object->mType != kStaffNoteType) {
-                continue;
-            }
-            auto& note = static_cast<BG_MusicNote&>(*object);
-            if (note.mDuration <= 12 && !BG_IsStrokeDuration(note.mDuration)) {
-                std::snprintf(text, sizeof text, "BG_ZuveDiradGame::CheckSong:\nNote of unknown duration %u",
-                              note.mDuration);
-                throw BG_Error(text);
-            }
-            if (note.mLinkTypesSet != 0 &&
-                (!BG_IsStrokeDuration(note.mInitialLinkType) || !BG_IsStrokeDuration(note.mFinalLinkType))) {
-                note.mLinkTypesSet = 0;
-            }
-        }
-    }
-    if (score.mKeyAlterations > 7) {
-        score.mKeyAlterations = 7;
-    }
-}
-
 }  // namespace
 
-BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GLWindow* window)
-    : BG_StaffObjectGame(window, kLevelCount), mMetronome(1000)
+BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GameHost& host)
+    : BG_StaffObjectGame(host, kLevelCount)
 {
-    mTitleLabel.SetColor(0.2f, 0.2f, 0.2f);
-    mAuthorLabel.SetColor(0.2f, 0.2f, 0.2f);
-    mTitleLabel = "French Song Demo";
-    mAuthorLabel = "French Folklore";
-    mLimitIcon.SetColor(0.8f, 0.0f, 0.0f);
-    mRightLabel.SetColor(0.0f, 0.7f, 0.0f);
-    mTotalLabel.SetColor(0.7f, 0.0f, 0.0f);
-    mOfLabel.SetColor(0.0f, 0.0f, 0.0f);
-    mOfLabel = "OF";
-    mRightLabel = "0";
-    mTotalLabel = "0";
-    mWaitWatch.SetColor(1.0f, 1.0f, 0.9f);
-    mWaitWatch.mText.SetColor(0.0f, 0.4f, 0.6f);
-    mBarLine.SetColor(0.3f, 0.3f, 0.3f);
-    mSpeedLabel.SetColor(0.0f, 0.4f, 0.6f);
-    ShowSpeed();
+    mView.ShowSpeed();
     ResetLevelDefinition();
-    mStatistics.Reset();
-    mResultColumn.Reset();
-    mResultColumn.SetMaxShowResult(15);
 }
 
 BG_ZuveDiradGame::~BG_ZuveDiradGame() = default;
 
 void BG_ZuveDiradGame::LoadGameResources()
 {
-    mTrueNotePicture.LoadPictures();
-    mFlowerNotePicture.LoadPictures();
-    mClefShadows.Attach();
-    mPausePicture.LoadPictures();
-    mTriolPicture.LoadPictures();
-    mLimitIcon.LoadMaskImage("Data/limit_mask.bmp", "Data/limit_image.bmp");
-
-    mUpsFrames.Load("ups", 5);
-    mUpsFrames.SetTotalDuration(600);
-    mUpsFrames.SetFrameDuration(3, 400);
-    mSpiderFrames.Load("spider", 4);
-    mSpiderFrames.SetTotalDuration(1000);
-    mButterflyFrames.Load("butterfly", 4);
-    mButterflyFrames.SetTotalDuration(1000);
-    mUps.SetFrames(&mUpsFrames);
-    mSpider.SetFrames(&mSpiderFrames);
-    mButterfly.SetFrames(&mButterflyFrames);
-    mBlust.LoadMaskImage("Data/blust_mask.bmp", "Data/blust_image.bmp");
-    mBlustIcon.SetBitmap(&mBlust);
-    for (BG_IconTextureCartoon* cartoon : {&mSpider, &mButterfly}) {
-        cartoon->mCyclic = 1;
-        cartoon->Start();
-    }
-    mBlustIcon.SetColor(1.0f, 1.0f, 0.0f);
-    mExplosionFrames.Load("explosion", 3);
-    mExplosionFrames.SetTotalDuration(500);
-    mAuraFrames.Load("aura", 2);
-    mAuraFrames.SetTotalDuration(200);
-    mExplosion.SetFrames(&mExplosionFrames);
-    mAura.SetFrames(&mAuraFrames);
-    mExplosion.SetColor(0.3f, 1.0f, 0.3f);
-    mAura.SetColor(1.0f, 1.0f, 0.0f);
-    for (BG_IconTextureCartoon* cartoon : {&mExplosion, &mAura}) {
-        cartoon->mCyclic = 1;
-        cartoon->Start();
-    }
-    for (BG_StaffPage* page : {&mStaffPage, &mStaffPage2}) {
-        page->LoadPictures();
-        page->SetLedgerFactor(0.75f);
-    }
+    mView.LoadPictures();
     char pianoOutput[kDeviceNameBytes] = {};
-    gRegistry->ReadString("MIDI Out Piano", pianoOutput, kDeviceNameBytes);
+    mHost.Settings()->ReadString("MIDI Out Piano", pianoOutput, kDeviceNameBytes);
     gMIDIDevices.SelectOutput(pianoOutput);
     mKeyboard.ResetKeys();
-    mResultColumn.Load("result", 2);
     mLibraryImage.LoadPictures();
 }
 
@@ -153,43 +60,31 @@ void BG_ZuveDiradGame::StartGame()
     LoadPracticeSettings();
     mStaffObjectArray.Clear();
     mLibraryImage.LoadBooks("kvs", 0);
-    const std::string book = ReadStoredName("Current Book");
-    const std::string song = ReadStoredName("Current Song");
+    // LoadResources has made sure there is a store.
+    BG_Registry& settings = *mHost.Settings();
+    const std::string book = ReadStoredName(settings, "Current Book");
+    const std::string song = ReadStoredName(settings, "Current Song");
     if (mLibraryImage.SelectSong(book, song) == 1) {
         LoadSongFromLibrary();
         mLibraryImage.SetMode(1);
     } else {
         // The built-in song must be there: its failure stops the start.
         ReadBinarySong(mDefaultSongPath);
-        mStaffObjectArray.Rebuild();
-        mStaffObjectArray.ArrangeObjects();
-        CheckSongCanBeDrawn(mStaffObjectArray);
-        mLoadedBook.clear();
-        mLoadedTitle = mStaffObjectArray.mTitle;
+        BG_SongLoader::Prepare(mStaffObjectArray);
+        BG_SongLoader::CheckCanBeDrawn(mStaffObjectArray);
+        mLesson.SetSong("", mStaffObjectArray.mTitle);
     }
-    mTitleLabel = mStaffObjectArray.mTitle;
-    mAuthorLabel = mStaffObjectArray.mAuthor;
+    mView.ShowSongLabels();
     ApplySongSpeed();
-    ResetPlay();
-    mStaffObjectArray.Start();
-    ShowTotal();
-}
-
-void BG_ZuveDiradGame::ShowTotal()
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%u", mStaffObjectArray.mPlayableNotes);
-    mTotalLabel = text;
+    mLesson.StartPlay();
+    mView.ShowTotal();
 }
 
 void BG_ZuveDiradGame::ReadBinarySong(const std::string& path)
 {
-    // A MIDI file in a book is imported in memory and then opened like a
-    // binary song; its errors name the file and the reason as a reader's do.
-    if (BG_MIDIImport::IsMIDIFileName(path))
-        BG_MIDIImport::ImportFile(path, BG_MIDIImportOptions(), mStaffObjectArray);
-    else
-        mBinFile.Read(path, mStaffObjectArray);
+    // By the file's extension: a binary song, or what opens like one (a MIDI
+    // file imported in memory, a text song opened without converting it).
+    BG_SongLoader::Read(path, mStaffObjectArray);
 }
 
 void BG_ZuveDiradGame::WriteBinarySong(const std::string& path)
@@ -207,32 +102,25 @@ u32 BG_ZuveDiradGame::LoadSongGuarded(const std::string& path)
         RefuseSong(kReadErrorCaption, error);
         return 0;
     }
-    ShowSongLabels();
+    mView.ShowSongLabels();
     return 1;
 }
 
 void BG_ZuveDiradGame::DeploySong()
 {
-    mStaffObjectArray.Rebuild();
-    mStaffObjectArray.ArrangeObjects();
-    CheckSongCanBeDrawn(mStaffObjectArray);
+    BG_SongLoader::Prepare(mStaffObjectArray);
+    BG_SongLoader::CheckCanBeDrawn(mStaffObjectArray);
     // A song that cannot be laid out is refused here, like an unreadable
     // file, and not later in a frame.
     InitObjects();
-    ResizeObjects(mWindow->mWidth, mWindow->mHeight);
+    ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
 }
 
 void BG_ZuveDiradGame::RefuseSong(const char* caption, const BG_Error& error)
 {
-    BG_MessageBox(caption, error, BG_BoxIcon::Information);
+    mHost.ShowMessage(caption, error, BG_BoxIcon::Information);
     mStaffObjectArray.Clear();
-    ShowSongLabels();
-}
-
-void BG_ZuveDiradGame::ShowSongLabels()
-{
-    mTitleLabel = mStaffObjectArray.mTitle;
-    mAuthorLabel = mStaffObjectArray.mAuthor;
+    mView.ShowSongLabels();
 }
 
 u32 BG_ZuveDiradGame::LoadSongFromLibrary()
@@ -242,8 +130,7 @@ u32 BG_ZuveDiradGame::LoadSongFromLibrary()
     }
     const BG_SongBook* book = mLibraryImage.CurrentBook();
     if (LoadSongGuarded(mLibraryImage.CurrentSongPath()) == 1) {
-        mLoadedBook = book->mName;
-        mLoadedTitle = mStaffObjectArray.mTitle;
+        mLesson.SetSong(book->mName, mStaffObjectArray.mTitle);
     }
     return 1;
 }
@@ -252,105 +139,36 @@ void BG_ZuveDiradGame::StartLoadedSong()
 {
     ApplySongSpeed();
     SetLevel(mLevel);
-    ResetPlay();
-    mStaffObjectArray.Start();
-    ShowTotal();
+    mLesson.StartPlay();
+    mView.ShowTotal();
 }
 
 u32 BG_ZuveDiradGame::OpenSong(const std::string& path)
 {
     const u32 loaded = LoadSongGuarded(path);
     if (loaded != 0) {
-        mLoadedBook.clear();
-        mLoadedTitle = mStaffObjectArray.mTitle;
+        mLesson.SetSong("", mStaffObjectArray.mTitle);
     }
     StartLoadedSong();
-    mLibraryOpen = 0;
+    mBrowser.Close();
     return loaded;
 }
 
 void BG_ZuveDiradGame::OpenLibrary()
 {
     mMusicBox.Reset();
-    mBinaryLibrary = 1;
-    if (mLibraryImage.mExtension != "kvs") {
-        mLibraryImage.LoadBooks("kvs", 0);
-    }
-    mLibraryOpen = 1;
-}
-
-void BG_ZuveDiradGame::ProcessLibraryKeys()
-{
-    BG_SongLibraryImage& library = mLibraryImage;
-    const auto pressed = [this](u32 key) { return AsyncKeyPressedOnce(key) != 0; };
-    if (pressed(BG_VK::Escape)) {
-        mLibraryOpen = 0;
-        return;
-    }
-    const bool bookPage = library.mMode == 0;
-    if (pressed(BG_VK::Return)) {
-        if (bookPage) {
-            if (library.mCurrentBook >= 0) {
-                library.SetMode(1);
-            }
-        } else if (library.mCurrentSong < 0) {
-            library.SetMode(0);
-        } else {
-            const u32 loaded = mBinaryLibrary == 1 ? LoadSongFromLibrary() : ConvertTextSong();
-            if (loaded == 1) {
-                StartLoadedSong();
-            }
-            mLibraryOpen = 0;
-            return;
-        }
-    }
-    if (pressed(BG_VK::Up)) {
-        bookPage ? library.PrevBook() : library.PrevSong();
-    }
-    if (pressed(BG_VK::Down)) {
-        bookPage ? library.NextBook() : library.NextSong();
-    }
-    if (pressed(BG_VK::Prior) && bookPage) {
-        library.PrevBookPage();
-    }
-    if (pressed(BG_VK::Next) && bookPage) {
-        library.NextBookPage();
-    }
-    if (pressed(BG_VK::Home) && bookPage) {
-        library.FirstBook();
-    }
-    if (pressed(BG_VK::End) && bookPage) {
-        library.LastBook();
-    }
-    if (pressed(BG_VK::Space) && !bookPage) {
-        library.SetMode(0);
-    }
+    mBrowser.OpenLibrary();
 }
 
 void BG_ZuveDiradGame::Activate()
 {
-    BG_ScreenGame::Activate();
     // Presses made while the game was away are not commands.
-    DiscardCommandKeys();
+    BG_ScreenGame::Activate();
     OpenMIDIDevices();
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
     // The metronome's instrument goes to the output opened again.
-    mMetronomeRearm = 1;
-}
-
-void BG_ZuveDiradGame::DiscardCommandKeys()
-{
-    static constexpr u32 kCommandKeys[] = {'F', 'G', 'R', 'L', 'P', 'S', 'H', 'V', '1', '2', '3', '4', '5', '6',
-                                           BG_VK::Return, BG_VK::Tab, BG_VK::Up, BG_VK::Down, BG_VK::Escape,
-                                           BG_VK::Space, BG_VK::Home, BG_VK::End, BG_VK::Left, BG_VK::Right,
-                                           BG_VK::Back, 'M', 0xBD, 0xBB, 0x6D, 0x6B};
-    for (u32 key : kCommandKeys) {
-        // A key still held acts only when pressed again.
-        if (AsyncKeys().ReadKey(key)) {
-            mKeyLatch[key] = 1;
-        }
-    }
+    mLesson.RearmMetronome();
 }
 
 void BG_ZuveDiradGame::Deactivate()
@@ -362,9 +180,9 @@ void BG_ZuveDiradGame::Deactivate()
 
 void BG_ZuveDiradGame::SaveSettings()
 {
-    if (gRegistry != nullptr) {
-        gRegistry->WriteString("Current Book", mLoadedBook.c_str());
-        gRegistry->WriteString("Current Song", mLoadedTitle.c_str());
+    if (BG_Registry* settings = mHost.Settings()) {
+        settings->WriteString("Current Book", mLesson.Book().c_str());
+        settings->WriteString("Current Song", mLesson.Title().c_str());
     }
     SavePracticeSettings();
     BG_StaffObjectGame::SaveSettings();
@@ -372,12 +190,12 @@ void BG_ZuveDiradGame::SaveSettings()
 
 void BG_ZuveDiradGame::NoteOn(u32 note, u32 velocity)
 {
-    mKeyboard.SetKeyDown(note, velocity);
+    QueuePianoKeyDown(note, velocity);
 }
 
 void BG_ZuveDiradGame::NoteOff(u32 note)
 {
-    mKeyboard.SetKeyUp(note);
+    QueuePianoKeyUp(note);
 }
 
 void BG_ZuveDiradGame::InitHelp()
@@ -434,12 +252,12 @@ void BG_ZuveDiradGame::InitHelp()
 void BG_ZuveDiradGame::ResetLevelDefinition()
 {
     mStepMode = 0;
-    mSecondPage = 0;
+    mView.mSecondPage = 0;
     mCurrentPage = &mStaffPage;
     mStaffPage.SetLineRatio(0.2f);
     mStaffPage.SetVertical(0);
     mStaffPage.SetMode(0);
-    mColouredStaff = 0;
+    mView.mColouredStaff = 0;
 }
 
 void BG_ZuveDiradGame::ApplyLevelDefinition(u32 level)
@@ -450,24 +268,76 @@ void BG_ZuveDiradGame::ApplyLevelDefinition(u32 level)
     case 1:
     case 2:
     case 3:
-        mCurrentNotePicture = &mFlowerNotePicture;
-        mFlowerNotePicture.mShowNames = level == 0 || level == 2 ? 1 : 0;
+        mCurrentNotePicture = &mView.mFlowerNotePicture;
+        mView.mFlowerNotePicture.mShowNames = level == 0 || level == 2 ? 1 : 0;
         mStaffPage.SetLineRatio(1.0f);
         mStaffPage.SetVertical(level <= 1 ? 1 : 0);
-        mColouredStaff = 1;
+        mView.mColouredStaff = 1;
         break;
     case 4:
-        mCurrentNotePicture = &mTrueNotePicture;
+        mCurrentNotePicture = &mView.mTrueNotePicture;
         break;
     case 5:
-        mCurrentNotePicture = &mTrueNotePicture;
+        mCurrentNotePicture = &mView.mTrueNotePicture;
         mStepMode = 1;
-        mSecondPage = 1;
-        mStaffPage2.SetLineRatio(0.2f);
-        mStaffPage2.SetVertical(0);
-        mStaffPage2.SetMode(0);
+        mView.mSecondPage = 1;
+        mView.mStaffPage2.SetLineRatio(0.2f);
+        mView.mStaffPage2.SetVertical(0);
+        mView.mStaffPage2.SetMode(0);
         break;
     default:
         throw BG_Error("No Level definition");
     }
 }
+
+void BG_ZuveDiradGame::InitObjects()
+{
+    mKeyboard.ResetKeys();
+    mMusicBox.Reset();
+    gIgnoreOctaveMarks = mStaffPage.IsVertical() != 0 ? 1 : 0;
+    mView.SetUpPages();
+    BG_OctaveObject::SetOctaveLines(mStaffPage.mBassStaff.mFirstLine, mStaffPage.mBassStaff.LastLine(),
+                                    mStaffPage.mTrebleStaff.mFirstLine, mStaffPage.mTrebleStaff.LastLine());
+}
+
+void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
+{
+    width = std::max<u32>(width, 1);
+    height = std::max<u32>(height, 1);
+    const float r = static_cast<float>(height) / static_cast<float>(width);
+    mBrowser.Fit(r);
+    mView.Layout(width, height);
+    // The keyboard model covers the lines of the page, within the piano's.
+    const BG_StaffPage& page = mStaffPage;
+    const float pageHeight = mView.mSecondPage != 0 ? 2.0f * mPageHeight : mPageHeight;
+    mKeyboard.SetSize(mPageWidth, 0.5f * r - 0.5f * pageHeight);
+    mKeyboard.SetPosition(page.mX, page.mY);
+    const u32 firstLine = std::min<u32>(page.FirstLine(), 74);
+    const u32 lineCount = std::clamp<u32>(page.TotalLineCount(), 1, 75 - firstLine);
+    mKeyboard.SetLines(lineCount, firstLine);
+    SetScoreStateIntervals();
+}
+
+void BG_ZuveDiradGame::SetScoreStateIntervals()
+{
+    mLesson.SetStateLengths(mView.StateLengths());
+}
+
+float BG_ZuveDiradGame::ApproachPosition(const BG_StaffObject& object) { return mView.ApproachPosition(object); }
+
+float BG_ZuveDiradGame::PagePosition(const BG_StaffObject& object) { return mView.PagePosition(object); }
+
+void BG_ZuveDiradGame::SetCurrentStaff() { mView.SetCurrentStaff(); }
+
+u32 BG_ZuveDiradGame::CurrentMainStaff() { return mView.CurrentMainStaff(); }
+
+void BG_ZuveDiradGame::Draw()
+{
+    if (mBrowser.mLibraryOpen == 1) {
+        mView.DrawBrowser(mLibraryImage);
+    } else {
+        mView.Draw();
+    }
+}
+
+void BG_ZuveDiradGame::DrawFrame() { mView.DrawFrame(); }

@@ -1,55 +1,35 @@
 // The piano game: a song on a treble and a bass staff that waits at each of
 // the learner's notes until the right key goes down, judges right, wrong and
 // late keys, plays the other hand or the whole song, and opens songs from
-// the library. Setup and song handling are in ZuveDiradGame.cpp, the judging
-// and the command keys in ZuveDiradPlay.cpp, the layout and song geometry in
-// ZuveDiradLayout.cpp, the drawing in ZuveDiradDraw.cpp, the library of text
-// songs and their conversion in ZuveDiradTextSong.cpp.
+// the library. It is the shell of the frame hooks over the parts it owns:
+// the lesson (game/Lesson.h: the judging, hands, moving through the song,
+// practice speed, metronome and results), the library browser
+// (game/LibraryBrowser.h) and the view that lays out and draws the lesson
+// (game/LessonView.h). Setup, the levels and song handling are in
+// ZuveDiradGame.cpp, the main stage, the command keys and the hooks that hand
+// on to the parts in ZuveDiradPlay.cpp, the practice tools' keys and stored
+// choices in ZuveDiradPractice.cpp, the library of text songs and their
+// conversion in ZuveDiradTextSong.cpp.
 #pragma once
 
 #include <string>
 
 #include "base/Error.h"
-#include "game/PracticeMetronome.h"
-#include "game/PracticeSpeed.h"
+#include "game/Lesson.h"
+#include "game/LessonListener.h"
+#include "game/LessonView.h"
+#include "game/LibraryBrowser.h"
 #include "game/StaffObjectGame.h"
-#include "midi/Metronome.h"
 #include "midi/MusicBox.h"
-#include "play/ResultColumn.h"
-#include "play/ResultsLog.h"
 #include "play/SongLibraryImage.h"
-#include "play/Statistics.h"
-#include "render/Bitmap.h"
-#include "render/BitmapArray.h"
-#include "render/ClefShadows.h"
-#include "render/ColorObject.h"
-#include "render/FlowerNotePicture.h"
-#include "render/IconTextureCartoon.h"
-#include "render/OctavePicture.h"
-#include "render/Pause.h"
-#include "render/StringImage.h"
-#include "render/Texture.h"
-#include "render/TriolPicture.h"
-#include "render/TrueNotePicture.h"
 #include "songfile/BinStaffObjectFile.h"
 #include "songfile/TextStaffObjectFile.h"
-#include "time/TimeWatch.h"
 
-class BG_ZuveDiradGame : public BG_StaffObjectGame {
+class BG_ZuveDiradGame : public BG_StaffObjectGame, public BG_LessonListener, public BG_LibraryBrowser::Owner {
 public:
     static constexpr u32 kLevelCount = 6;
-    static constexpr u32 kAutoVelocity = 79;
 
-    // JudgeKeys' result bits.
-    static constexpr u32 kNotePlayed = 1;
-    static constexpr u32 kNoteWaiting = 2;
-    static constexpr u32 kKeyLate = 4;
-    static constexpr u32 kAutoNoteBegan = 8;
-    static constexpr u32 kAutoNoteEnded = 16;
-    static constexpr u32 kDoneNoteDue = 32;
-    static constexpr u32 kAutoNoteSounding = 64;
-
-    explicit BG_ZuveDiradGame(BG_GLWindow* window);
+    explicit BG_ZuveDiradGame(BG_GameHost& host);
     // Only releases; what is kept for the next start is saved by SaveSettings.
     ~BG_ZuveDiradGame() override;
 
@@ -74,8 +54,6 @@ public:
     u32 MainStage(u32 elapsedMs) override;
     void PreUpdate(u32 elapsedMs) override;
     void StartStage7Hook() override;
-    // Commands pressed under the help are forgotten, not acted on later.
-    void EndStage7() override { DiscardCommandKeys(); }
 
     // Of the staff object game.
     float ApproachPosition(const BG_StaffObject& object) override;
@@ -85,24 +63,30 @@ public:
     BG_StaffNote* DueNoteOfPitch(u32 pitch) override;
     void DrawFrame() override;
 
-    // Added, in slot order.
+    // Added, in slot order. The judging hooks hand on to the lesson; the
+    // marks of the judging are the lesson's listener.
     virtual void SetScoreStateIntervals();
     virtual u32 JudgeKeys();
     virtual void OpenLibrary();
     virtual void OpenTextLibrary();
-    virtual u32 LoadSongFromLibrary();
-    virtual u32 ConvertTextSong();
+    u32 LoadSongFromLibrary() override;
+    u32 ConvertTextSong() override;
     virtual void ReadBinarySong(const std::string& path);
     virtual void ReadTextSong(const std::string& path);
     virtual void WriteBinarySong(const std::string& path);
     virtual void OnWrongKeys();
     virtual void MarkWrongKey(u32 key, BG_StaffNote* expected);
-    virtual void OnNoteHeldToEnd(BG_StaffNote& /*note*/) {}
-    virtual void OnEarlyRelease(BG_StaffNote& note);
-    virtual void OnHoldPointPassed(BG_StaffNote& /*note*/) {}
+    void OnNoteHeldToEnd(BG_StaffNote& /*note*/) override {}
+    void OnEarlyRelease(BG_StaffNote& note) override;
+    void OnHoldPointPassed(BG_StaffNote& /*note*/) override {}
     virtual void OnNoteWaiting() {}
-    virtual void OnNoteDone(BG_StaffNote& note);
+    void OnNoteDone(BG_StaffNote& note) override;
     virtual void OnSongFinished();
+
+    // Of the lesson's listener.
+    void OnPlayReset() override;
+    void OnResultKept() override;
+    void OnResultNotKept(const std::string& why) override;
 
     // 0 nothing due, 1 the score runs, 2 it stands (waiting or jumped).
     u32 ControlScore();
@@ -117,9 +101,10 @@ public:
     void SetCurrentStaff();
     u32 CurrentMainStaff();
 
-    // Opens a song file as Enter in the browser does: a file that cannot be
-    // read or laid out shows "ERROR READ MUSIC FILE" and leaves an empty
-    // staff. Answers 1 when the song was loaded.
+    // Opens a song file of any kind the song loader reads (a text song too,
+    // without converting it) as Enter in the browser does: a file that
+    // cannot be read or laid out shows "ERROR READ MUSIC FILE" and leaves an
+    // empty staff. Answers 1 when the song was loaded.
     u32 OpenSong(const std::string& path);
 
     // What a driver or a test reads of the game's state.
@@ -127,77 +112,42 @@ public:
     u32 ScoreStopped() const { return mStaffObjectArray.mStop; }
     u32 ScoreFinished() const { return mStaffObjectArray.mFinished; }
     u32 HandMode() const { return mStaffObjectArray.mHandMode; }
-    const std::string& RightText() const { return mRightLabel; }
-    const std::string& TotalText() const { return mTotalLabel; }
-    u32 Successes() const { return static_cast<u32>(mStatistics.mSuccesses); }
-    u32 Failures() const { return static_cast<u32>(mStatistics.mFailures); }
-    double WatchSeconds() const { return mWaitWatch.mTime / 1000.0; }
-    u32 LibraryShown() const { return mLibraryOpen; }
+    const std::string& RightText() const { return mView.mRightLabel; }
+    const std::string& TotalText() const { return mView.mTotalLabel; }
+    u32 Successes() const { return mLesson.Successes(); }
+    u32 Failures() const { return mLesson.Failures(); }
+    double WatchSeconds() const { return mLesson.WatchSeconds(); }
+    u32 LibraryShown() const { return mBrowser.mLibraryOpen; }
     // The book and title of the last song that was loaded successfully
     // (empty for the built-in song's book).
-    const std::string& LoadedBook() const { return mLoadedBook; }
-    const std::string& LoadedTitle() const { return mLoadedTitle; }
+    const std::string& LoadedBook() const { return mLesson.Book(); }
+    const std::string& LoadedTitle() const { return mLesson.Title(); }
     const std::string& SongTitle() const { return mStaffObjectArray.mTitle; }
     u32 PlayStart() const { return mStaffObjectArray.StartTime(); }
     u32 PlayEnd() const { return mStaffObjectArray.EndTime(); }
     // The due notes, earliest first (the list of state 3).
     const BG_StaffObjectList& DueList() const { return mStaffObjectArray.mStateLists[kStateDue]; }
-    u32 SpeedPercent() const { return mSpeed; }
-    u32 MetronomeOn() const { return mPracticeMetronome.On(); }
-    u32 CountingIn() const { return mPracticeMetronome.CountingIn(); }
+    u32 SpeedPercent() const { return mLesson.Speed(); }
+    u32 MetronomeOn() const { return mLesson.MetronomeOn(); }
+    u32 CountingIn() const { return mLesson.CountingIn(); }
 
-    BG_StaffPage mStaffPage2;
-    u32 mSecondPage = 0;
     BG_MusicBox mMusicBox;
-    BG_Pause mPausePicture;
     BG_BinStaffObjectFile mBinFile;
     BG_TextStaffObjectFile mTextFile;
-    BG_StringImage mTitleLabel;
-    BG_StringImage mAuthorLabel;
-    u32 mBinaryLibrary = 1;
     BG_SongLibraryImage mLibraryImage{"Songs"};
-    u32 mLibraryOpen = 0;
-    BG_Metronome mMetronome;
-    BG_TrueNotePicture mTrueNotePicture;
-    BG_FlowerNotePicture mFlowerNotePicture;
-    BG_TriolPicture mTriolPicture;
-    BG_OctavePicture mOctavePicture;
-    BG_ClefShadows mClefShadows;
-    BG_Bitmap mBlust;
-    BG_IconTexture mBlustIcon;
-    BG_IconTexture mLimitIcon;
-    BG_TimedBitmapArray mExplosionFrames;
-    BG_TimedBitmapArray mAuraFrames;
-    BG_TimedBitmapArray mUpsFrames;
-    BG_TimedBitmapArray mSpiderFrames;
-    BG_TimedBitmapArray mButterflyFrames;
-    BG_IconTextureCartoon mExplosion;
-    BG_IconTextureCartoon mAura;
-    BG_IconTextureCartoon mUps;
-    BG_IconTextureCartoon mSpider;
-    BG_IconTextureCartoon mButterfly;
-    BG_ResultColumn mResultColumn;
-    // Failures of kind 0 are wrong keys.
-    BG_StatisticsArray mStatistics{2, 1};
     std::string mDefaultSongPath = "Data/French Song Demo.kvs";
-    BG_StringImage mRightLabel;
-    BG_StringImage mTotalLabel;
-    BG_StringImage mOfLabel;
-    BG_TimeWatch mWaitWatch;
-    u32 mColouredStaff = 0;
-    u32 mAutoVelocity = kAutoVelocity;
-    BG_ColorObject mBarLine;
-    float mHeaderFraction = 0.0f;
-    // The clef and octave state of each staff at the pointer, found anew at
-    // the start of every frame.
-    u32 mLeftSwitched = 0;
-    u32 mLeftInOctave = 0;
-    u32 mRightSwitched = 0;
-    u32 mRightInOctave = 0;
-
-    // "Speed 70%" beside the watch while the speed is not 100 %.
-    BG_StringImage mSpeedLabel;
-    BG_ResultsLog mResultsLog;
+    // What the screen shows: the second page (mStaffPage2, mSecondPage), the
+    // pictures, cartoons, labels, the result column (mResultColumn) and the
+    // waiting watch (mWaitWatch), the staff colouring (mColouredStaff).
+    BG_LessonView mView{*this, mLesson};
+    // The judging and the practice over the score, the keyboard, the music
+    // box and the view's watch; it holds the statistics (mStatistics), the
+    // velocity of the game's own notes (mAutoVelocity) and the metronome
+    // (mMetronome).
+    BG_Lesson mLesson{mStaffObjectArray, mKeyboard, mMusicBox, mView.mWaitWatch, *this, mStepMode, mLevel};
+    // The library's browser over mLibraryImage; it holds whether it is shown
+    // (mLibraryOpen) and on which songs (mBinaryLibrary).
+    BG_LibraryBrowser mBrowser{mLibraryImage, *this};
 
 private:
     // Clear, read, Rebuild and ArrangeObjects, and the checks that the song
@@ -208,78 +158,18 @@ private:
     void DeploySong();
     // A song that failed: the box with its error, then an empty score.
     void RefuseSong(const char* caption, const BG_Error& error);
-    void ShowSongLabels();
     // What Enter on a song does once it is loaded: the level applied again
     // for the song, play reset, the score started, the total shown.
-    void StartLoadedSong();
-    void ShowTotal();
-    // Forgets the presses of the command keys made while they could not act.
-    void DiscardCommandKeys();
-    void ShowRight();
-    // The browser's keys while it is shown.
-    void ProcessLibraryKeys();
-    // The key takes the due note at that position: a held key serves every
-    // due note of its pitch in the frame.
-    u32 TakeKey(u32 pitch, float position);
-    void SetNotePictureSpeed();
-    void SetUpPageRanges(BG_StaffPage& page, float grey);
-    void PlaceCounters(float top);
-    // Drawing, in the order of a frame.
-    void FindStaffStates();
-    bool OutsidePlayedRange() const;
-    void DrawOnePage();
-    void DrawEndMark();
-    void DrawTwoPages();
-    void DrawPageBars();
-    // The heights of a bar at a place of the current page; 0 when off it.
-    u32 BarSpan(float position, float& x, float& bottom, float& top);
-    void DrawBar(float x, float bottom, float top);
-    void DrawLimits();
-    void DrawLimit(BG_LimitObject& limit, u32 isStart);
-    void DrawLedgerLines();
-    void DrawDueMarks();
-    void DrawObjects();
-    void DrawObject(BG_StaffObject& object);
-    void DrawNote(BG_MusicNote& note, float position);
-    // The first due note neither done nor held, else the last due note.
-    BG_StaffNote* ExpectedNote();
-    void DrawWrongKeyMarks();
-    void DrawLateKeyMarks();
-    void DrawLabels();
+    void StartLoadedSong() override;
 
-    // The practice tools (ZuveDiradPractice.cpp): the speed kept per song,
-    // the metronome with its count-in, the record of songs played through.
+    // The practice tools (ZuveDiradPractice.cpp): the speed kept per song
+    // and the metronome, stored; their keys.
     void LoadPracticeSettings();
     void SavePracticeSettings();
     // After a song is loaded: its kept speed applied to the song's tempo.
     void ApplySongSpeed();
     void ChangeSpeed(int direction);
-    void ShowSpeed();
-    // Left of the help hint beside the watch, in the hint's size.
-    void PlaceSpeedLabel();
     void ProcessPracticeKeys();
-    // At the start of a frame of the main stage: answers 1 while a count-in
-    // holds the score; what is left of the frame after it is in elapsedMs.
-    u32 PracticeFrame(u32& elapsedMs);
-    void RecordResult();
-    // The browser's "best ..." after each song's caption, from mResults.
-    void ShowBestResults();
 
-    BG_PracticeSpeed mSpeeds;
-    u32 mSpeed = BG_PracticeSpeed::kNormal;
-    u32 mSongCompression = 1;  // the song's own tempo
-    u32 mSpeedsChanged = 0;
-    u32 mMetronomeChanged = 0;
-    BG_PracticeMetronome mPracticeMetronome{mMetronome};
-    // Set by every jump of the score: the next frame takes the place the
-    // play begins at, and sets the metronome there.
-    u32 mPlayReset = 1;
-    u32 mMetronomeRearm = 0;
-    u32 mCountInRequested = 0;
-    u32 mPlayBegin = 0;
     u32 mResultsErrorShown = 0;
-    std::vector<BG_PracticeResult> mResults;
-
-    std::string mLoadedBook;
-    std::string mLoadedTitle;
 };

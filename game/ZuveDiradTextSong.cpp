@@ -18,11 +18,7 @@ constexpr const char* kWriteMIDIErrorCaption = "ERROR WRITE MIDI FILE";
 void BG_ZuveDiradGame::OpenTextLibrary()
 {
     mMusicBox.Reset();
-    mBinaryLibrary = 0;
-    if (mLibraryImage.mExtension != "msc") {
-        mLibraryImage.LoadBooks("msc", 1);
-    }
-    mLibraryOpen = 1;
+    mBrowser.OpenTextLibrary();
 }
 
 void BG_ZuveDiradGame::ReadTextSong(const std::string& path)
@@ -66,8 +62,7 @@ u32 BG_ZuveDiradGame::ConvertTextSong()
         StartLoadedSong();
         return 0;
     }
-    ShowSongLabels();
-    mLoadedBook = book.mName;
-    mLoadedTitle = mStaffObjectArray.mTitle;
+    mView.ShowSongLabels();
+    mLesson.SetSong(book.mName, mStaffObjectArray.mTitle);
     return 1;
 }

@@ -4,65 +4,17 @@
 // with ties across bar lines and triplet brackets, gathers chords, fills
 // each hand's silences with rests, and takes tempo, time and key signature
 // (estimated from the notes when the file has none), title and author. What
-// the score cannot hold is reported, not garbled.
+// the score cannot hold is reported, not garbled. The work is done by the
+// stages in midi/import/, one after the other over one note list.
 #pragma once
 
-#include <map>
-#include <optional>
-#include <ostream>
 #include <string>
-#include <vector>
 
 #include "midi/MIDISequence.h"
+#include "midi/import/MIDIImportOptions.h"
+#include "midi/import/MIDIImportReport.h"
 
 class BG_StaffObjectArray;
-
-struct BG_MIDIImportOptions {
-    enum class Hands { Auto, Tracks, Channels, Split };
-    Hands mHands = Hands::Auto;
-    u32 mSplitPitch = 60;
-    std::vector<u32> mTracks;  // track numbers from 1; empty: chosen by the import
-    std::optional<std::string> mTitle;
-    std::optional<std::string> mAuthor;
-    std::string mFileTitle;  // the title when the file names none
-
-    // Parses "auto", "tracks", "channels" or "split=PITCH" (a number or a
-    // name such as C4 or F#3); throws BG_Error otherwise.
-    void SetHands(const std::string& text);
-    // Parses "1,3-4"; throws BG_Error otherwise.
-    void SetTracks(const std::string& text);
-};
-
-// What the import made of a file, for `clavorune-song info`.
-struct BG_MIDIImportReport {
-    struct Part {
-        u32 mTrack = 0;  // from 1
-        u32 mChannel = 0;  // from 1
-        std::string mName;
-        u32 mNotes = 0;
-        std::string mUse;  // "right hand", "left hand", "split at C4", "left out: ..."
-    };
-
-    u32 mFormat = 0;
-    u32 mDivision = 0;
-    u32 mTrackCount = 0;
-    std::vector<Part> mParts;
-    u32 mMicrosecondsPerQuarter = 500000;
-    u32 mTimeCompression = 0;
-    std::string mTimeSignature;
-    std::string mKey;
-    std::map<std::string, u32> mGrid;  // grid name: beats quantised to it
-    u32 mNotesKept = 0;
-    std::map<std::string, u32> mNotesDropped;  // reason: count
-    u32 mMeasures = 0;
-    u32 mStrayNoteOffs = 0;  // note-offs with no note sounding
-    u32 mUnendedNotes = 0;   // notes ended with their track
-    std::string mTitle;
-    std::string mAuthor;
-    std::vector<std::string> mNotices;  // what the score cannot hold
-
-    void Print(std::ostream& out) const;
-};
 
 class BG_MIDIImport {
 public:

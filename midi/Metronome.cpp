@@ -13,17 +13,13 @@ BG_Metronome::BG_Metronome(u32 beatInterval) : mBeatInterval(beatInterval)
 
 void BG_Metronome::SelectInstrument()
 {
-    BG_MIDILock lock;
-    BG_MIDI::SetChannel(kChannel);
-    BG_MIDI::SetProgram(kProgram);
+    BG_MIDI::Output().SetProgram(kChannel, kProgram);
 }
 
 BG_Metronome::~BG_Metronome()
 {
     try {
-        BG_MIDILock lock;
-        BG_MIDI::SetChannel(kChannel);
-        BG_MIDI::StopPlayNote(StruckNote(), 64);
+        BG_MIDI::Output().StopPlayNote(kChannel, StruckNote(), 64);
     } catch (const BG_Error&) {
         // A note out of range was never struck; nothing to release.
     }
@@ -51,9 +47,8 @@ u32 BG_Metronome::Update()
 void BG_Metronome::Strike(u32 accent)
 {
     const u32 note = accent != 0 ? mAccentNote : mNote;
-    BG_MIDILock lock;
-    BG_MIDI::SetChannel(kChannel);
-    BG_MIDI::StopPlayNote(StruckNote(), 64);
-    BG_MIDI::PlayNote(note, accent != 0 ? mAccentVelocity : mVelocity);
+    BG_MIDIOutput& output = BG_MIDI::Output();
+    output.StopPlayNote(kChannel, StruckNote(), 64);
+    output.PlayNote(kChannel, note, accent != 0 ? mAccentVelocity : mVelocity);
     mStruckNote = note;
 }

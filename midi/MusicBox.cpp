@@ -41,8 +41,7 @@ void BG_MusicBox::StopSoundNote(u32 note)
 
 void BG_MusicBox::Flush()
 {
-    BG_MIDILock lock;
-    BG_MIDI::SetChannel(mChannel);
+    BG_MIDIOutput& output = BG_MIDI::Output();
     for (u32 k = 0; k < 128; ++k) {
         NoteEntry& entry = mNotes[k];
         if (entry.mChanged == 0) {
@@ -51,30 +50,29 @@ void BG_MusicBox::Flush()
         entry.mChanged = 0;
         if (entry.mRestrike) {
             entry.mRestrike = 0;
-            BG_MIDI::StopPlayNote(k, 64);
+            output.StopPlayNote(mChannel, k, 64);
             if (entry.mVelocity != 0) {
-                BG_MIDI::PlayNote(k, entry.mVelocity);
+                output.PlayNote(mChannel, k, entry.mVelocity);
             }
         } else if (entry.mVelocity != 0) {
-            BG_MIDI::PlayNote(k, entry.mVelocity);
+            output.PlayNote(mChannel, k, entry.mVelocity);
         } else {
-            BG_MIDI::StopPlayNote(k, 64);
+            output.StopPlayNote(mChannel, k, 64);
         }
     }
 }
 
 void BG_MusicBox::Reset()
 {
-    BG_MIDILock lock;
-    BG_MIDI::SetChannel(mChannel);
-    BG_MIDI::SetProgram(mProgram);
+    BG_MIDIOutput& output = BG_MIDI::Output();
+    output.SetProgram(mChannel, mProgram);
     for (u32 k = 0; k < 128; ++k) {
         NoteEntry& entry = mNotes[k];
         // A note waiting for its restrike is still sounding: stop it too,
         // or it would hang until the next song.
         const bool sounding = (entry.mChanged == 0 && entry.mVelocity != 0) || entry.mRestrike != 0;
         if (sounding) {
-            BG_MIDI::StopPlayNote(k, 64);
+            output.StopPlayNote(mChannel, k, 64);
         }
         entry.mRestrike = 0;
         entry.mChanged = 0;

@@ -4,44 +4,8 @@
 
 #include "platform/KeyCodes.h"
 
-void BG_KeyPressLatch::Press(u32 virtualKey)
+bool BG_SdlAsyncKeyState::KeyHeld(u32 virtualKey)
 {
-    if (virtualKey < mPressed.size()) {
-        mPressed[virtualKey].store(true);
-    }
-}
-
-bool BG_KeyPressLatch::Take(u32 virtualKey)
-{
-    return virtualKey < mPressed.size() && mPressed[virtualKey].exchange(false);
-}
-
-namespace {
-
-// Runs as each event enters SDL's queue, before the loop takes it.
-int WatchKeyPresses(void* self, SDL_Event* event)
-{
-    if (event->type == SDL_KEYDOWN && event->key.repeat == 0) {
-        static_cast<BG_SdlAsyncKeyState*>(self)->RecordPress(BG_VirtualKeyFromSdl(event->key.keysym.sym));
-    }
-    return 1;
-}
-
-}  // namespace
-
-BG_SdlAsyncKeyState::BG_SdlAsyncKeyState()
-{
-    SDL_AddEventWatch(&WatchKeyPresses, this);
-}
-
-BG_SdlAsyncKeyState::~BG_SdlAsyncKeyState()
-{
-    SDL_DelEventWatch(&WatchKeyPresses, this);
-}
-
-bool BG_SdlAsyncKeyState::ReadKey(u32 virtualKey)
-{
-    bool pressed = mLatch.Take(virtualKey);
     int count = 0;
     const Uint8* held = SDL_GetKeyboardState(&count);
     for (i32 key : BG_SdlKeysOfVirtualKey(virtualKey)) {
@@ -50,7 +14,7 @@ bool BG_SdlAsyncKeyState::ReadKey(u32 virtualKey)
             return true;
         }
     }
-    return pressed;
+    return false;
 }
 
 BG_AsyncKeyState& BG_SystemAsyncKeyState()

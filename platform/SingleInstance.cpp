@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -33,10 +34,19 @@ bool PeerIsThisUser(int socket)
 
 }  // namespace
 
-BG_SingleInstance::BG_SingleInstance(std::string name)
-    : mName(std::move(name) + "/" + std::to_string(getuid()))
+std::string BG_SingleInstanceName()
 {
+    std::string name = "Tarnwickhold/Clavorune/2";
+    const char* instance = std::getenv(kInstanceVariable);
+    if (instance != nullptr && *instance != '\0') {
+        name += "/" + std::string(instance).substr(0, kMaxInstanceNameBytes);
+    }
+    return name;
 }
+
+BG_SingleInstance::BG_SingleInstance() : BG_SingleInstance(BG_SingleInstanceName()) {}
+
+BG_SingleInstance::BG_SingleInstance(std::string name) : mName(std::move(name) + "/" + std::to_string(getuid())) {}
 
 BG_SingleInstance::~BG_SingleInstance()
 {

@@ -5,10 +5,20 @@
 
 namespace {
 
+constexpr const char* kKeyUpRange = "BG_Keyboard::SetKeyUp:/n note is out of range";
+
 void CheckNote(u32 note, const char* text)
 {
     if (note > 127) {
         throw BG_Error(text);
+    }
+}
+
+void CheckKeyDown(u32 note, u32 velocity)
+{
+    CheckNote(note, "BG_Keyboard::SetKeyDown:/n note is out of range");
+    if (velocity > 127) {
+        throw BG_Error("BG_Keyboard::SetKeyDown:/n velocity is out of range");
     }
 }
 
@@ -23,85 +33,101 @@ BG_Keyboard::BG_Keyboard()
 
 void BG_Keyboard::SetKeyDown(u32 note, u32 velocity)
 {
-    CheckNote(note, "BG_Keyboard::SetKeyDown:/n note is out of range");
-    if (velocity > 127) {
-        throw BG_Error("BG_Keyboard::SetKeyDown:/n velocity is out of range");
-    }
-    BG_MIDILock lock;
+    EchoKeyDown(note, velocity);
+    RecordKeyDown(note, velocity);
+}
+
+void BG_Keyboard::SetKeyUp(u32 note)
+{
+    EchoKeyUp(note);
+    RecordKeyUp(note);
+}
+
+void BG_Keyboard::EchoKeyDown(u32 note, u32 velocity)
+{
+    CheckKeyDown(note, velocity);
+    std::lock_guard<std::mutex> guard(mEchoLock);
     // A key struck again while its wrong sound still rings: stop that first,
     // or the failure note would never be released.
     if (mFailureVelocity[note] != 0) {
         mFailureVelocity[note] = 0;
         if (mKeySound.load(std::memory_order_relaxed)) {
-            BG_MIDI::SetChannel(kFailureChannel);
-            BG_MIDI::StopPlayNote(note, 64);
+            BG_MIDI::Output().StopPlayNote(kFailureChannel, note, 64);
         }
     }
-    mLiveVelocity[note].store(velocity, std::memory_order_relaxed);
+    mEchoVelocity[note] = velocity;
     if (mKeySound.load(std::memory_order_relaxed)) {
-        BG_MIDI::SetChannel(kKeyChannel);
-        BG_MIDI::PlayNote(note, velocity);
+        BG_MIDI::Output().PlayNote(kKeyChannel, note, velocity);
     }
 }
 
-void BG_Keyboard::SetKeyUp(u32 note)
+void BG_Keyboard::EchoKeyUp(u32 note)
 {
-    CheckNote(note, "BG_Keyboard::SetKeyUp:/n note is out of range");
-    BG_MIDILock lock;
-    ReleaseKey(note);
+    CheckNote(note, kKeyUpRange);
+    std::lock_guard<std::mutex> guard(mEchoLock);
+    ReleaseEcho(note);
 }
 
-// Under the lock: the failure velocity and the channel it sounds on are
-// decided in one step with SetFailureKey on the other thread.
-void BG_Keyboard::ReleaseKey(u32 note)
+// The failure velocity and the channel the key sounds on are decided in one
+// step with SetFailureKey on the other thread.
+void BG_Keyboard::ReleaseEcho(u32 note)
 {
-    if (mLiveVelocity[note].load(std::memory_order_relaxed) == 0) {
+    if (mEchoVelocity[note] == 0) {
         return;
     }
     if (mFailureVelocity[note] != 0) {
-        BG_MIDI::SetChannel(kFailureChannel);
-        BG_MIDI::StopPlayNote(note, 64);
+        BG_MIDI::Output().StopPlayNote(kFailureChannel, note, 64);
         mFailureVelocity[note] = 0;
     } else {
-        BG_MIDI::SetChannel(kKeyChannel);
-        BG_MIDI::StopPlayNote(note, 64);
+        BG_MIDI::Output().StopPlayNote(kKeyChannel, note, 64);
     }
+    mEchoVelocity[note] = 0;
+}
+
+void BG_Keyboard::RecordKeyDown(u32 note, u32 velocity)
+{
+    CheckKeyDown(note, velocity);
+    mLiveVelocity[note].store(velocity, std::memory_order_relaxed);
+}
+
+void BG_Keyboard::RecordKeyUp(u32 note)
+{
+    CheckNote(note, kKeyUpRange);
     mLiveVelocity[note].store(0, std::memory_order_relaxed);
 }
 
 void BG_Keyboard::SetFailureKey(u32 note)
 {
     CheckNote(note, "BG_Keyboard::SetFailureKey:/nSet key down note is out of range");
-    BG_MIDILock lock;
-    const u32 velocity = mLiveVelocity[note].load(std::memory_order_relaxed);
+    std::lock_guard<std::mutex> guard(mEchoLock);
+    // What the echo holds: a key already let go on the input thread is not
+    // struck again, even while the frame still sees it held.
+    const u32 velocity = mEchoVelocity[note];
     if (velocity == 0) {
         return;
     }
     mFailureVelocity[note] = velocity;
     if (mKeySound.load(std::memory_order_relaxed)) {
-        BG_MIDI::SetChannel(kKeyChannel);
-        BG_MIDI::StopPlayNote(note, 64);
-        BG_MIDI::SetChannel(kFailureChannel);
-        BG_MIDI::PlayNote(note, velocity);
+        BG_MIDI::Output().StopPlayNote(kKeyChannel, note, 64);
+        BG_MIDI::Output().PlayNote(kFailureChannel, note, velocity);
     }
 }
 
 u32 BG_Keyboard::FailureVelocity(u32 note) const
 {
     CheckNote(note, "BG_Keyboard::FailureVelocity:/n note is out of range");
-    BG_MIDILock lock;
+    std::lock_guard<std::mutex> guard(mEchoLock);
     return mFailureVelocity[note];
 }
 
 void BG_Keyboard::ResetKeys()
 {
-    BG_MIDILock lock;
-    BG_MIDI::SetChannel(kKeyChannel);
-    BG_MIDI::SetProgram(kKeyProgram);
-    BG_MIDI::SetChannel(kFailureChannel);
-    BG_MIDI::SetProgram(kFailureProgram);
+    std::lock_guard<std::mutex> guard(mEchoLock);
+    BG_MIDI::Output().SetProgram(kKeyChannel, kKeyProgram);
+    BG_MIDI::Output().SetProgram(kFailureChannel, kFailureProgram);
     for (u32 note = 0; note < 128; ++note) {
-        ReleaseKey(note);
+        ReleaseEcho(note);
+        mLiveVelocity[note].store(0, std::memory_order_relaxed);
     }
 }
 

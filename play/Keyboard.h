@@ -2,14 +2,18 @@
 // of each key in the current frame, and the echo of the keys to the MIDI
 // output (keys as played on one channel, keys judged wrong on another).
 //
-// SetKeyDown and SetKeyUp run on the MIDI input thread, everything else on
-// the frame loop. The live velocities are atomic words; the failure
-// velocities and every send go under the MIDI port's lock. The game places
-// the keyboard under the staffs; it draws nothing itself.
+// Two halves: the echo (EchoKeyDown, EchoKeyUp, SetFailureKey) keeps what
+// sounds and may run on the MIDI input thread, so a key is heard without
+// waiting for a frame; the model (RecordKeyDown, RecordKeyUp and the
+// per-frame view) is the frame loop's. SetKeyDown and SetKeyUp are both
+// halves at once. The live velocities are atomic words; the echo's state and
+// its sends go under the echo's own lock, the sends carrying their channel. The game places the keyboard under
+// the staffs; it draws nothing itself.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <mutex>
 
 #include "base/Types.h"
 #include "render/Object.h"
@@ -30,6 +34,14 @@ public:
 
     void SetKeyDown(u32 note, u32 velocity);
     void SetKeyUp(u32 note);
+    // The echo alone: the key sounds (when mKeySound is 1) or stops.
+    void EchoKeyDown(u32 note, u32 velocity);
+    void EchoKeyUp(u32 note);
+    // The model alone: the key's live velocity.
+    void RecordKeyDown(u32 note, u32 velocity);
+    void RecordKeyUp(u32 note);
+    // A key judged wrong sounds again with the failure instrument while the
+    // echo still holds it.
     void SetFailureKey(u32 note);
     void ResetKeys();
     void ClearKeys();
@@ -64,9 +76,14 @@ public:
     static constexpr u32 kFailureProgram = 8;   // celesta
 
 private:
-    void ReleaseKey(u32 note);
+    // Under the lock.
+    void ReleaseEcho(u32 note);
 
     std::array<std::atomic<u32>, 128> mLiveVelocity;
-    std::array<u32, 128> mFailureVelocity{};  // under the MIDI port's lock
+    mutable std::mutex mEchoLock;
+    // What the echo has sounding, under mEchoLock: the velocity of
+    // each key it holds (0: up), and of its failure note.
+    std::array<u32, 128> mEchoVelocity{};
+    std::array<u32, 128> mFailureVelocity{};
     std::array<KeyRecord, 128> mKeys{};
 };

@@ -7,8 +7,7 @@
 #include <system_error>
 
 #include "base/Error.h"
-#include "midi/MIDIImport.h"
-#include "songfile/BinStaffObjectFile.h"
+#include "play/SongLoader.h"
 
 namespace {
 
@@ -42,22 +41,6 @@ bool ListFolder(const fs::path& folder, bool folders, std::vector<std::string>& 
     return true;
 }
 
-bool EndsWithExtension(const std::string& name, const std::string& extension)
-{
-    if (name.size() < extension.size() + 1) {
-        return false;
-    }
-    const std::size_t dot = name.size() - extension.size() - 1;
-    if (name[dot] != '.') {
-        return false;
-    }
-    return std::equal(extension.begin(), extension.end(), name.begin() + static_cast<std::ptrdiff_t>(dot) + 1,
-                      [](char a, char b) {
-                          const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-                          return lower(a) == lower(b);
-                      });
-}
-
 // Inserts in front of the first element whose key compares greater (byte
 // order), so that equal keys keep the order in which they came.
 template <typename T, typename Key>
@@ -85,22 +68,24 @@ bool BG_SongBook::AddSongs(const std::string& folder, const std::string& extensi
     if (!ListFolder(bookFolder, false, names)) {
         return false;
     }
-    // A MIDI file beside a song of the same file title is that song's export
-    // (a converted text song writes both), not a second song.
+    // The files of the formats this library lists. A copy our conversion
+    // writes beside a song (a converted text song leaves its MIDI export
+    // beside its binary song) is not a second song.
+    std::vector<std::pair<std::string, const BG_SongFormat*>> files;
     std::set<std::string> songTitles;
     for (const std::string& name : names) {
-        if (EndsWithExtension(name, extension)) {
-            songTitles.insert(name.substr(0, name.size() - extension.size() - 1));
-        }
-    }
-    BG_BinStaffObjectFile reader;
-    for (const std::string& name : names) {
-        // A book of binary songs also holds MIDI files, imported when opened.
-        const bool midi = isText == 0 && BG_MIDIImport::IsMIDIFileName(name);
-        if (!midi && !EndsWithExtension(name, extension)) {
+        const BG_SongFormat* format = BG_SongLoader::FormatOf(name);
+        if (format == nullptr || format->mLibrary != extension) {
             continue;
         }
-        if (midi && songTitles.count(BG_MIDIImport::FileTitleOf(name)) != 0) {
+        files.emplace_back(name, format);
+        if (!format->mWrittenBesideSongs) {
+            songTitles.insert(BG_SongLoader::FileTitleOf(name));
+        }
+    }
+    for (const auto& [name, format] : files) {
+        const std::string fileTitle = BG_SongLoader::FileTitleOf(name);
+        if (format->mWrittenBesideSongs && songTitles.count(fileTitle) != 0) {
             continue;
         }
         std::unique_ptr<BG_SongDescription> song(new (std::nothrow) BG_SongDescription);
@@ -109,13 +94,10 @@ bool BG_SongBook::AddSongs(const std::string& folder, const std::string& extensi
         }
         song->mFileName = name;
         song->mFolder = folder;
-        song->mFileTitle = midi ? BG_MIDIImport::FileTitleOf(name) : name.substr(0, name.size() - extension.size() - 1);
+        song->mFileTitle = fileTitle;
         if (isText == 0) {
             try {
-                if (midi)
-                    BG_MIDIImport::ReadDescription(bookFolder + "/" + name, song->mTitle, song->mAuthor);
-                else
-                    reader.ReadDescription(bookFolder + "/" + name, song->mTitle, song->mAuthor);
+                format->mReadDescription(bookFolder + "/" + name, song->mTitle, song->mAuthor);
             } catch (const BG_Error&) {
                 continue;
             }

@@ -1,7 +1,8 @@
 // The learner's catalogue of songs on disk: a folder of song books, each
 // book a sub-folder holding song files ("kvs" binary or "msc" text songs;
-// beside binary songs also Standard MIDI Files, ".mid" or ".midi"), with a
-// cursor of current book and current song.
+// beside binary songs also Standard MIDI Files, ".mid" or ".midi": the
+// formats of play/SongLoader.h), with a cursor of current book and current
+// song.
 //
 // Folders are listed in byte order of their names and kept sorted by a
 // stable insertion: books by name, songs by caption. A book or song that
@@ -32,11 +33,11 @@ public:
     BG_SongBook(const BG_SongBook&) = delete;
     BG_SongBook& operator=(const BG_SongBook&) = delete;
 
-    // Reads the songs of folder/mName whose names end in "." + extension (of
-    // any case), and with isText 0 also the MIDI files (".mid", ".midi", any
-    // case), described by the title and author their import gives; isText 1
-    // reads no headers. Answers false, leaving the book
-    // empty, when the folder cannot be listed.
+    // Reads the songs of folder/mName of the formats the library of that
+    // extension lists (BG_SongFormat::mLibrary: "kvs" binary songs and MIDI
+    // files, "msc" text songs), names matched in any case, each described
+    // by its format's title and author; isText 1 reads no headers. Answers
+    // false, leaving the book empty, when the folder cannot be listed.
     bool LoadSongs(const std::string& folder, const std::string& extension, u32 isText);
     // Adds the songs of folder/mName to those listed, each in its place
     // (after the equal captions already there). False when the folder

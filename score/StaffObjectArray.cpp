@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "base/Error.h"
 #include "score/ScoreText.h"
@@ -106,13 +107,23 @@ void BG_StaffObjectArray::SetTimeCompression(u32 msPerUnit)
     SetTime(newTime);
 }
 
+namespace {
+
+u32 CompressionFor(u32 bitDuration, u32 bpm)
+{
+    const u64 compression = 60000 / (static_cast<u64>(bitDuration) * bpm);
+    return static_cast<u32>(std::max<u64>(1, compression));
+}
+
+}  // namespace
+
 void BG_StaffObjectArray::SetBitsPerMinute(u32 bpm)
 {
     if (bpm == 0) {
         throw BG_Error("BG_StaffObjectArray::SetTaktBitNumber: Zero bits per minute");
     }
-    const u64 compression = 60000 / (static_cast<u64>(mBitDuration) * bpm);
-    SetTimeCompression(static_cast<u32>(std::max<u64>(1, compression)));
+    SetTimeCompression(CompressionFor(mBitDuration, bpm));
+    mAskedBitsPerMinute = bpm;
 }
 
 u32 BG_StaffObjectArray::BitsPerMinute() const
@@ -120,6 +131,14 @@ u32 BG_StaffObjectArray::BitsPerMinute() const
     const double beatMs = static_cast<double>(mBitDuration) * static_cast<double>(mTimeCompression);
     const double bpm = beatMs > 0.0 ? 60000.0 / beatMs : 60000.0;
     return std::max<u32>(1, static_cast<u32>(bpm));
+}
+
+u32 BG_StaffObjectArray::ShownBitsPerMinute() const
+{
+    if (mAskedBitsPerMinute != 0 && mBitDuration != 0 &&
+        CompressionFor(mBitDuration, mAskedBitsPerMinute) == mTimeCompression)
+        return mAskedBitsPerMinute;
+    return BitsPerMinute();
 }
 
 void BG_StaffObjectArray::SetKeyAlterations(u32 count, u32 flats)
@@ -504,33 +523,38 @@ u32 BG_StaffObjectArray::PrevTact()
     return 1;
 }
 
-void BG_StaffObjectArray::ClefsInForce(u32& leftSwitched, u32& rightSwitched)
+void BG_StaffObjectArray::ClefsInForce(BG_StaffClefState& left, BG_StaffClefState& right) const
 {
-    int left = -1;
-    int right = -1;
+    bool leftFound = false;
+    bool rightFound = false;
     const BG_StaffObjectList& due = mStateLists[kStateDue];
-    for (auto it = due.end(); it != due.begin() && (left < 0 || right < 0);) {
-        const BG_StaffObject* object = *--it;
-        if (!object->IsNote()) {
+    for (auto it = due.end(); it != due.begin() && !(leftFound && rightFound);) {
+        const BG_StaffObject& object = **--it;
+        if (!object.IsNote()) {
             continue;
         }
-        int& side = object->mLeft != 0 ? left : right;
-        if (side < 0) {
-            side = static_cast<int>(object->mKeySwitched);
+        bool& found = object.mLeft != 0 ? leftFound : rightFound;
+        if (!found) {
+            found = true;
+            (object.mLeft != 0 ? left : right) = {object.mKeySwitched, object.mInOctave};
         }
     }
     for (u32 hand : {1u, 0u}) {
-        int& side = hand != 0 ? left : right;
-        if (side < 0) {
-            const BG_TactObject* tact = FindDueTact(hand);
-            side = tact != nullptr ? static_cast<int>(tact->mKeySwitched) : 0;
+        if (hand != 0 ? leftFound : rightFound) {
+            continue;
         }
+        const BG_TactObject* tact = FindDueTact(hand);
+        (hand != 0 ? left : right) =
+            tact != nullptr ? BG_StaffClefState{tact->mKeySwitched, tact->mInOctave} : BG_StaffClefState{};
     }
-    leftSwitched = static_cast<u32>(left);
-    rightSwitched = static_cast<u32>(right);
 }
 
 BG_TactObject* BG_StaffObjectArray::FindDueTact(u32 left)
+{
+    return const_cast<BG_TactObject*>(std::as_const(*this).FindDueTact(left));
+}
+
+const BG_TactObject* BG_StaffObjectArray::FindDueTact(u32 left) const
 {
     for (BG_StaffObject* object : mStateLists[kStateDue]) {
         if (object->mType == kTactType && (object->mLeft != 0) == (left != 0)) {

@@ -18,6 +18,13 @@
 #include "time/TimeObject.h"
 #include "time/TimeStateArray.h"
 
+// The clef and octave mark in force on one staff: 1 when it shows the other
+// staff's clef, and 1 when an octave mark is open.
+struct BG_StaffClefState {
+    u32 mSwitched = 0;
+    u32 mInOctave = 0;
+};
+
 class BG_StaffObjectArray : public BG_StaffObjectList,
                             public BG_TimeRunObject,
                             public BG_TimeStateArray {
@@ -38,6 +45,10 @@ public:
     void SetTimeCompression(u32 msPerUnit);
     void SetBitsPerMinute(u32 bpm);
     u32 BitsPerMinute() const;
+    // The tempo as the song asked for it, while the ms per unit are still
+    // the ones it gave (TEMPO 90 stores 41 ms, which plays at 91); else the
+    // tempo the ms per unit play.
+    u32 ShownBitsPerMinute() const;
     void SetKeyAlterations(u32 count, u32 flats);
     u32 CurrentLocation() const;
 
@@ -69,9 +80,10 @@ public:
     u32 NextTact();
     u32 PrevTact();
     BG_TactObject* FindDueTact(u32 left);
-    // The clef in force on each staff now (1: switched from its own clef):
-    // that of the latest due note of the hand, else of the due measure.
-    void ClefsInForce(u32& leftSwitched, u32& rightSwitched);
+    const BG_TactObject* FindDueTact(u32 left) const;
+    // The clef and octave mark in force on each staff now: those of the
+    // latest due note of the hand, else of the due measure, else none.
+    void ClefsInForce(BG_StaffClefState& left, BG_StaffClefState& right) const;
 
     // The run part: a jump, the per-frame step, the start of play, and the
     // bringing of every object to mTime.
@@ -95,6 +107,7 @@ public:
 
     std::array<BG_StaffObjectList, kScoreStateNumber> mStateLists;
     u32 mTimeCompression = 1;
+    u32 mAskedBitsPerMinute = 0;  // the last SetBitsPerMinute, 0 for none
     u32 mBitDuration = 1;
     u32 mTaktBitNumber = 4;
     u32 mKeyAlterations = 0;

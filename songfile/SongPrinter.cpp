@@ -94,7 +94,7 @@ void BG_PrintSong(const BG_StaffObjectArray& score, std::ostream& out)
     out << "AUTHOR " << score.mAuthor << '\n';
     out << "BEATS_PER_MEASURE " << score.mTaktBitNumber << '\n';
     out << "BEAT " << score.mBitDuration << '\n';
-    out << "TEMPO " << score.BitsPerMinute() << '\n';
+    out << "TEMPO " << score.ShownBitsPerMinute() << '\n';
     out << "KEY " << score.mKeyAlterations;
     if (score.mKeyAlterations > 0) out << (score.mFlats ? " FLATS" : " SHARPS");
     out << '\n';

@@ -3,6 +3,7 @@
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
 #include "platform/MIDIBackend.h"
+#include "platform/MessageBox.h"
 
 void BG_TuningMIDIDevices::EnumerateDevices()
 {
@@ -15,7 +16,7 @@ namespace {
 // read; each one that cannot is shown in a box and left out. Answers the
 // position of the first device that is not a hardware port, or kNone.
 template <typename Backend>
-u32 ReadableNames(Backend& backend, void (*showError)(u32, const std::string&), const char* caption,
+u32 ReadableNames(Backend& backend, std::string (*errorText)(Backend&, u32), const char* caption,
                   std::vector<std::string>& names)
 {
     names.clear();
@@ -25,7 +26,7 @@ u32 ReadableNames(Backend& backend, void (*showError)(u32, const std::string&), 
         BG_MIDIDeviceCaps caps;
         const u32 code = backend.Capabilities(k, caps);
         if (code != BG_MIDIResult::NoError) {
-            showError(code, caption);
+            BG_MessageBox(caption, errorText(backend, code), BG_BoxIcon::Exclamation);
             continue;
         }
         if (firstSynth == BG_TuningMIDIDevices::kNone && caps.mTechnology != BG_MIDITechnology::MidiPort) {
@@ -43,8 +44,9 @@ void BG_TuningMIDIDevices::EnumerateDevices(BG_MIDIOutputBackend& output, BG_MID
     // The first synthesizer is recorded as the position its name gets,
     // which is what the combo box selects; the device number differs once a
     // device is left out.
-    mFirstSynthOutput = ReadableNames(output, ShowOutputError, "Failure to read output MIDI devices", mOutputNames);
-    ReadableNames(input, ShowInputError, "Failure to read input MIDI devices", mInputNames);
+    mFirstSynthOutput =
+        ReadableNames(output, BG_MIDIOutputErrorText, "Failure to read output MIDI devices", mOutputNames);
+    ReadableNames(input, BG_MIDIInputErrorText, "Failure to read input MIDI devices", mInputNames);
 }
 
 u32 BG_TuningMIDIDevices::SelectOutput(const std::string& name)

@@ -164,6 +164,9 @@ public:
     Game(const fs::path& program, const fs::path& workFolder, const Environment& environment, const fs::path& log)
         : mLog(log)
     {
+        // The games of this test program meet only each other, never a game
+        // being played or another test run.
+        const std::string instance = "end-to-end-" + std::to_string(getpid());
         mPid = fork();
         if (mPid == 0) {
             int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -171,6 +174,7 @@ public:
             if (chdir(workFolder.c_str()) != 0) {
                 _exit(126);
             }
+            setenv("CLAVORUNE_INSTANCE", instance.c_str(), 1);
             for (const auto& [name, value] : environment) {
                 value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
             }
@@ -555,15 +559,8 @@ TEST_F(EndToEnd, ASongOpenedFromTheLibraryIsOpenedAgainAtTheNextStart)
     Keys(window, "key f");
     ASSERT_TRUE(WaitUntil([&] { return !frameShown(); })) << "F opens the browser";
     Keys(window, "key Return");  // the book's songs
-    // The game reads key edges once a frame, so two taps inside one frame
-    // count as one: the song's Enter is repeated until the song is open
-    // (Enter without Ctrl does nothing on the staff page).
-    bool opened = false;
-    for (int tries = 0; tries < 10 && !opened; ++tries) {
-        Keys(window, "key Return");  // its first song
-        opened = WaitUntil(frameShown, 2s);
-    }
-    ASSERT_TRUE(opened) << "Enter on a song opens it and closes the browser";
+    Keys(window, "key Return");  // its first song
+    ASSERT_TRUE(WaitUntil(frameShown)) << "Enter on a song opens it and closes the browser";
     ASSERT_EQ(QuitWithCtrlX(*game, window), 0) << game->Log();
     EXPECT_NE(ReadFile(mUserFile).find("\"Current Book\"=\"My Book\""), std::string::npos) << ReadFile(mUserFile);
     EXPECT_NE(ReadFile(mUserFile).find("\"Current Song\"=\"Little Song\""), std::string::npos)

@@ -14,7 +14,7 @@
 #include "platform/Registry.h"
 #include "app/Shell.h"
 #include "game/ClearScreenGame.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "midi/MIDIDevices.h"
 #include "platform/MessageBox.h"
 #include "common/TempFolder.h"
@@ -25,7 +25,7 @@ enum class Fault { None, InLoadGameResources, InUpdate, UnknownInUpdate, AtClosi
 
 class BG_FaultyGame : public BG_ClearScreenGame {
 public:
-    BG_FaultyGame(BG_GLWindow* window, Fault fault) : BG_ClearScreenGame(window), mFault(fault) {}
+    BG_FaultyGame(BG_GameHost& host, Fault fault) : BG_ClearScreenGame(host), mFault(fault) {}
     // A refused write in the closing step is shown, and the game is still deleted.
     void SaveSettings() override
     {
@@ -78,19 +78,17 @@ protected:
     void TearDown() override
     {
         BG_SetMessageBoxSink(nullptr);
-        gRegistry = nullptr;
         if (!mWorkFolder.empty()) {
             std::filesystem::current_path(mWorkFolder);
         }
     }
 
-    u32 Run(Fault fault, std::function<BG_ScreenGame*(BG_GLWindow*)> makeGame = nullptr)
+    u32 Run(Fault fault, std::function<BG_ScreenGame*(BG_GameHost&)> makeGame = nullptr)
     {
         if (!makeGame) {
-            makeGame = [fault](BG_GLWindow* window) { return new BG_FaultyGame(window, fault); };
+            makeGame = [fault](BG_GameHost& host) { return new BG_FaultyGame(host, fault); };
         }
         BG_Registry registry("Clavorune", mFolder.Path(), mInstallation);
-        gRegistry = &registry;
         BG_GLWindow window;
         BG_EntryParts parts{window, registry, mQueue, nullptr, makeGame, ""};
         u32 exitCode = BG_RunEntry(parts);
@@ -119,10 +117,10 @@ TEST_F(Entry, QuitCodeIsTheExitCodeAndTheSettingsAreWrittenBack)
     EXPECT_NE(UserSettings().find("\"ABC\"=dword:00000001"), std::string::npos);
     // Activated once, so both devices were opened; the shut-down closed them
     // and took the game off the input before deleting it.
-    EXPECT_EQ(mMIDI.mOutput.mOpenCalls, 1);
-    EXPECT_EQ(mMIDI.mInput.mOpenCalls, 1);
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, -1);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
+    EXPECT_EQ(mMIDI.mOutput.OpenCalls(), 1);
+    EXPECT_EQ(mMIDI.mInput.OpenCalls(), 1);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), -1);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), -1);
     EXPECT_EQ(BG_CurrentMIDINoteReceiver(), nullptr);
     EXPECT_TRUE(gMIDIDevices.mOutputNames.empty()) << "the device table is cleared with the game";
 }
@@ -151,7 +149,7 @@ TEST_F(Entry, AnErrorIsShownOnceAndTheShutDownStillRuns)
 
 TEST_F(Entry, NoGameObjectStopsTheStart)
 {
-    EXPECT_EQ(Run(Fault::None, [](BG_GLWindow*) -> BG_ScreenGame* { return nullptr; }), 1u);
+    EXPECT_EQ(Run(Fault::None, [](BG_GameHost&) -> BG_ScreenGame* { return nullptr; }), 1u);
     EXPECT_EQ(mBoxes, std::vector<std::string>{"ERROR: No memory to allocate"});
 }
 
@@ -161,7 +159,7 @@ TEST_F(Entry, AFailedWriteOfTheClosingStepIsShownAsAnErrorAtClosing)
     EXPECT_EQ(Run(Fault::AtClosing), 1u);
     EXPECT_EQ(mBoxes, std::vector<std::string>{"ERROR AT CLOSING: Error to Write Registry Value \"X\""});
     // The game was deleted all the same: its devices are closed and it is off the input.
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), -1);
     EXPECT_EQ(BG_CurrentMIDINoteReceiver(), nullptr);
 }
 

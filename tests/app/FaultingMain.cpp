@@ -30,5 +30,5 @@ private:
 int main()
 {
     return BG_GameMain(
-        [](BG_GLWindow* window) -> BG_ScreenGame* { return new (std::nothrow) BG_DividingGame(window); }, "");
+        [](BG_GameHost& host) -> BG_ScreenGame* { return new (std::nothrow) BG_DividingGame(host); }, "");
 }

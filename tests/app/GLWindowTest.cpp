@@ -12,8 +12,10 @@
 #include "base/Error.h"
 #include "app/FakeDisplayModes.h"
 #include "app/GLWindow.h"
+#include "app/WindowGameHost.h"
 #include "game/ClearScreenGame.h"
 #include "platform/MessageBox.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ public:
         glClear(GL_COLOR_BUFFER_BIT);
         InitGL();
         BG_ClearScreenGame::Draw();
-        glReadPixels(static_cast<GLint>(mWindow->mWidth / 2), static_cast<GLint>(mWindow->mHeight / 2), 1, 1,
+        glReadPixels(static_cast<GLint>(mHost.DrawableWidth() / 2), static_cast<GLint>(mHost.DrawableHeight() / 2), 1, 1,
                      GL_RGBA, GL_UNSIGNED_BYTE, mCentre.data());
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, mCorner.data());
     }
@@ -62,7 +64,9 @@ TEST_F(GLWindowTest, WindowedFrameClearsToTheWhiteOfInitGL)
     EXPECT_GT(window.mWidth, 0u);
     EXPECT_GT(window.mHeight, 0u);
 
-    BG_ReadBackGame game(&window);
+    BG_Registry unread;
+    BG_WindowGameHost host(window, unread);
+    BG_ReadBackGame game(host);
     game.Initialize();
     EXPECT_EQ(game.Frame(), 1u);
     EXPECT_EQ(game.mCentre, (std::array<unsigned char, 4>{255, 255, 255, 255}));

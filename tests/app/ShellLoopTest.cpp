@@ -29,7 +29,8 @@ protected:
     BG_GLWindow mWindow;
     BG_FakeQueue mQueue;
     BG_Shell mShell{mWindow, mQueue};
-    BG_CountingGame mGame{&mWindow};
+    BG_FakeGameHost mHost;
+    BG_CountingGame mGame{mHost};
 };
 
 TEST_F(ShellLoop, OneMessagePerFrameAndTheQuitCodeIsTheExitCode)

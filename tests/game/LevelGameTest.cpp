@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
 #include "game/FakeGame.h"
 #include "game/LevelProcessGame.h"
 #include "platform/KeyCodes.h"
@@ -14,10 +13,7 @@ namespace {
 
 class RecordingLevels : public BG_LevelProcessGame {
 public:
-    explicit RecordingLevels(BG_GLWindow* window, u32 levels = 3) : BG_LevelProcessGame(window, levels)
-    {
-        SetAsyncKeyState(&mKeys);
-    }
+    explicit RecordingLevels(BG_FakeGameHost& host, u32 levels = 3) : BG_LevelProcessGame(host, levels) {}
 
     void LoadResources() override {}
     void InitObjects() override { mCalls.push_back("InitObjects"); }
@@ -38,7 +34,6 @@ public:
     }
     void EndStage3() override { mCalls.push_back("End 3"); }
 
-    BG_FakeAsyncKeys mKeys;
     std::vector<std::string> mCalls;
     int mMainRuns = 0;
     int mPreUpdates = 0;
@@ -47,8 +42,8 @@ public:
 
 class LevelGame : public ::testing::Test {
 protected:
-    BG_GLWindow mWindow;
-    RecordingLevels mGame{&mWindow};
+    BG_FakeGameHost mHost;
+    RecordingLevels mGame{mHost};
 };
 
 TEST_F(LevelGame, SetLevelAppliesTheLevelAndLaysTheObjectsOutAndRefusesALevelTooHigh)
@@ -65,7 +60,7 @@ TEST_F(LevelGame, SetLevelAppliesTheLevelAndLaysTheObjectsOutAndRefusesALevelToo
     }
     EXPECT_EQ(mGame.mLevel, 2u);
     EXPECT_TRUE(mGame.mCalls.empty());
-    EXPECT_THROW(RecordingLevels(&mWindow, 0), BG_Error);
+    EXPECT_THROW(RecordingLevels(mHost, 0), BG_Error);
 }
 
 TEST_F(LevelGame, NextAndPreviousLevelApplyTheEndLevelsAgainAndAnswerZeroThere)
@@ -96,19 +91,40 @@ TEST_F(LevelGame, AStageEndingInItsFirstRunLastsOneFrameAndTheMainStageWaitsMean
 
 TEST_F(LevelGame, TheHelpStageFreezesTheGameUntilAFreshEnterOrEsc)
 {
-    mGame.mKeys.mHeld.insert(BG_VK::Return);
+    mGame.KeyDown(BG_VK::Return);  // held from before the help
+    mGame.Frame();
+    const int mainRuns = mGame.mMainRuns;
     mGame.ShowHelp();
-    mGame.Update(16);
-    mGame.Update(16);
+    mGame.KeyDown(BG_VK::Return);  // its repeat
+    mGame.Frame();
+    mGame.Frame();
     EXPECT_EQ(mGame.HelpShown(), 1u) << "Enter held from before";
-    EXPECT_EQ(mGame.mMainRuns, 0);
-    mGame.mKeys.mHeld.clear();
-    mGame.Update(16);
-    mGame.mKeys.mTapped.insert(BG_VK::Escape);
-    mGame.Update(16);
+    EXPECT_EQ(mGame.mMainRuns, mainRuns);
+    mGame.KeyUp(BG_VK::Return);
+    mGame.Frame();
+    BG_TapKeys(mGame, {BG_VK::Escape});
+    mGame.Frame();
     EXPECT_EQ(mGame.HelpShown(), 0u);
-    mGame.Update(16);
-    EXPECT_EQ(mGame.mMainRuns, 1);
+    mGame.Frame();
+    EXPECT_EQ(mGame.mMainRuns, mainRuns + 1);
+}
+
+TEST_F(LevelGame, APressBeforeTheHelpInTheSameFrameDoesNotCloseIt)
+{
+    // Enter, then F1, inside one frame: the help opens and stays.
+    BG_TapKeys(mGame, {BG_VK::Return, BG_VK::F1});
+    mGame.Frame();
+    EXPECT_EQ(mGame.HelpShown(), 1u);
+    BG_TapKeys(mGame, {BG_VK::Escape});
+    mGame.Frame();
+    ASSERT_EQ(mGame.HelpShown(), 0u);
+    // F1, then Enter, inside one frame: opened and closed again (the frame
+    // ran the help stage, not the main one).
+    const int mainRuns = mGame.mMainRuns;
+    BG_TapKeys(mGame, {BG_VK::F1, BG_VK::Return});
+    mGame.Frame();
+    EXPECT_EQ(mGame.HelpShown(), 0u);
+    EXPECT_EQ(mGame.mMainRuns, mainRuns);
 }
 
 TEST_F(LevelGame, AStageZeroThatEndsEndsTheProgram)

@@ -16,10 +16,10 @@
 #include <memory>
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
+#include "game/FakeGameHost.h"
 #include "platform/Registry.h"
 #include "game/ZuveDiradGame.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "platform/OffscreenGL.h"
 #include "common/TempFolder.h"
 #include "common/AllocationCounter.h"
@@ -71,13 +71,15 @@ struct GameRig {
         std::filesystem::current_path(stage != nullptr ? stage : "build/stage");
         mContext.MakeCurrent();
         mMIDI.mOutput.mDevices = {{"Synth", BG_MIDITechnology::SoftwareSynth}};
-        mWindow.mWidth = 1280;
-        mWindow.mHeight = 720;
+        mHost.mWidth = 1280;
+        mHost.mHeight = 720;
         // The shipped first values, no user values.
         mRegistry = std::make_unique<BG_Registry>("Clavorune", mFolder.Path(), "settings.conf");
-        gRegistry = mRegistry.get();
+        mHost.mSettings = mRegistry.get();
         mRegistry->OpenForReading();
-        mGame = std::make_unique<BG_ZuveDiradGame>(&mWindow);
+        mGame = std::make_unique<BG_ZuveDiradGame>(mHost);
+        // Songs played through are recorded beside the rig, not for the user.
+        mGame->mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "results.tsv"));
         mGame->Initialize();
         mRegistry->Close();
         mGame->SetActive(1);
@@ -85,13 +87,12 @@ struct GameRig {
     ~GameRig()
     {
         BG_DeleteGame(mGame.release());
-        gRegistry = nullptr;
     }
 
     BG_OffscreenGL mContext{1280, 720};
     FakeMIDISystem mMIDI;
     TempFolder mFolder;
-    BG_GLWindow mWindow;
+    BG_FakeGameHost mHost;
     std::unique_ptr<BG_Registry> mRegistry;
     std::unique_ptr<BG_ZuveDiradGame> mGame;
 };

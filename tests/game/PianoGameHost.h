@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GLWindow.h"
 #include "platform/Registry.h"
-#include "game/FakeGame.h"
+#include "game/FakeGameHost.h"
 #include "game/ZuveDiradGame.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "platform/KeyCodes.h"
 #include "platform/OffscreenGL.h"
 #include "common/TempFolder.h"
@@ -25,17 +24,6 @@
 #include "score/StaffObjectArray.h"
 #include "songfile/BinStaffObjectFile.h"
 #include "songfile/TextStaffObjectFile.h"
-
-// Counts in milliseconds; the test moves it on.
-struct BG_VirtualCounter : BG_CounterSource {
-    bool Frequency(i64& frequency) override
-    {
-        frequency = 1000;
-        return true;
-    }
-    i64 Read() override { return mNow; }
-    i64 mNow = 0;
-};
 
 class PianoGameHost : public ::testing::Test {
 public:
@@ -60,8 +48,8 @@ protected:
         mShippedSettings = TempFolder::Read(std::filesystem::path(stage) / "settings.conf");
         mMIDI.mOutput.mDevices = {{"Synth", BG_MIDITechnology::SoftwareSynth}};
         mMIDI.mInput.mDevices = {{"Piano", BG_MIDITechnology::MidiPort}};
-        mWindow.mWidth = kWidth;
-        mWindow.mHeight = kHeight;
+        mHost.mWidth = kWidth;
+        mHost.mHeight = kHeight;
     }
     void TearDown() override
     {
@@ -86,11 +74,11 @@ protected:
             Store("");
         }
         mRegistry = std::make_unique<BG_Registry>("Clavorune", mFolder.Path(), mFolder.Path() / "settings.conf");
-        gRegistry = mRegistry.get();
+        mHost.mSettings = mRegistry.get();
         mRegistry->OpenForReading();
-        mGame = std::make_unique<BG_ZuveDiradGame>(&mWindow);
-        mGame->SetAsyncKeyState(&mKeys);
-        mGame->SetFrameClockSource(mCounter);
+        mGame = std::make_unique<BG_ZuveDiradGame>(mHost);
+        // Songs played through are recorded in the test's folder, not the user's.
+        mGame->mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "results.tsv"));
         if (!mLibraryFolder.empty()) {
             mGame->mLibraryImage.mFolder = mLibraryFolder;
         }
@@ -112,7 +100,7 @@ protected:
         BG_DeleteGame(mGame.release());
         mRegistry->Flush();
         mRegistry->Close();
-        gRegistry = nullptr;
+        mHost.mSettings = nullptr;
     }
 
     void Frame(u32 frames = 1)
@@ -137,15 +125,30 @@ protected:
         return condition();
     }
 
+    // A key goes down or up as the window procedure reports it, and is
+    // held or not as the keyboard's state says.
+    void Hold(u32 virtualKey)
+    {
+        mKeys.mHeld.insert(virtualKey);
+        mGame->KeyDown(virtualKey);
+    }
+    void Release(u32 virtualKey)
+    {
+        mKeys.mHeld.erase(virtualKey);
+        mGame->KeyUp(virtualKey);
+    }
     // A tap seen by the next frame; Ctrl is held with it when asked.
     void Press(u32 virtualKey, bool ctrl = false)
     {
         if (ctrl) {
-            mKeys.mHeld.insert(BG_VK::Control);
+            Hold(BG_VK::Control);
         }
-        mKeys.mTapped.insert(virtualKey);
+        Hold(virtualKey);
+        Release(virtualKey);
         Frame();
-        mKeys.mHeld.erase(BG_VK::Control);
+        if (ctrl) {
+            Release(BG_VK::Control);
+        }
         Frame();
     }
     // The piano, through the MIDI input callback's path.
@@ -208,9 +211,9 @@ protected:
     TempFolder mFolder;
     std::filesystem::path mWorkFolder;
     std::string mShippedSettings;
-    BG_GLWindow mWindow;
-    BG_FakeAsyncKeys mKeys;
-    BG_VirtualCounter mCounter;
+    BG_FakeGameHost mHost;
+    BG_FakeAsyncKeys& mKeys = mHost.mKeys;
+    BG_VirtualCounter& mCounter = mHost.mCounter;
     // How far each frame moves the clock; a long song is played in longer frames.
     u32 mFrameMs = kFrameMs;
     std::unique_ptr<BG_Registry> mRegistry;

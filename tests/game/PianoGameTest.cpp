@@ -53,7 +53,7 @@ TEST_F(PianoGame, FirstStartOpensTheBuiltInSongAtLevelOneWithBothHands)
 {
     BG_ZuveDiradGame& game = Start();
     EXPECT_EQ(game.SongTitle(), "French Song Demo");
-    EXPECT_EQ(game.mTitleLabel, "French Song Demo");
+    EXPECT_EQ(game.mView.mTitleLabel, "French Song Demo");
     EXPECT_EQ(game.mLevel, 0u);
     EXPECT_EQ(game.HandMode(), 3u);
     EXPECT_EQ(game.TotalText(), std::to_string(game.mStaffObjectArray.mPlayableNotes));
@@ -111,7 +111,7 @@ TEST_F(PianoJudging, ANoteRunsWhileHeldWaitsAfterAnEarlyReleaseAndCountsWhenRele
     Off(kC4);
     Frame(2);
     EXPECT_EQ(game.ScoreStopped(), 1u) << "released before the hold point";
-    EXPECT_EQ(game.mUps.mVisible, 1) << "ups";
+    EXPECT_EQ(game.mView.mUps.mVisible, 1) << "ups";
     Picture("ups");
     EXPECT_EQ(game.RightText(), "0");
 
@@ -283,7 +283,7 @@ TEST_F(PianoPlay, APerfectPlayOfTheBuiltInSongInEachHandModeEndsWithEveryNoteRig
         EXPECT_GT(game.Successes(), 0u) << char(key);
         EXPECT_EQ(game.Failures(), 0u) << char(key);
         // Only the two result pictures there are: line notes and space notes.
-        for (const BG_ResultColumnElement& result : game.mResultColumn.mResults) {
+        for (const BG_ResultColumnElement& result : game.mView.mResultColumn.mResults) {
             EXPECT_TRUE(result.mType == 2 || result.mType == 3) << result.mType;
         }
     }
@@ -355,7 +355,7 @@ TEST_F(PianoPlay, AKeyHeldIntoTheNextNoteOfItsPitchIsLetGoWithoutUpsAndStruckAga
     Frame(3);
     Off(kC4);
     Frame(2);
-    EXPECT_EQ(game.mUps.mVisible, 0) << "letting go to strike again is no early release";
+    EXPECT_EQ(game.mView.mUps.mVisible, 0) << "letting go to strike again is no early release";
     EXPECT_EQ(game.Successes(), 1u);
     EXPECT_EQ(game.ScoreStopped(), 1u) << "the second waits for its key";
     On(kC4);
@@ -585,17 +585,17 @@ TEST_F(PianoSongs, ASongTheReaderTakesButThePicturesCannotDrawIsRefusedWhenChose
 TEST_F(PianoSongs, AwayAndBackClosesAndReopensTheDevicesAndReleasesAKeyHeldMeanwhile)
 {
     BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 0);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 0);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), 0);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), 0);
     On(kC4);
     Frame();
     game.SetActive(0);
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, -1);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), -1);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), -1);
     EXPECT_EQ(game.mKeyboard.LiveVelocity(kC4), 0u) << "the held key is released";
     game.SetActive(1);
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 0);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 0);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), 0);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), 0);
     EXPECT_TRUE(WaitsAt(kC4)) << "and the game waits for it again";
 }
 
@@ -604,7 +604,7 @@ TEST_F(PianoSongs, TheHelpFreezesTheGameAndOnlyAFreshEnterOrEscClosesIt)
     BG_ZuveDiradGame& game = StartWith(kThreeQuarters);
     Press('S');
     Run(300);
-    mKeys.mHeld.insert(BG_VK::Return);
+    Hold(BG_VK::Return);
     Frame();
     Press(BG_VK::F1);
     ASSERT_EQ(game.HelpShown(), 1u);
@@ -617,7 +617,7 @@ TEST_F(PianoSongs, TheHelpFreezesTheGameAndOnlyAFreshEnterOrEscClosesIt)
     EXPECT_EQ(game.HandMode(), 0u) << "the hand keys do nothing under the help";
     EXPECT_EQ(game.mLevel, 0u);
     EXPECT_EQ(game.ScoreTime(), frozenAt);
-    mKeys.mHeld.erase(BG_VK::Return);
+    Release(BG_VK::Return);
     Frame();
     Press(BG_VK::Return);
     EXPECT_EQ(game.HelpShown(), 0u);
@@ -635,6 +635,45 @@ const char* const kFourMeasures =
     "NOTE 67 0 16 64\nNOTE 69 0 16 80\nNOTE 71 0 16 96\nNOTE 72 0 16 112\n"
     "NOTE 60 0 16 128\nNOTE 62 0 16 144\nNOTE 64 0 16 160\nNOTE 65 0 16 176\n"
     "NOTE 67 0 16 192\nNOTE 69 0 16 208\nNOTE 71 0 16 224\nNOTE 72 0 16 240\n";
+
+TEST_F(PianoSongs, TwoTapsOfDownInsideOneFrameMoveTwoMeasures)
+{
+    BG_ZuveDiradGame& game = StartWith(kFourMeasures);
+    const u32 measure = static_cast<u32>(game.mStaffObjectArray.TactTime());
+    for (int tap = 0; tap < 2; ++tap) {
+        Hold(BG_VK::Down);
+        Release(BG_VK::Down);
+    }
+    Frame();
+    EXPECT_EQ(game.ScoreTime(), 2 * measure);
+    // And in their order: Down, Up, Down is one measure on.
+    for (u32 key : {BG_VK::Down, BG_VK::Up, BG_VK::Down}) {
+        Hold(key);
+        Release(key);
+    }
+    Frame();
+    EXPECT_EQ(game.ScoreTime(), 3 * measure);
+}
+
+TEST_F(PianoSongs, ThePianosKeysReachTheJudgeInTheOrderPlayed)
+{
+    BG_ZuveDiradGame& game = StartWith(kFourMeasures);
+    Press('R');
+    ASSERT_TRUE(RunUntil([&] { return WaitsAt(60); }));
+    // Down and up inside one frame: heard, but the frame sees the key up.
+    On(60);
+    Off(60);
+    Frame();
+    EXPECT_EQ(game.mKeyboard.LiveVelocity(60), 0u);
+    EXPECT_EQ(game.Successes(), 0u);
+    // Up and down again inside one frame: the key is held.
+    On(60);
+    Frame();
+    Off(60);
+    On(60, 90);
+    Frame();
+    EXPECT_EQ(game.mKeyboard.LiveVelocity(60), 90u);
+}
 
 TEST_F(PianoSongs, TheKeysMoveThroughTheSongAndThePlayedRangeSetsTheTotal)
 {
@@ -677,8 +716,8 @@ TEST_F(PianoSongs, TheKeysMoveThroughTheSongAndThePlayedRangeSetsTheTotal)
 
 TEST_F(PianoSongs, LayoutOfA43WindowAndOfAnEighthNoteSong)
 {
-    mWindow.mWidth = 800;
-    mWindow.mHeight = 600;
+    mHost.mWidth = 800;
+    mHost.mHeight = 600;
     BG_ZuveDiradGame& game = StartWith(Titled("Eighths", "NOTE 60 0 8 0\nNOTE 62 0 16 8\n").c_str());
     Press('5');
     EXPECT_NEAR(game.mStaffPage.mHeight, 0.675f, 1e-5f);

@@ -22,7 +22,7 @@ namespace {
 // One level of nothing; the stage starts from the main stage alone.
 class RandomNoteGame : public BG_StaffObjectGame {
 public:
-    explicit RandomNoteGame(BG_GLWindow* window) : BG_StaffObjectGame(window, 1) {}
+    explicit RandomNoteGame(BG_GameHost& host) : BG_StaffObjectGame(host, 1) {}
 
     void StartGame() override { SetLevel(0); }
     void ApplyLevelDefinition(u32 /*level*/) override {}
@@ -80,7 +80,7 @@ protected:
         if (mStageGame) {
             BG_DeleteGame(mStageGame.release());
         }
-        gRegistry = nullptr;
+        mHost.mSettings = nullptr;
         PianoGameHost::TearDown();
     }
 
@@ -89,12 +89,10 @@ protected:
     {
         Store("");
         mRegistry = std::make_unique<BG_Registry>("Clavorune", mFolder.Path(), mFolder.Path() / "settings.conf");
-        gRegistry = mRegistry.get();
+        mHost.mSettings = mRegistry.get();
         mRegistry->OpenForReading();
-        mStageGame = std::make_unique<RandomNoteGame>(&mWindow);
+        mStageGame = std::make_unique<RandomNoteGame>(mHost);
         mStageGame->mPageMode = pageMode;
-        mStageGame->SetAsyncKeyState(&mKeys);
-        mStageGame->SetFrameClockSource(mCounter);
         mStageGame->Initialize();
         mRegistry->Close();
         mStageGame->SetActive(1);

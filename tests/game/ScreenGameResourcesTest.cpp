@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "base/Error.h"
-#include "app/GLWindow.h"
 #include "platform/Registry.h"
 #include "game/ClearScreenGame.h"
 #include "game/FakeGame.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "midi/MIDIDevices.h"
 #include "platform/Synthesizer.h"
 #include "common/TempFolder.h"
@@ -50,7 +49,7 @@ protected:
     {
         mGame.reset();
         mRegistry.reset();
-        gRegistry = nullptr;
+        mHost.mSettings = nullptr;
         fs::current_path(mWorkFolder);
         BG_GLTest::TearDown();
     }
@@ -67,14 +66,13 @@ protected:
                           "[Tarnwickhold\\Clavorune\\2]\n" + userLines);
         mRegistry = std::make_unique<BG_Registry>("Clavorune", mFolder.Path(), installationFile);
         mRegistry->OpenForReading();
-        gRegistry = mRegistry.get();
+        mHost.mSettings = mRegistry.get();
     }
     BG_ClearScreenGame& NewGame()
     {
-        mGame = std::make_unique<BG_ClearScreenGame>(&mWindow);
-        mGame->SetAsyncKeyState(&mKeys);
-        mWindow.mWidth = kWidth;
-        mWindow.mHeight = kHeight;
+        mGame = std::make_unique<BG_ClearScreenGame>(mHost);
+        mHost.mWidth = kWidth;
+        mHost.mHeight = kHeight;
         return *mGame;
     }
     std::vector<u32> SentNotes()
@@ -94,8 +92,8 @@ protected:
     fs::path mStage, mWorkFolder;
     std::string mShippedSettings;
     std::unique_ptr<BG_Registry> mRegistry;
-    BG_GLWindow mWindow;
-    BG_FakeAsyncKeys mKeys;
+    BG_FakeGameHost mHost;
+    BG_FakeAsyncKeys& mKeys = mHost.mKeys;
     std::unique_ptr<BG_ClearScreenGame> mGame;
 };
 
@@ -119,7 +117,7 @@ TEST_F(ScreenGameResources, TheDevicesAreChosenByTheirStoredNamesWithTheSynthesi
         EXPECT_EQ(gMIDIDevices.mOutputDevice, c.output) << c.storedOutput;
         EXPECT_EQ(gMIDIDevices.mInputDevice, c.input) << c.storedInput;
         EXPECT_EQ(gMIDIDevices.mOutputNames.size(), 3u);
-        EXPECT_EQ(mMIDI.mOutput.mOpenCalls, 0) << "loading selects, activating opens";
+        EXPECT_EQ(mMIDI.mOutput.OpenCalls(), 0) << "loading selects, activating opens";
     }
     mGame.reset();
     EXPECT_TRUE(gMIDIDevices.mOutputNames.empty()) << "the game clears the device table when it ends";
@@ -160,11 +158,13 @@ TEST_F(ScreenGameResources, LoadingFillsThePicturesNoteNamesSwitchesFontAndHelpL
         EXPECT_EQ(gSharedBitmaps.mNoteNames[i], game.mSharedBitmaps.LetterName(i)) << "\"ABC\" 1: letters";
     }
     EXPECT_EQ(game.mLetterNoteNames, 1u);
-    mKeys.mTapped.insert('I');
+    game.KeyDown('I');
+    game.KeyUp('I');
     game.Frame();
     EXPECT_EQ(game.mLetterNoteNames, 0u);
     EXPECT_EQ(gSharedBitmaps.mNoteNames[0], game.mSharedBitmaps.ItalianName(0));
-    mKeys.mTapped.insert('A');
+    game.KeyDown('A');
+    game.KeyUp('A');
     game.Frame();
     EXPECT_EQ(gSharedBitmaps.mNoteNames[6], game.mSharedBitmaps.LetterName(6));
 
@@ -225,23 +225,23 @@ TEST_F(ScreenGameResources, ActivatingOpensTheChosenDevicesAndDeactivatingCloses
     BG_ClearScreenGame& game = NewGame();
     game.Initialize();
     game.Activate();
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 2) << "the synthesizer";
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 1);
-    EXPECT_TRUE(mMIDI.mInput.Inject(Msg(0xFE, 0, 0))) << "the input is started";
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), 2) << "the synthesizer";
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), 1);
+    EXPECT_TRUE(mMIDI.mInput.Deliver(Msg(0xFE, 0, 0))) << "the input is started";
     // Both instruments of the keyboard are set on the output.
     std::vector<u32> sent = mMIDI.mOutput.Sent();
     EXPECT_NE(std::find(sent.begin(), sent.end(), Msg(0xC1, 1)), sent.end());
     EXPECT_NE(std::find(sent.begin(), sent.end(), Msg(0xC5, 8)), sent.end());
 
     game.SetActive(0);  // the application lost the focus
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, -1);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, -1);
-    EXPECT_FALSE(mMIDI.mInput.Inject(Msg(0x90, 60, 100)));
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), -1);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), -1);
+    EXPECT_FALSE(mMIDI.mInput.Deliver(Msg(0x90, 60, 100)));
 
     game.SetActive(1);  // and got it back
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, 2);
-    EXPECT_EQ(mMIDI.mInput.mOpenDevice, 1);
-    EXPECT_EQ(mMIDI.mOutput.mOpenCalls, 2);
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), 2);
+    EXPECT_EQ(mMIDI.mInput.OpenDevice(), 1);
+    EXPECT_EQ(mMIDI.mOutput.OpenCalls(), 2);
     EXPECT_TRUE(mMIDI.Boxes().empty());
 }
 
@@ -252,7 +252,7 @@ TEST_F(ScreenGameResources, DeactivatingReleasesAHeldKeyBeforeTheOutputCloses)
     game.Initialize();
     BG_SetMIDINoteReceiver(&game);
     game.Activate();
-    ASSERT_TRUE(mMIDI.mInput.Inject(Msg(0x90, 64, 90)));
+    ASSERT_TRUE(mMIDI.mInput.Deliver(Msg(0x90, 64, 90)));
     mMIDI.mOutput.ClearSent();
     game.SetActive(0);
     EXPECT_EQ(SentNotes(), std::vector<u32>{Msg(0x81, 64, 64)});
@@ -277,15 +277,19 @@ TEST_F(ScreenGameResources, AKeyFromTheInputThreadSoundsThroughTheKeyboardEcho)
         BG_SetMIDINoteReceiver(&game);
         game.Activate();
         mMIDI.mOutput.ClearSent();
-        u32 heldVelocity = 0;
-        std::thread piano([&] {
-            EXPECT_TRUE(mMIDI.mInput.Inject(Msg(0x99, 60, 100)));  // any channel counts
-            heldVelocity = game.mKeyboard.LiveVelocity(60);
-            EXPECT_TRUE(mMIDI.mInput.Inject(Msg(0x90, 60, 0)));  // velocity 0 releases
-        });
-        piano.join();
-        EXPECT_EQ(heldVelocity, 100u) << c.keySound;
+        const auto play = [&](u32 message) {
+            std::thread piano([&] { EXPECT_TRUE(mMIDI.mInput.Deliver(message)); });
+            piano.join();
+        };
+        play(Msg(0x99, 60, 100));  // any channel counts
+        EXPECT_EQ(SentNotes().size(), c.sent.size() - 1) << "echoed at once, before any frame";
+        EXPECT_EQ(game.mKeyboard.LiveVelocity(60), 0u) << "the model takes the key in the next frame";
+        game.Frame();
+        EXPECT_EQ(game.mKeyboard.LiveVelocity(60), 100u) << c.keySound;
+        play(Msg(0x90, 60, 0));  // velocity 0 releases
         EXPECT_EQ(SentNotes(), c.sent) << "\"Piano Key Sound\" " << c.keySound;
+        game.Frame();
+        EXPECT_EQ(game.mKeyboard.LiveVelocity(60), 0u);
         BG_DeleteGame(mGame.release());
         mMIDI.mOutput.ClearSent();
     }
@@ -300,9 +304,9 @@ TEST_F(ScreenGameResources, DeletingTheGameStopsTheInputAndTakesTheGameOffIt)
     game.Activate();
     BG_DeleteGame(mGame.release());
     EXPECT_EQ(BG_CurrentMIDINoteReceiver(), nullptr);
-    EXPECT_FALSE(mMIDI.mInput.Inject(Msg(0x90, 60, 100)));
-    EXPECT_EQ(mMIDI.mOutput.mOpenDevice, -1);
-    EXPECT_EQ(BG_MIDI::mInputOpen.load(), 0u);
+    EXPECT_FALSE(mMIDI.mInput.Deliver(Msg(0x90, 60, 100)));
+    EXPECT_EQ(mMIDI.mOutput.OpenDevice(), -1);
+    EXPECT_FALSE(BG_MIDI::Input().IsOpen());
 }
 
 }  // namespace

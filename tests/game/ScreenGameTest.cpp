@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/GLWindow.h"
 #include "game/FakeGame.h"
 #include "platform/KeyCodes.h"
 
@@ -12,14 +11,14 @@ constexpr u32 kA = 0x41;
 
 class ScreenGameTest : public ::testing::Test {
 protected:
-    BG_GLWindow mWindow;
-    BG_FakeGame mGame{&mWindow};
+    BG_FakeGameHost mHost;
+    BG_FakeGame mGame{mHost};
 };
 
 TEST_F(ScreenGameTest, InitializeRunsTheHooksInOrderThenResizesToTheWindow)
 {
-    mWindow.mWidth = 800;
-    mWindow.mHeight = 600;
+    mHost.mWidth = 800;
+    mHost.mHeight = 600;
     mGame.Initialize();
     std::vector<std::string> expected = {"InitGL",      "LoadResources", "LoadGameResources", "StartGame",
                                          "InitObjects", "InitHelp",      "ResizeObjects 800x600"};
@@ -28,22 +27,49 @@ TEST_F(ScreenGameTest, InitializeRunsTheHooksInOrderThenResizesToTheWindow)
 
 TEST_F(ScreenGameTest, KeyPressedOnceAnswersOncePerPress)
 {
-    EXPECT_EQ(mGame.KeyPressedOnce(kX), 0u);
+    mGame.mWatchedKeys = {kX};
     mGame.KeyDown(kX);
-    EXPECT_EQ(mGame.KeyPressedOnce(kX), 1u);
-    EXPECT_EQ(mGame.KeyPressedOnce(kX), 0u);  // still held
+    mGame.Frame();
+    mGame.KeyDown(kX);  // the keyboard's repeat while held
+    mGame.Frame();
+    EXPECT_EQ(mGame.mPressesSeen, std::vector<u32>{kX}) << "one press, however often it is asked";
     mGame.KeyUp(kX);
-    EXPECT_EQ(mGame.KeyPressedOnce(kX), 0u);
+    mGame.Frame();
     mGame.KeyDown(kX);
-    EXPECT_EQ(mGame.KeyPressedOnce(kX), 1u);
+    mGame.Frame();
+    EXPECT_EQ(mGame.mPressesSeen, (std::vector<u32>{kX, kX}));
+    EXPECT_EQ(mGame.KeyPressedOnce(kX), 0u) << "between frames nothing is being pressed";
+}
+
+TEST_F(ScreenGameTest, TwoTapsInsideOneFrameActTwiceAndInTheirOrder)
+{
+    mGame.mWatchedKeys = {kX};
+    mGame.Tap(kX);
+    mGame.Tap(kX);
+    EXPECT_EQ(mGame.Frame(), 1u);
+    EXPECT_EQ(mGame.mPressesSeen, (std::vector<u32>{kX, kX}));
+    EXPECT_EQ(mGame.mUpdates, 1) << "both in one frame";
+
+    // The later press wins: A then I leaves Italian names, I then A letters.
+    mGame.Tap(kA);
+    mGame.Tap(kI);
+    mGame.Frame();
+    EXPECT_EQ(mGame.mLetterNoteNames, 0u);
+    mGame.Tap(kI);
+    mGame.Tap(kA);
+    mGame.Frame();
+    EXPECT_EQ(mGame.mLetterNoteNames, 1u);
 }
 
 TEST_F(ScreenGameTest, KeyCodesOutsideTheTableAreIgnored)
 {
+    mGame.mWatchedKeys = {256, 4096};
     mGame.KeyDown(256);
     mGame.KeyUp(1000);
+    mGame.KeyDown(4096);
+    EXPECT_EQ(mGame.Frame(), 1u);
+    EXPECT_TRUE(mGame.mPressesSeen.empty());
     EXPECT_EQ(mGame.KeyPressedOnce(256), 0u);
-    EXPECT_EQ(mGame.AsyncKeyPressedOnce(4096), 0u);
 }
 
 TEST_F(ScreenGameTest, CtrlAndXTogetherEndTheProgramButNeitherAlone)
@@ -60,20 +86,21 @@ TEST_F(ScreenGameTest, CtrlAndXTogetherEndTheProgramButNeitherAlone)
 
 TEST_F(ScreenGameTest, HeldF1OpensTheHelpOnceUntilReleased)
 {
-    mGame.mKeys.mHeld.insert(BG_VK::F1);
+    mGame.KeyDown(BG_VK::F1);
     mGame.Frame();
+    mGame.KeyDown(BG_VK::F1);  // repeat
     mGame.Frame();
     EXPECT_EQ(mGame.mHelpShown, 1);
-    mGame.mKeys.mHeld.clear();
+    mGame.KeyUp(BG_VK::F1);
     mGame.Frame();
-    mGame.mKeys.mHeld.insert(BG_VK::F1);
+    mGame.KeyDown(BG_VK::F1);
     mGame.Frame();
     EXPECT_EQ(mGame.mHelpShown, 2);
 }
 
 TEST_F(ScreenGameTest, ATapBetweenTwoFramesIsSeenOnce)
 {
-    mGame.mKeys.mTapped.insert(BG_VK::F1);
+    mGame.Tap(BG_VK::F1);
     mGame.Frame();
     mGame.Frame();
     EXPECT_EQ(mGame.mHelpShown, 1);
@@ -81,10 +108,10 @@ TEST_F(ScreenGameTest, ATapBetweenTwoFramesIsSeenOnce)
 
 TEST_F(ScreenGameTest, NoteNameKeysSwitchTheNames)
 {
-    mGame.mKeys.mTapped.insert(kA);
+    mGame.Tap(kA);
     mGame.Frame();
     EXPECT_EQ(mGame.mLetterNoteNames, 1u);
-    mGame.mKeys.mTapped.insert(kI);
+    mGame.Tap(kI);
     mGame.Frame();
     EXPECT_EQ(mGame.mLetterNoteNames, 0u);
 }
@@ -92,14 +119,25 @@ TEST_F(ScreenGameTest, NoteNameKeysSwitchTheNames)
 TEST_F(ScreenGameTest, ActivateForgetsPressesMadeWhileAway)
 {
     mGame.SetActive(0);
-    mGame.mKeys.mTapped = {BG_VK::F1, kA, kI, BG_VK::Escape, BG_VK::Return};
+    for (u32 key : {BG_VK::F1, kA, BG_VK::Escape, BG_VK::Return}) {
+        mGame.Tap(key);
+    }
+    mGame.KeyDown(kX);  // still held when the game comes back
     EXPECT_EQ(mGame.Frame(), 1u);  // inactive: nothing runs
     EXPECT_EQ(mGame.mUpdates, 0);
     mGame.SetActive(1);
-    EXPECT_TRUE(mGame.mKeys.mTapped.empty());
+    mGame.mWatchedKeys = {kX};
     mGame.Frame();
     EXPECT_EQ(mGame.mHelpShown, 0);
+    EXPECT_EQ(mGame.mLetterNoteNames, 0u);
     EXPECT_EQ(mGame.mUpdates, 1);
+    mGame.KeyDown(kX);  // its repeat is no press
+    mGame.Frame();
+    EXPECT_TRUE(mGame.mPressesSeen.empty());
+    mGame.KeyUp(kX);
+    mGame.KeyDown(kX);
+    mGame.Frame();
+    EXPECT_EQ(mGame.mPressesSeen, std::vector<u32>{kX}) << "pressed again, it acts";
 }
 
 TEST_F(ScreenGameTest, SetActiveCallsTheHooksAndKeepsTheFlag)

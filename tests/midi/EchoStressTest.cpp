@@ -1,6 +1,7 @@
-// The input thread echoes the learner's keys while the frame loop plays the
-// song and strikes wrong keys again: every message must go out on the
-// channel of its sender, and nothing may be left sounding.
+// The input thread echoes the learner's keys and queues them while the frame
+// loop takes them into the keyboard model, plays the song and strikes wrong
+// keys again: every message must go out on the channel of its sender, and
+// nothing may be left sounding.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,21 +9,14 @@
 #include <map>
 #include <thread>
 
-#include "FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "midi/MusicBox.h"
-#include "play/Keyboard.h"
+#include "midi/QueuedKeyboardGame.h"
 
 namespace {
 
 constexpr u32 kFirstKey = 60;    // the learner plays 60..71
 constexpr u32 kFirstSongNote = 30;  // the music box plays 30..39
-
-struct KeyboardGame : BG_MIDINoteReceiver {
-    explicit KeyboardGame(BG_Keyboard& keyboard) : mKeyboard(keyboard) {}
-    void NoteOn(u32 note, u32 velocity) override { mKeyboard.SetKeyDown(note, velocity); }
-    void NoteOff(u32 note) override { mKeyboard.SetKeyUp(note); }
-    BG_Keyboard& mKeyboard;
-};
 
 TEST(EchoStressTest, EveryMessageOnItsChannelAndNothingLeftSounding)
 {
@@ -30,7 +24,7 @@ TEST(EchoStressTest, EveryMessageOnItsChannelAndNothingLeftSounding)
     system.OpenOneOfEach();
     BG_Keyboard keyboard;
     BG_MusicBox box;
-    KeyboardGame game(keyboard);
+    BG_QueuedKeyboardGame game(keyboard);
     BG_SetMIDINoteReceiver(&game);
     keyboard.ResetKeys();
     box.Reset();
@@ -43,11 +37,11 @@ TEST(EchoStressTest, EveryMessageOnItsChannelAndNothingLeftSounding)
         for (u32 round = 0; round < 10000; ++round) {
             const u32 key = kFirstKey + round % 12;
             const u32 channel = round % 16;  // pianos send on any channel
-            system.mInput.Inject(Msg(0x90 | channel, key, 1 + round % 127));
+            system.mInput.Deliver(Msg(0x90 | channel, key, 1 + round % 127));
             if (round % 3 == 0) {
                 std::this_thread::yield();
             }
-            system.mInput.Inject(round % 2 ? Msg(0x80 | channel, key, 40) : Msg(0x90 | channel, key, 0));
+            system.mInput.Deliver(round % 2 ? Msg(0x80 | channel, key, 40) : Msg(0x90 | channel, key, 0));
         }
         done = true;
     });
@@ -56,14 +50,15 @@ TEST(EchoStressTest, EveryMessageOnItsChannelAndNothingLeftSounding)
     start.arrive_and_wait();
     // At least one frame, however quickly the piano side finishes.
     do {
+        game.TakeNotes();
         keyboard.UpdateKeys();
         for (u32 key = kFirstKey; key < kFirstKey + 12; ++key) {
             if (keyboard.WrongKeyDown(key) && keyboard.KeyPressed(key)) {
                 keyboard.SetFailureKey(key);
             }
         }
-        // The live velocity may change under the frame's copy: strike wrong
-        // keys from it too, as a late judge would.
+        // The piano may have let a key go since the frame took its notes:
+        // strike keys from an older view too, as a late judge would.
         keyboard.SetFailureKey(kFirstKey + frame % 12);
         box.StopSoundNote(kFirstSongNote + (frame + 9) % 10);
         box.SetSoundNote(kFirstSongNote + frame % 10, 80);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "midi/MIDIDevices.h"
 
 namespace {

@@ -3,19 +3,20 @@
 #include <atomic>
 #include <thread>
 
-#include "FakeMIDIBackend.h"
 #include "base/Error.h"
+#include "midi/FakeMIDISystem.h"
 
 namespace {
 
 constexpr u32 kNone = 0xFFFFFFFF;
-
-const std::string kOutputCaption = "Failure to open MIDI output";
-const std::string kInputCaption = "Failure to open MIDI input";
+// A code that the error-text table does not know.
+constexpr u32 kUnknownCode = 99;
 
 class MIDIPortTest : public ::testing::Test {
 protected:
     FakeMIDISystem mSystem;
+    BG_MIDIOutput& mOutput = BG_MIDI::Output();
+    BG_MIDIInput& mInput = BG_MIDI::Input();
 };
 
 void ExpectError(const std::function<void()>& action, const std::string& text)
@@ -28,75 +29,61 @@ void ExpectError(const std::function<void()>& action, const std::string& text)
     }
 }
 
-TEST_F(MIDIPortTest, NoOutputDevicesWarnOnceAndGiveUp)
+TEST_F(MIDIPortTest, NoOutputDevicesAreHandedBackOnceAndTheOutputIsGivenUp)
 {
-    EXPECT_EQ(BG_MIDI::OpenOutput(0), 0u);
-    EXPECT_EQ(BG_MIDI::mOutputFailed, 1u);
-    EXPECT_EQ(BG_MIDI::mOutputOpen, 0u);
-    ASSERT_EQ(mSystem.Boxes().size(), 1u);
-    EXPECT_EQ(mSystem.Boxes()[0].mCaption, kOutputCaption);
-    EXPECT_EQ(mSystem.Boxes()[0].mText,
-              "Failure to find any output MIDI device.\nCheck your sound card or MIDI output port.\n"
-              "The Program will continue without MIDI sound\n\n                    Press Enter or Esc");
-    EXPECT_EQ(mSystem.Boxes()[0].mIcon, BG_BoxIcon::Exclamation);
+    const BG_MIDIFailure failure = mOutput.Open(0);
+    EXPECT_EQ(failure.mOperation, BG_MIDIOperation::OpenOutput);
+    EXPECT_EQ(failure.mProblem, BG_MIDIProblem::NoDevices);
+    EXPECT_EQ(failure.mCode, 0u);
+    EXPECT_TRUE(mOutput.GivenUp());
+    EXPECT_FALSE(mOutput.IsOpen());
+    EXPECT_TRUE(mSystem.Boxes().empty()) << "the port shows nothing";
 
     // Reactivation: a device has appeared, but the output stays given up.
     mSystem.mOutput.mDevices = {{"Port"}};
-    EXPECT_EQ(BG_MIDI::OpenOutput(0), 0u);
-    EXPECT_EQ(mSystem.mOutput.mOpenCalls, 0);
-    EXPECT_EQ(mSystem.Boxes().size(), 1u);
-    EXPECT_EQ(BG_MIDI::PlayNote(60, 100), 5u);
+    EXPECT_FALSE(mOutput.Open(0).Failed());
+    EXPECT_EQ(mSystem.mOutput.OpenCalls(), 0);
+    EXPECT_EQ(mOutput.PlayNote(0, 60, 100), 5u);
 }
 
-TEST_F(MIDIPortTest, UnusableOutputNumberWarns)
+TEST_F(MIDIPortTest, AnUnusableOutputNumberIsHandedBack)
 {
     mSystem.mOutput.mDevices = {{"Port"}};
     for (u32 device : {kNone, 1u}) {
         BG_MIDI::ResetState();
-        EXPECT_EQ(BG_MIDI::OpenOutput(device), 0u);
-        EXPECT_EQ(BG_MIDI::mOutputFailed, 1u);
+        EXPECT_EQ(mOutput.Open(device).mProblem, BG_MIDIProblem::BadNumber) << device;
+        EXPECT_TRUE(mOutput.GivenUp());
     }
-    ASSERT_EQ(mSystem.Boxes().size(), 2u);
-    EXPECT_EQ(mSystem.Boxes()[1].mText,
-              "Failure to use any output MIDI device.\nCheck your sound card or MIDI output port.\n"
-              "The Program will continue without MIDI sound\n\n                    Press Enter or Esc");
-    EXPECT_EQ(mSystem.mOutput.mOpenCalls, 0);
+    EXPECT_EQ(mSystem.mOutput.OpenCalls(), 0);
 }
 
-TEST_F(MIDIPortTest, OutputOpenFailureShowsTheErrorThenTheWarning)
+TEST_F(MIDIPortTest, AnOutputOpenFailureHandsBackTheDevicesCodeAndText)
 {
     mSystem.mOutput.mDevices = {{"Busy", BG_MIDITechnology::MidiPort, true, BG_MIDIResult::Allocated}};
-    EXPECT_EQ(BG_MIDI::OpenOutput(0), BG_MIDIResult::Allocated);
-    EXPECT_EQ(BG_MIDI::mOutputFailed, 1u);
-    const auto boxes = mSystem.Boxes();
-    ASSERT_EQ(boxes.size(), 2u);
+    const BG_MIDIFailure failure = mOutput.Open(0);
+    EXPECT_EQ(failure.mProblem, BG_MIDIProblem::DeviceError);
+    EXPECT_EQ(failure.mCode, BG_MIDIResult::Allocated);
     std::string deviceText;
     BG_MIDIResultText(BG_MIDIResult::Allocated, deviceText);
-    EXPECT_EQ(boxes[0].mText, deviceText);
-    EXPECT_EQ(boxes[0].mCaption, kOutputCaption);
-    EXPECT_EQ(boxes[1].mText,
-              "Check system MIDI output.\nThe Program will continue without MIDI sound\n\n        Press Enter or Esc");
-    EXPECT_EQ(BG_MIDI::OpenOutput(0), 0u);
-    EXPECT_EQ(mSystem.mOutput.mOpenCalls, 1);
+    EXPECT_EQ(failure.mText, deviceText);
+    EXPECT_TRUE(mOutput.GivenUp());
+    EXPECT_FALSE(mOutput.Open(0).Failed());
+    EXPECT_EQ(mSystem.mOutput.OpenCalls(), 1);
 }
 
 TEST_F(MIDIPortTest, UnknownErrorCodesGetTheFixedTexts)
 {
-    mSystem.mOutput.mDevices = {{"Odd", BG_MIDITechnology::MidiPort, true, kFakeUnknownCode}};
-    mSystem.mInput.mDevices = {{"Odd", BG_MIDITechnology::MidiPort, true, kFakeUnknownCode}};
-    BG_MIDI::OpenOutput(0);
-    BG_MIDI::OpenInput(0);
-    const auto boxes = mSystem.Boxes();
-    ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_EQ(boxes[0].mText, "Strange error number returned!");
-    EXPECT_EQ(boxes[2].mText, "MIDI In Error: Strange error number returned!");
-    EXPECT_EQ(boxes[2].mCaption, kInputCaption);
-    EXPECT_EQ(boxes[3].mText,
-              "Check system MIDI input.\nThe Program will continue without MIDI input\n\n         Press Enter or Esc");
+    mSystem.mOutput.mDevices = {{"Odd", BG_MIDITechnology::MidiPort, true, kUnknownCode}};
+    mSystem.mInput.mDevices = {{"Odd", BG_MIDITechnology::MidiPort, true, kUnknownCode}};
+    EXPECT_EQ(mOutput.Open(0).mText, "Strange error number returned!");
+    const BG_MIDIFailure input = mInput.Open(0);
+    EXPECT_EQ(input.mOperation, BG_MIDIOperation::OpenInput);
+    EXPECT_EQ(input.mProblem, BG_MIDIProblem::DeviceError);
+    EXPECT_EQ(input.mText, "MIDI In Error: Strange error number returned!");
 }
 
 // A device whose error texts are long, or that refuses to give one.
-class TextOutput : public FakeMIDIOutput {
+class TextOutput : public BG_InProcessMIDIOutput {
 public:
     u32 ErrorText(u32, std::string& text) override
     {
@@ -124,112 +111,105 @@ TEST(MIDIErrorTextTest, DeviceTextsAreCutAndRefusalsGetFixedTexts)
         {BG_MIDIResult::NoMemory, "", "Unable to allocate/lock memory!"},
     };
     for (const Case& c : cases) {
-        FakeMIDISystem system;
         TextOutput output;
         output.mText = c.mText;
         output.mAnswer = c.mAnswer;
-        BG_MIDI::SetBackends(&output, &system.mInput);
-        ShowOutputError(BG_MIDIResult::Error, "Caption");
-        ASSERT_EQ(system.Boxes().size(), 1u);
-        EXPECT_EQ(system.Boxes()[0].mText, c.mShown);
-        EXPECT_EQ(system.Boxes()[0].mCaption, "Caption");
+        EXPECT_EQ(BG_MIDIOutputErrorText(output, BG_MIDIResult::Error), c.mShown);
     }
 }
 
-TEST_F(MIDIPortTest, InputWarningsAndGivingUp)
+TEST_F(MIDIPortTest, InputFailuresAreHandedBackAndGiveTheInputUp)
 {
-    EXPECT_EQ(BG_MIDI::OpenInput(0), 0u);
-    ASSERT_EQ(mSystem.Boxes().size(), 1u);
-    EXPECT_EQ(mSystem.Boxes()[0].mText,
-              "Failure to find any input MIDI device.\nCheck connection of your MIDI piano to the computer.\n"
-              "The Program will continue without MIDI input\n\n                    Press Enter or Esc");
-    EXPECT_EQ(BG_MIDI::mInputFailed, 1u);
+    BG_MIDIFailure failure = mInput.Open(0);
+    EXPECT_EQ(failure.mOperation, BG_MIDIOperation::OpenInput);
+    EXPECT_EQ(failure.mProblem, BG_MIDIProblem::NoDevices);
+    EXPECT_TRUE(mInput.GivenUp());
 
     BG_MIDI::ResetState();
     mSystem.mInput.mDevices = {{"Piano"}};
-    EXPECT_EQ(BG_MIDI::OpenInput(kNone), 0u);
-    ASSERT_EQ(mSystem.Boxes().size(), 2u);
-    EXPECT_EQ(mSystem.Boxes()[1].mText,
-              "Failure to use any input MIDI device.\nCheck connection of your MIDI piano to the computer.\n"
-              "The Program will continue without MIDI input\n\n                    Press Enter or Esc");
-    EXPECT_EQ(BG_MIDI::StartInput(), 5u);
-    EXPECT_EQ(BG_MIDI::StopInput(), 5u);
+    EXPECT_EQ(mInput.Open(kNone).mProblem, BG_MIDIProblem::BadNumber);
+    // Not open: 5, and nothing to tell.
+    for (const BG_MIDIFailure& notOpen : {mInput.Start(), mInput.Stop()}) {
+        EXPECT_EQ(notOpen.mCode, 5u);
+        EXPECT_FALSE(notOpen.Failed());
+    }
+    EXPECT_TRUE(mSystem.Boxes().empty());
 }
 
 TEST_F(MIDIPortTest, StartFailureAbandonsTheInput)
 {
     mSystem.mInput.mDevices = {{"Piano"}};
     mSystem.mInput.mStartResult = BG_MIDIResult::NoMemory;
-    ASSERT_EQ(BG_MIDI::OpenInput(0), 0u);
-    EXPECT_EQ(BG_MIDI::StartInput(), BG_MIDIResult::NoMemory);
-    EXPECT_EQ(BG_MIDI::mInputOpen, 0u);
-    EXPECT_EQ(BG_MIDI::mInputFailed, 1u);
-    EXPECT_EQ(mSystem.mInput.mOpenDevice, -1);
-    ASSERT_EQ(mSystem.Boxes().size(), 1u);
-    EXPECT_EQ(mSystem.Boxes()[0].mCaption, "Error to start MIDI input");
-    EXPECT_EQ(BG_MIDI::OpenInput(0), 0u);
-    EXPECT_EQ(mSystem.mInput.mOpenCalls, 1);
+    ASSERT_FALSE(mInput.Open(0).Failed());
+    const BG_MIDIFailure failure = mInput.Start();
+    EXPECT_EQ(failure.mOperation, BG_MIDIOperation::StartInput);
+    EXPECT_EQ(failure.mProblem, BG_MIDIProblem::DeviceError);
+    EXPECT_EQ(failure.mCode, BG_MIDIResult::NoMemory);
+    EXPECT_FALSE(mInput.IsOpen());
+    EXPECT_TRUE(mInput.GivenUp());
+    EXPECT_EQ(mSystem.mInput.OpenDevice(), -1);
+    EXPECT_FALSE(mInput.Open(0).Failed());
+    EXPECT_EQ(mSystem.mInput.OpenCalls(), 1);
 }
 
-TEST_F(MIDIPortTest, CloseFailureIsShownAndGivesUp)
+TEST_F(MIDIPortTest, CloseFailureIsHandedBackAndGivesUp)
 {
     mSystem.mOutput.mDevices = {{"Port"}};
     mSystem.mOutput.mCloseResult = BG_MIDIResult::Error;
-    BG_MIDI::OpenOutput(0);
-    EXPECT_EQ(BG_MIDI::CloseOutput(), BG_MIDIResult::Error);
-    EXPECT_EQ(BG_MIDI::mOutputOpen, 0u);
-    EXPECT_EQ(BG_MIDI::mOutputFailed, 1u);
-    ASSERT_EQ(mSystem.Boxes().size(), 1u);
-    EXPECT_EQ(mSystem.Boxes()[0].mCaption, "Error to close MIDI output");
-    EXPECT_EQ(BG_MIDI::CloseOutput(), 0u);  // closed: nothing to do
+    mOutput.Open(0);
+    const BG_MIDIFailure failure = mOutput.Close();
+    EXPECT_EQ(failure.mOperation, BG_MIDIOperation::CloseOutput);
+    EXPECT_EQ(failure.mCode, BG_MIDIResult::Error);
+    EXPECT_FALSE(mOutput.IsOpen());
+    EXPECT_TRUE(mOutput.GivenUp());
+    const BG_MIDIFailure again = mOutput.Close();  // closed: nothing to do
+    EXPECT_FALSE(again.Failed());
+    EXPECT_EQ(again.mCode, 0u);
 }
 
-TEST_F(MIDIPortTest, OpenCloseAndReopenWithoutBoxes)
+TEST_F(MIDIPortTest, OpenCloseAndReopenWithoutFailures)
 {
     mSystem.OpenOneOfEach();
-    EXPECT_EQ(BG_MIDI::mOutputOpen, 1u);
-    EXPECT_EQ(BG_MIDI::mInputOpen, 1u);
-    EXPECT_EQ(BG_MIDI::OpenOutput(0), 0u);  // already open
-    EXPECT_EQ(mSystem.mOutput.mOpenCalls, 1);
-    EXPECT_EQ(BG_MIDI::StopInput(), 0u);
-    EXPECT_EQ(BG_MIDI::CloseInput(), 0u);
-    EXPECT_EQ(BG_MIDI::CloseOutput(), 0u);
-    EXPECT_EQ(BG_MIDI::OpenOutput(0), 0u);
-    EXPECT_EQ(mSystem.mOutput.mOpenCalls, 2);
+    EXPECT_TRUE(mOutput.IsOpen());
+    EXPECT_TRUE(mInput.IsOpen());
+    EXPECT_FALSE(mOutput.Open(0).Failed());  // already open
+    EXPECT_EQ(mSystem.mOutput.OpenCalls(), 1);
+    EXPECT_FALSE(mInput.Stop().Failed());
+    EXPECT_FALSE(mInput.Close().Failed());
+    EXPECT_FALSE(mOutput.Close().Failed());
+    EXPECT_FALSE(mOutput.Open(0).Failed());
+    EXPECT_EQ(mSystem.mOutput.OpenCalls(), 2);
     EXPECT_TRUE(mSystem.Boxes().empty());
 }
 
-TEST_F(MIDIPortTest, MessagesArePackedLowByteFirst)
+TEST_F(MIDIPortTest, MessagesCarryTheirChannelAndArePackedLowByteFirst)
 {
     mSystem.OpenOneOfEach();
-    BG_MIDI::SetChannel(1);
-    EXPECT_EQ(BG_MIDI::PlayNote(60, 100), 0u);
-    BG_MIDI::SetChannel(15);
-    BG_MIDI::StopPlayNote(127, 64);
-    BG_MIDI::SetChannel(0);
-    BG_MIDI::SetProgram(115);
+    EXPECT_EQ(mOutput.PlayNote(1, 60, 100), 0u);
+    mOutput.StopPlayNote(15, 127, 64);
+    mOutput.SetProgram(0, 115);
     EXPECT_EQ(mSystem.mOutput.Sent(), (std::vector<u32>{0x643C91, 0x407F8F, 0x73C0}));
 }
 
-TEST_F(MIDIPortTest, RangeErrorsSendNothingAndKeepTheChannel)
+TEST_F(MIDIPortTest, RangeErrorsSendNothing)
 {
     mSystem.OpenOneOfEach();
-    BG_MIDI::SetChannel(4);
-    ExpectError([] { BG_MIDI::SetChannel(16); }, "Wrong MIDI channel");
-    ExpectError([] { BG_MIDI::PlayNote(128, 1); }, "BG_MIDI::PlayNote:/nNote is out of range");
-    ExpectError([] { BG_MIDI::PlayNote(1, 128); }, "BG_MIDI::PlayNote:/nVelocity is out of range");
-    ExpectError([] { BG_MIDI::StopPlayNote(128, 1); }, "BG_MIDI::StopPlayNote:/nNote is out of range");
-    ExpectError([] { BG_MIDI::StopPlayNote(1, 200); }, "BG_MIDI::StopPlayNote:/nVelocity is out of range");
-    ExpectError([] { BG_MIDI::SetProgram(128); }, "BG_MIDI::SetProgram:/nProgram is out of range");
-    EXPECT_EQ(BG_MIDI::mChannel, 4u);
+    ExpectError([&] { mOutput.PlayNote(16, 60, 100); }, "Wrong MIDI channel");
+    ExpectError([&] { mOutput.StopPlayNote(16, 60, 64); }, "Wrong MIDI channel");
+    ExpectError([&] { mOutput.SetProgram(16, 1); }, "Wrong MIDI channel");
+    ExpectError([&] { mOutput.PlayNote(4, 128, 1); }, "BG_MIDI::PlayNote:/nNote is out of range");
+    ExpectError([&] { mOutput.PlayNote(4, 1, 128); }, "BG_MIDI::PlayNote:/nVelocity is out of range");
+    ExpectError([&] { mOutput.StopPlayNote(4, 128, 1); }, "BG_MIDI::StopPlayNote:/nNote is out of range");
+    ExpectError([&] { mOutput.StopPlayNote(4, 1, 200); }, "BG_MIDI::StopPlayNote:/nVelocity is out of range");
+    ExpectError([&] { mOutput.SetProgram(4, 128); }, "BG_MIDI::SetProgram:/nProgram is out of range");
     EXPECT_TRUE(mSystem.mOutput.Sent().empty());
 }
 
 TEST_F(MIDIPortTest, SendingWhileClosedAnswersInvalidHandle)
 {
-    EXPECT_EQ(BG_MIDI::PlayNote(60, 100), 5u);
-    EXPECT_EQ(BG_MIDI::StopPlayNote(60, 64), 5u);
-    EXPECT_EQ(BG_MIDI::SetProgram(1), 5u);
+    EXPECT_EQ(mOutput.PlayNote(0, 60, 100), 5u);
+    EXPECT_EQ(mOutput.StopPlayNote(0, 60, 64), 5u);
+    EXPECT_EQ(mOutput.SetProgram(0, 1), 5u);
     EXPECT_TRUE(mSystem.Boxes().empty());
 }
 
@@ -299,13 +279,13 @@ TEST_F(MIDIPortTest, InputDeliversOnlyBetweenStartAndStop)
     RecordingReceiver receiver;
     BG_SetMIDINoteReceiver(&receiver);
     mSystem.mInput.mDevices = {{"Piano"}};
-    BG_MIDI::OpenInput(0);
-    EXPECT_FALSE(mSystem.mInput.Inject(Msg(0x90, 60, 100)));
-    BG_MIDI::StartInput();
-    EXPECT_TRUE(mSystem.mInput.Inject(Msg(0x90, 60, 100)));
-    BG_MIDI::StopInput();
-    EXPECT_FALSE(mSystem.mInput.Inject(Msg(0x80, 60, 0)));
-    BG_MIDI::CloseInput();
+    mInput.Open(0);
+    EXPECT_FALSE(mSystem.mInput.Deliver(Msg(0x90, 60, 100)));
+    mInput.Start();
+    EXPECT_TRUE(mSystem.mInput.Deliver(Msg(0x90, 60, 100)));
+    mInput.Stop();
+    EXPECT_FALSE(mSystem.mInput.Deliver(Msg(0x80, 60, 0)));
+    mInput.Close();
     EXPECT_EQ(receiver.mEvents.size(), 1u);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FakeMIDIBackend.h"
 #include "base/Error.h"
+#include "midi/FakeMIDISystem.h"
 #include "midi/Metronome.h"
 #include "midi/MusicBox.h"
 
@@ -110,7 +110,7 @@ TEST_F(MusicBoxTest, NotesAbove127AreErrors)
 
 TEST_F(MusicBoxTest, TablesChangeWhileTheOutputIsClosed)
 {
-    BG_MIDI::CloseOutput();
+    BG_MIDI::Output().Close();
     EXPECT_EQ(mBox.SetSoundNote(60, 80), 1u);
     mBox.Flush();
     EXPECT_EQ(mBox.Entry(60).mVelocity, 80u);

@@ -10,7 +10,8 @@
 #include "platform/AlsaMIDI.h"
 #include "platform/AlsaPortTable.h"
 #include "platform/CombinedMIDIOutput.h"
-#include "midi/FakeMIDIBackend.h"
+#include "platform/InProcessMIDI.h"
+#include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
 
 namespace {
@@ -98,8 +99,8 @@ TEST(AlsaPortTableTest, NumbersStayWhilePortsComeAndGo)
 
 TEST(CombinedOutputTest, LaterDevicesAreNumberedAfterAllKnownOnes)
 {
-    FakeMIDIOutput ports;
-    FakeMIDIOutput synth;
+    BG_InProcessMIDIOutput ports;
+    BG_InProcessMIDIOutput synth;
     ports.mDevices = {{"Port A"}};
     synth.mDevices = {{"Synth", BG_MIDITechnology::SoftwareSynth}};
     BG_CombinedMIDIOutput combined({&ports, &synth});

@@ -148,32 +148,19 @@ TEST_F(SdlEvents, FocusIsTwoMessagesOnePerCallAndMeaninglessEventsArePassedOver)
     EXPECT_EQ(types, expected);
 }
 
-TEST_F(SdlEvents, ATapBetweenTwoReadingsIsSeenOnce)
+TEST_F(SdlEvents, KeyEventsPushedByAProgramHoldNoKey)
 {
+    // The held state is the keyboard's own: events that only pass through
+    // the queue (as key messages do to the game) do not hold a key, and
+    // codes without an SDL key are never held.
     BG_SdlAsyncKeyState keys;
-    EXPECT_FALSE(keys.ReadKey(0x46));
     SDL_Event down = KeyEvent(SDL_KEYDOWN, SDLK_f);
-    SDL_Event up = KeyEvent(SDL_KEYUP, SDLK_f);
     SDL_PushEvent(&down);
-    SDL_PushEvent(&up);
-    EXPECT_TRUE(keys.ReadKey(0x46));
-    EXPECT_FALSE(keys.ReadKey(0x46));
-    EXPECT_FALSE(keys.ReadKey(0x47));  // other keys are untouched
-
-    SDL_Event repeat = KeyEvent(SDL_KEYDOWN, SDLK_f);
-    repeat.key.repeat = 1;  // auto-repeat is no new press
-    SDL_PushEvent(&repeat);
-    EXPECT_FALSE(keys.ReadKey(0x46));
-}
-
-TEST(KeyPressLatch, TakeClearsAndOutOfRangeIsIgnored)
-{
-    BG_KeyPressLatch latch;
-    latch.Press(0x70);
-    latch.Press(300);
-    EXPECT_TRUE(latch.Take(0x70));
-    EXPECT_FALSE(latch.Take(0x70));
-    EXPECT_FALSE(latch.Take(300));
+    SDL_PumpEvents();
+    EXPECT_FALSE(keys.KeyHeld(0x46));
+    EXPECT_FALSE(keys.KeyHeld(0));
+    EXPECT_FALSE(keys.KeyHeld(4096));
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "platform/SingleInstance.h"
 
 namespace {
@@ -44,6 +48,33 @@ TEST(SingleInstance, DifferentNamesDoNotMeet)
     EXPECT_TRUE(one.Acquire());
     EXPECT_TRUE(two.Acquire());
     EXPECT_FALSE(one.TakeRaiseRequest());
+}
+
+// The instance name comes from the environment; the variable is put back as
+// it was afterwards.
+TEST(SingleInstance, TheVariableGivesTheGamesANameOfTheirOwn)
+{
+    const char* before = std::getenv(kInstanceVariable);
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    const std::string product = "Tarnwickhold/Clavorune/2";
+    struct Case {
+        std::optional<std::string> mValue;  // nullopt: unset
+        std::string mName;
+    };
+    const Case cases[] = {
+        {std::nullopt, product},
+        {"", product},
+        {"tests-4711", product + "/tests-4711"},
+        {"a/b c", product + "/a/b c"},
+        {std::string(100, 'x'), product + "/" + std::string(kMaxInstanceNameBytes, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mValue.value_or("(unset)"));
+        c.mValue ? setenv(kInstanceVariable, c.mValue->c_str(), 1) : unsetenv(kInstanceVariable);
+        EXPECT_EQ(BG_SingleInstanceName(), c.mName);
+        EXPECT_EQ(BG_SingleInstance().Name(), c.mName + "/" + std::to_string(getuid()));
+    }
+    saved ? setenv(kInstanceVariable, saved->c_str(), 1) : unsetenv(kInstanceVariable);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <thread>
 
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "platform/Synthesizer.h"
 
 namespace {
@@ -105,18 +105,16 @@ TEST(SynthOutputTest, BrokenAudioDriverTakesThePortsFailurePath)
     BG_SynthMIDIOutput output({"no-such-driver"});
     FakeMIDISystem system;
     BG_MIDI::SetBackends(&output, &system.mInput);
-    EXPECT_EQ(BG_MIDI::OpenOutput(0), BG_MIDIResult::NoDriver);
-    EXPECT_EQ(BG_MIDI::mOutputOpen, 0u);
-    EXPECT_EQ(BG_MIDI::mOutputFailed, 1u);
-    const auto boxes = system.Boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].mCaption, "Failure to open MIDI output");
-    EXPECT_EQ(boxes[0].mText, "The built-in synthesizer found no working sound output (tried no-such-driver).");
-    EXPECT_EQ(boxes[1].mText,
-              "Check system MIDI output.\nThe Program will continue without MIDI sound\n\n        Press Enter or Esc");
-    EXPECT_EQ(BG_MIDI::OpenOutput(0), 0u);  // given up: no more boxes
-    EXPECT_EQ(system.Boxes().size(), 2u);
-    EXPECT_EQ(BG_MIDI::PlayNote(60, 100), 5u);
+    BG_MIDIOutput& port = BG_MIDI::Output();
+    const BG_MIDIFailure failure = port.Open(0);
+    EXPECT_EQ(failure.mProblem, BG_MIDIProblem::DeviceError);
+    EXPECT_EQ(failure.mCode, BG_MIDIResult::NoDriver);
+    EXPECT_EQ(failure.mText, "The built-in synthesizer found no working sound output (tried no-such-driver).");
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_TRUE(port.GivenUp());
+    EXPECT_TRUE(system.Boxes().empty()) << "the port shows nothing; the game decides";
+    EXPECT_FALSE(port.Open(0).Failed()) << "given up: told once";
+    EXPECT_EQ(port.PlayNote(0, 60, 100), 5u);
 }
 
 // The samples of a 16-bit PCM WAV file, interleaved; empty when the file is

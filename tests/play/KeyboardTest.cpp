@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Error.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "play/Keyboard.h"
 
 namespace {
@@ -63,6 +63,27 @@ TEST_F(KeyboardTest, SecondNoteOnOfAWrongKeyStopsItsFailureNote)
     mKeyboard.SetKeyDown(64, 70);  // the piano sent no note-off in between
     mKeyboard.SetKeyUp(64);
     EXPECT_EQ(Sent(), (std::vector<u32>{Msg(0x85, 64, 64), Msg(0x91, 64, 70), Msg(0x81, 64, 64)}));
+}
+
+TEST_F(KeyboardTest, TheEchoAndTheModelAreTwoHalves)
+{
+    // The input thread echoes, the frame takes the key later.
+    mKeyboard.EchoKeyDown(60, 100);
+    EXPECT_EQ(Sent(), std::vector<u32>{Msg(0x91, 60, 100)});
+    EXPECT_EQ(mKeyboard.LiveVelocity(60), 0u);
+    mKeyboard.RecordKeyDown(60, 100);
+    EXPECT_EQ(mKeyboard.LiveVelocity(60), 100u);
+    EXPECT_EQ(Sent().size(), 1u) << "the model sends nothing";
+    // Let go on the input thread while the frame still sees the key held:
+    // judged wrong now, it is not struck again.
+    mKeyboard.EchoKeyUp(60);
+    ClearSent();
+    mKeyboard.SetFailureKey(60);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(mKeyboard.FailureVelocity(60), 0u);
+    mKeyboard.RecordKeyUp(60);
+    EXPECT_EQ(mKeyboard.LiveVelocity(60), 0u);
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(KeyboardTest, ResetKeysSetsBothInstrumentsAndReleasesEverything)
@@ -220,11 +241,11 @@ TEST_F(KeyboardTest, PianoKeysReachTheKeyboardThroughTheCallback)
         BG_Keyboard& mKeyboard;
     } game(mKeyboard);
     BG_SetMIDINoteReceiver(&game);
-    mSystem.mInput.Inject(Msg(0x99, 60, 100));  // channel 10
+    mSystem.mInput.Deliver(Msg(0x99, 60, 100));  // channel 10
     EXPECT_EQ(mKeyboard.LiveVelocity(60), 100u);
-    mSystem.mInput.Inject(Msg(0x90, 60, 0));
+    mSystem.mInput.Deliver(Msg(0x90, 60, 0));
     EXPECT_EQ(mKeyboard.LiveVelocity(60), 0u);
-    mSystem.mInput.Inject(Msg(0x90, 200, 100));  // broken byte: dropped, nothing raised
+    mSystem.mInput.Deliver(Msg(0x90, 200, 100));  // broken byte: dropped, nothing raised
     EXPECT_EQ(Sent(), (std::vector<u32>{Msg(0x91, 60, 100), Msg(0x81, 60, 64)}));
 }
 

@@ -164,6 +164,43 @@ TEST_F(NotationTest, ClefChangesSwitchTheFollowingNotesOfTheirStaff)
     EXPECT_EQ(sameLine->mShowNatural, 0u);
 }
 
+TEST_F(NotationTest, TheClefsInForceAreThoseOfTheLatestDueNoteOfEachHandElseOfItsMeasure)
+{
+    Note(0, 48, 0, 1);
+    AddObject<BG_KeySwitchObject>(score, 16, 1);
+    Note(16, 60, 0, 1);
+    AddOctave(score, 48, 0, 1, 1);
+    Note(48, 84, 0, 0, 0);
+    AddOctave(score, 96, 0, 0, 0);
+    Note(128, 60);
+    Arrange();
+    struct Case {
+        u32 mTime;
+        BG_StaffClefState mLeft;
+        BG_StaffClefState mRight;
+    };
+    const Case cases[] = {
+        {0, {0, 0}, {0, 0}},
+        {16, {1, 0}, {0, 0}},
+        // No bass note due: its measure says, and it began before the change.
+        {48, {0, 0}, {0, 1}},
+        // No note due: the measures say, the bass clef now switched and the
+        // octave mark still open on the treble staff.
+        {80, {1, 0}, {0, 1}},
+        {128, {1, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        score.SetTime(c.mTime);
+        BG_StaffClefState left{9, 9};
+        BG_StaffClefState right{9, 9};
+        score.ClefsInForce(left, right);
+        EXPECT_EQ(left.mSwitched, c.mLeft.mSwitched) << c.mTime;
+        EXPECT_EQ(left.mInOctave, c.mLeft.mInOctave) << c.mTime;
+        EXPECT_EQ(right.mSwitched, c.mRight.mSwitched) << c.mTime;
+        EXPECT_EQ(right.mInOctave, c.mRight.mInOctave) << c.mTime;
+    }
+}
+
 TEST_F(NotationTest, OctaveMarksMoveNotesAndContinueIntoMeasures)
 {
     AddOctave(score, 48, 0, 1, 1);

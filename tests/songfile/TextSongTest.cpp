@@ -245,13 +245,44 @@ TEST(TextSong, ConvertsToBinaryAndPrintsBackAsTheSameSong)
     binary.Read(folder.Path("s.kvs"), back);
     binary.Write(folder.Path("again.kvs"), back);
     EXPECT_EQ(TempFolder::Read(folder.Path("again.kvs")), TempFolder::Read(folder.Path("s.kvs")));
+    // The binary song holds the tempo its 37 ms per unit play: 101 for TEMPO 100.
+    EXPECT_EQ(back.mTimeCompression, score.mTimeCompression);
     std::string printed = Printed(back);
-    EXPECT_EQ(printed, Printed(score));
+    std::string written = Printed(score);
+    ASSERT_NE(written.find("TEMPO 100\n"), std::string::npos) << written;
+    EXPECT_EQ(printed, written.replace(written.find("TEMPO 100\n"), 10, "TEMPO 101\n"));
     // The printed form is a text song that reads as the same song.
     BG_StaffObjectArray again;
     text.ReadText("p.msc", printed, again);
     EXPECT_EQ(Printed(again), printed);
     EXPECT_NE(printed.find("TRIPLET RIGHT UP 3 24 47 ARC 16 16\nNOTE 62 0 8 0\n"), std::string::npos) << printed;
+}
+
+TEST(TextSong, PrintsTheTempoAsWrittenWhileItsTimePerUnitStands)
+{
+    struct Case {
+        u32 beat;
+        u32 tempo;
+        u32 msPerUnit;  // what the song stores
+        u32 plays;      // the tempo those milliseconds play
+    };
+    const Case cases[] = {
+        {16, 90, 41, 91}, {16, 100, 37, 101}, {16, 120, 31, 120}, {16, 60, 62, 60},
+        {8, 132, 56, 133}, {16, 5000, 1, 3750},
+    };
+    for (const Case& c : cases) {
+        const std::string tempo = "TEMPO " + std::to_string(c.tempo) + "\n";
+        BG_StaffObjectArray score;
+        BG_TextStaffObjectFile file;
+        file.ReadText("s.msc", "BEAT " + std::to_string(c.beat) + "\n" + tempo + "NOTE 60 0 16 0\n", score);
+        EXPECT_EQ(score.mTimeCompression, c.msPerUnit) << tempo;
+        EXPECT_EQ(score.BitsPerMinute(), c.plays) << tempo;
+        EXPECT_NE(Printed(score).find(tempo), std::string::npos) << Printed(score);
+        // Another time per unit (a practice speed) plays another tempo.
+        score.SetTimeCompression(c.msPerUnit + 1);
+        const std::string playing = "TEMPO " + std::to_string(score.BitsPerMinute()) + "\n";
+        EXPECT_NE(Printed(score).find(playing), std::string::npos) << Printed(score);
+    }
 }
 
 TEST(TextSong, WhatTheNotationCannotSayIsPrintedAsAComment)

@@ -137,7 +137,7 @@ TEST(TimeProcess, StaysFinishedUntilTheNextStart)
 
 TEST(FrameFriquencyCounter, ConstructedRunning)
 {
-    BG_FrameFriquencyCounter counter(nullptr);
+    BG_FrameFriquencyCounter counter;
     EXPECT_EQ(counter.mStop, 0u);
     EXPECT_EQ(counter.mTime, 0u);
     EXPECT_EQ(counter.RunInterval(16), 1u);

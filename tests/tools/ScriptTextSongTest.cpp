@@ -250,6 +250,27 @@ TEST_P(ScriptBrokenTextSong, ShowsItsBoxLeavesTheEarlierFilesAndTheGamePlaysOn)
     EXPECT_EQ(session.Finish(), 0) << session.Errors();
 }
 
+// --song opens a text song as it is, read by the text reader and not taken
+// for a binary song; nothing is converted or written beside it.
+TEST_F(ScriptTextSong, TheDriversSongOptionOpensATextSongWithoutConvertingIt)
+{
+    TempFolder::Write(File("msc"), kScale);
+    BG_ScriptSession session(mRunner.ConfigFolder(),
+                             {"--size", "320x180", "--frame-ms", "20", "--song", File("msc").string()}, mWork);
+    nlohmann::json state = session.State();
+    ASSERT_TRUE(state.is_object()) << session.Errors();
+    EXPECT_TRUE(state["boxes"].empty()) << state["boxes"];
+    EXPECT_EQ(state["song"], "Little Scale");
+    EXPECT_EQ(state["total"], "6");
+    state = BG_PlayPerfectly(session, state, 2000);
+    ASSERT_TRUE(state.is_object()) << session.Errors();
+    EXPECT_EQ(state["finished"], true);
+    EXPECT_EQ(state["right"], "6");
+    EXPECT_EQ(state["failures"], 0);
+    EXPECT_EQ(TempFolder::Names(mBook), (std::set<std::string>{"Scale.msc"}));
+    EXPECT_EQ(session.Finish(), 0) << session.Errors();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Songs, ScriptBrokenTextSong,
     ::testing::Values(

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "common/SongToolRunner.h"
 #include "common/TempFolder.h"
@@ -119,6 +120,25 @@ TEST_F(SongTool, CheckReadsBinarySongsAndGoesOnPastSongsThatDoNotRead)
     Result usage = RunTool(folder, {"check"});
     EXPECT_EQ(usage.status, 1);
     EXPECT_EQ(usage.err, "usage: clavorune-song check SONG...\n");
+}
+
+// The game refuses a song with a rest no picture draws: check says so with
+// the game's own text, and convert writes no binary song of it.
+TEST_F(SongTool, CheckAndConvertRefuseASongTheGameWouldRefuse)
+{
+    TempFolder folder;
+    const std::string song = folder.Path("odd.msc");
+    TempFolder::Write(song, "NOTE 60 0 16 0\nREST RIGHT 5 16\nCHORD 48 1 64 0\n");
+    Result check = RunTool(folder, {"check", song});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_FALSE(check.signalled);
+    const std::string refusal = ": the game refuses it: BG_ZuveDiradGame::CheckSong:\nRest of unknown duration 5\n";
+    EXPECT_NE(check.err.find(song + refusal), std::string::npos) << check.err;
+
+    Result convert = RunTool(folder, {"convert", song});
+    EXPECT_EQ(convert.status, 1);
+    EXPECT_NE(convert.err.find("Rest of unknown duration 5"), std::string::npos) << convert.err;
+    EXPECT_EQ(TempFolder::Names(folder.Path()), (std::set<std::string>{"odd.msc"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The snapshot tool's song mode, drawn by the piano game itself: every
 // representation of the built-in song draws, the options reach the game, the
-// picture is the driver's, and bad songs or options write no picture.
+// picture is the driver's, a text song draws as its binary song, and bad
+// songs or options write no picture.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -180,6 +181,19 @@ TEST_F(SongSnapshot, DrawsWhatTheGameDraws)
     EXPECT_EQ(snapshot.rgba, game.rgba);
     std::ifstream after(settings);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), stored);
+}
+
+// A text song is opened as it is, by the text reader: the built-in song's
+// text draws as the binary song made from it does.
+TEST_F(SongSnapshot, ATextSongDrawsAsTheBinarySongMadeFromIt)
+{
+    const std::filesystem::path text = mFolder / "out-text.png";
+    ASSERT_EQ(RunSnapshot("--size 400x300 --level 5 " + Quoted(mSong) + " " + Quoted(mOut)), 0);
+    ASSERT_EQ(RunSnapshot("--size 400x300 --level 5 " + Quoted(CLAVORUNE_DEMO_TEXT_SONG) + " " + Quoted(text)), 0);
+    Picture binaryPicture, textPicture;
+    ASSERT_TRUE(ReadPicture(mOut.string(), binaryPicture));
+    ASSERT_TRUE(ReadPicture(text.string(), textPicture));
+    EXPECT_EQ(textPicture.rgba, binaryPicture.rgba);
 }
 
 TEST_F(SongSnapshot, BadSongsAndOptionsWriteNothing)

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/FakeDisplayModes.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "tuning/FakeTuning.h"
 #include "tuning/HelpTopics.h"
 #include "tuning/PageMIDIInput.h"
@@ -192,7 +192,7 @@ TEST_F(TuningPagesTest, TheListShowsTheModesOfTheDesktopsDepthOrderedAsTheGameOr
 
 struct FallbackCase {
     const char* mName;
-    std::vector<FakeMIDIDevice> mOutputs;
+    std::vector<BG_InProcessMIDIDevice> mOutputs;
     const char* mExpected;
 };
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/FakeDisplayModes.h"
-#include "midi/FakeMIDIBackend.h"
+#include "midi/FakeMIDISystem.h"
 #include "platform/MessageBox.h"
 #include "tuning/FakeTuning.h"
 #include "platform/Registry.h"

@@ -11,9 +11,9 @@ namespace {
 class PianoScriptGame : public BG_ScriptGame {
 public:
     // As the program, with the learner's own songs in the library.
-    BG_ScreenGame* Make(BG_GLWindow* window) override
+    BG_ScreenGame* Make(BG_GameHost& host) override
     {
-        auto* game = new (std::nothrow) BG_ZuveDiradGame(window);
+        auto* game = new (std::nothrow) BG_ZuveDiradGame(host);
         const std::filesystem::path learnerSongs = LearnerSongsFolder();
         if (game != nullptr && !learnerSongs.empty()) {
             game->mLibraryImage.AddFolder(learnerSongs.string());

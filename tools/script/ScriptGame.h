@@ -7,14 +7,14 @@
 
 #include "tools/script/ScriptState.h"
 
-class BG_GLWindow;
+class BG_GameHost;
 class BG_ScreenGame;
 
 class BG_ScriptGame {
 public:
     virtual ~BG_ScriptGame() = default;
-    // A new game on that window, or nullptr without memory.
-    virtual BG_ScreenGame* Make(BG_GLWindow* window) = 0;
+    // A new game on that host, or nullptr without memory.
+    virtual BG_ScreenGame* Make(BG_GameHost& host) = 0;
     // Opens the song file as choosing it in the library does. Raises BG_Error
     // when this game opens no songs.
     virtual void OpenSong(BG_ScreenGame& game, const std::string& path) = 0;

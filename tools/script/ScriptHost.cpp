@@ -51,9 +51,6 @@ BG_ScriptHost::~BG_ScriptHost()
     BG_SetMessageBoxSink(nullptr);
     BG_MIDI::ResetState();
     BG_MIDI::SetBackends(nullptr, nullptr);
-    if (gRegistry == &mRegistry) {
-        gRegistry = nullptr;
-    }
 }
 
 BG_ScreenGame& BG_ScriptHost::Game()
@@ -70,16 +67,10 @@ void BG_ScriptHost::Start()
     mContext = std::make_unique<BG_OffscreenGL>(static_cast<int>(mOptions.mWidth), static_cast<int>(mOptions.mHeight));
     mWindow.mWidth = mOptions.mWidth;
     mWindow.mHeight = mOptions.mHeight;
-    gRegistry = &mRegistry;
     mRegistry.OpenForReading();
     mRegistry.mOwnerWindow = &mWindow;
-    BG_ScreenGame* game = mGame.Make(&mWindow);
-    if (game != nullptr) {
-        game->SetAsyncKeyState(&mKeys);
-        game->SetFrameClockSource(mCounter);
-    }
     mRunning = true;
-    BG_StartGame(game, mRegistry);
+    BG_StartGame(mGame.Make(mGameHost), mRegistry);
     if (!mOptions.mSong.empty()) {
         mGame.OpenSong(Game(), mOptions.mSong);
     }
@@ -93,7 +84,6 @@ void BG_ScriptHost::Close()
         gOutlineFont.Clear();
     }
     BG_CloseGame(mRegistry);
-    gRegistry = nullptr;
 }
 
 bool BG_ScriptHost::Frame()
@@ -121,10 +111,10 @@ bool BG_ScriptHost::Run(const BG_ScriptCommand& command)
         frames = command.mFirst / mOptions.mFrameMs + (command.mFirst % mOptions.mFrameMs != 0 ? 1 : 0);
         break;
     case BG_ScriptVerb::On:
-        mPiano.Play(BG_PackShortMessage(kNoteOn, command.mFirst, command.mSecond));
+        mPiano.Deliver(BG_PackShortMessage(kNoteOn, command.mFirst, command.mSecond));
         break;
     case BG_ScriptVerb::Off:
-        mPiano.Play(BG_PackShortMessage(kNoteOff, command.mFirst, 0));
+        mPiano.Deliver(BG_PackShortMessage(kNoteOff, command.mFirst, 0));
         break;
     case BG_ScriptVerb::Press:
         SetKeys(command.mKeys, true);
@@ -173,8 +163,8 @@ void BG_ScriptHost::SetKeys(const std::vector<BG_ScriptKey>& keys, bool down)
         if (down) {
             mKeys.Press(key.mVirtualKey);
         }
-        // The desktop keeps keys pressed with Alt, and F10, for itself: the
-        // game sees them only in the asynchronous state.
+        // The desktop keeps keys pressed with Alt, and F10, for itself: they
+        // give no key message, and the game sees them only as held keys.
         const bool systemKey = mKeys.Held(BG_VK::Menu) || key.mVirtualKey == kF10;
         if (!down) {
             mKeys.Release(key.mVirtualKey);
@@ -202,7 +192,9 @@ void BG_ScriptHost::ReportState()
     BG_ScriptReport report;
     mGame.ReadState(Game(), report.mGame);
     report.mClock = mCounter.Now();
-    report.mMidi = mOutput.TakeSent();
+    for (u32 message : mOutput.TakeSent()) {
+        report.mMidi.push_back({message & 0xFF, (message >> 8) & 0xFF, (message >> 16) & 0xFF});
+    }
     {
         std::lock_guard<std::mutex> guard(mBoxLock);
         report.mBoxes.swap(mBoxes);

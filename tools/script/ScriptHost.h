@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "app/GLWindow.h"
-#include "platform/Registry.h"
 #include "app/Shell.h"
+#include "app/WindowGameHost.h"
+#include "platform/InProcessMIDI.h"
+#include "platform/Registry.h"
 #include "platform/OffscreenGL.h"
 #include "platform/WindowMessage.h"
 #include "tools/script/ScriptCommand.h"
@@ -35,6 +37,21 @@ public:
 
 private:
     std::deque<BG_WindowMessage> mWaiting;
+};
+
+// The program's host with the driver's clock and keyboard.
+class BG_ScriptGameHost : public BG_WindowGameHost {
+public:
+    BG_ScriptGameHost(BG_GLWindow& window, BG_Registry& settings, BG_CounterSource& clock, BG_AsyncKeyState& keys)
+        : BG_WindowGameHost(window, settings), mClock(clock), mKeys(keys)
+    {
+    }
+    BG_CounterSource& FrameClockSource() override { return mClock; }
+    BG_AsyncKeyState& Keys() override { return mKeys; }
+
+private:
+    BG_CounterSource& mClock;
+    BG_AsyncKeyState& mKeys;
 };
 
 class BG_ScriptHost {
@@ -65,13 +82,15 @@ private:
     BG_ScriptGame& mGame;
     BG_ScriptOptions mOptions;
     std::ostream& mOut;
-    BG_RecordingMIDIOutput mOutput;
-    BG_ScriptPiano mPiano;
+    // The only devices: an output that records, a piano the script plays.
+    BG_InProcessMIDIOutput mOutput{{{"Clavorune Script Output", BG_MIDITechnology::SoftwareSynth}}};
+    BG_InProcessMIDIInput mPiano{{{"Clavorune Script Piano", BG_MIDITechnology::MidiPort}}};
     BG_ScriptKeyState mKeys;
     BG_ScriptClockSource mCounter;
     std::unique_ptr<BG_OffscreenGL> mContext;
     BG_GLWindow mWindow;
     BG_Registry mRegistry;
+    BG_ScriptGameHost mGameHost{mWindow, mRegistry, mCounter, mKeys};
     BG_ScriptQueue mQueue;
     BG_Shell mShell{mWindow, mQueue};
     std::mutex mBoxLock;

@@ -5,7 +5,7 @@
 //   clavorune-snapshot [--size WIDTHxHEIGHT] [--stage FOLDER] DRAWING OUT.png
 //   clavorune-snapshot --list
 //   clavorune-snapshot library [options] FOLDER OUT.png   (tools/snapshot/LibrarySnapshot.h)
-//   clavorune-snapshot [options] SONG.kvs OUT.png        (tools/snapshot/SongSnapshot.h)
+//   clavorune-snapshot [options] SONG.kvs|.msc|.mid OUT.png   (tools/snapshot/SongSnapshot.h)
 
 #include <unistd.h>
 
@@ -31,7 +31,7 @@ int Usage()
                  "       clavorune-snapshot library [--size WIDTHxHEIGHT] [--page books|songs] [--book N] [--song N]\n"
                  "         FOLDER OUT.png\n"
                  "       clavorune-snapshot [--size WIDTHxHEIGHT] [--level 1..6] [--names letters|italian]\n"
-                 "         [--hand listen|left|right|both] [--time MS] SONG.kvs OUT.png\n");
+                 "         [--hand listen|left|right|both] [--time MS] SONG.kvs|SONG.msc|SONG.mid OUT.png\n");
     return 2;
 }
 

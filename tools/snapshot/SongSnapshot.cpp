@@ -3,7 +3,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <filesystem>
@@ -14,17 +14,12 @@
 #include "base/Error.h"
 #include "game/ZuveDiradGame.h"
 #include "platform/DataFolder.h"
+#include "play/SongLoader.h"
 #include "tools/script/ScriptGame.h"
 #include "tools/script/ScriptHost.h"
 #include "tools/snapshot/SnapshotRun.h"
 
 namespace {
-
-bool EndsWith(const std::string& text, const char* suffix)
-{
-    const std::size_t n = std::strlen(suffix);
-    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
-}
 
 int Usage(const std::string& complaint)
 {
@@ -34,7 +29,7 @@ int Usage(const std::string& complaint)
     std::fprintf(stderr,
                  "usage: clavorune-snapshot [--size WIDTHxHEIGHT] [--stage FOLDER] [--level 1..6]\n"
                  "         [--names letters|italian] [--hand listen|left|right|both] [--time MS]\n"
-                 "         SONG.kvs OUT.png\n");
+                 "         SONG.kvs|SONG.msc|SONG.mid OUT.png\n");
     return 2;
 }
 
@@ -132,7 +127,7 @@ void TakeShot(const SongShot& shot)
 bool BG_IsSongSnapshot(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (EndsWith(argv[i], ".kvs")) {
+        if (BG_SongLoader::FormatOf(argv[i]) != nullptr) {
             return true;
         }
     }

@@ -1,8 +1,9 @@
 // The song mode of clavorune-snapshot: the piano game itself, without a
-// window, with a song from a binary song file, drawn by the game's own Draw
-// as a learner would see it at a moment of the song.
+// window, with a song from a song file (binary, text or MIDI, opened as the
+// game opens it), drawn by the game's own Draw as a learner would see it at
+// a moment of the song.
 //
-//   clavorune-snapshot [options] SONG.kvs OUT.png
+//   clavorune-snapshot [options] SONG.kvs|SONG.msc|SONG.mid OUT.png
 //     --size WIDTHxHEIGHT       window size in pixels (1024x768)
 //     --stage FOLDER            where Data/ lies (the program's folder)
 //     --level 1..6              the game's note representation (keys 1 to 6):
@@ -17,6 +18,7 @@
 // own books, so a snapshot neither reads nor changes the learner's files.
 #pragma once
 
-// Whether the command line names a song file (an argument ending in ".kvs").
+// Whether the command line names a song file (an argument ending in the
+// extension of a song format, ".kvs", ".msc", ".mid" or ".midi").
 bool BG_IsSongSnapshot(int argc, char** argv);
 int BG_SongSnapshotMain(int argc, char** argv);

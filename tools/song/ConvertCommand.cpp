@@ -1,6 +1,7 @@
 // convert SONG.msc: the text song as SONG.kvs and SONG.mid beside it.
 #include "base/Error.h"
 #include "midi/SongFilePair.h"
+#include "play/SongLoader.h"
 #include "score/StaffObjectArray.h"
 #include "base/Format.h"
 #include "tools/song/SongTool.h"
@@ -13,9 +14,9 @@ int Convert(const std::vector<std::string>& arguments)
     if (!BG_HasExtension(source, "msc"))
         throw BG_Error(BG_Format("convert needs a text song ending in .msc, not %s", source.c_str()));
     BG_StaffObjectArray score;
-    BG_LoadSong(source, score);
-    // Everything that can be wrong with the song shows before a file is touched.
-    BG_PrepareSong(score);
+    // Everything that can be wrong with the song shows before a file is
+    // touched, a song the game would refuse to draw too.
+    BG_SongLoader::Load(source, score);
     // Both files are complete on disk before either replaces anything.
     BG_SongFilePair files;
     files.Write(BG_WithExtension(source, "kvs"), BG_WithExtension(source, "mid"), score);

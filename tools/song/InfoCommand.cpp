@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "midi/MIDIImport.h"
+#include "play/SongLoader.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/SongPrinter.h"
 #include "tools/song/SongTool.h"
@@ -19,7 +20,7 @@ int Info(const std::vector<std::string>& arguments)
         std::cout << text.str();
         return 0;
     }
-    BG_LoadSong(arguments[0], score);
+    BG_SongLoader::Read(arguments[0], score);
     BG_PrintSong(score, text);
     std::cout << text.str();
     return 0;

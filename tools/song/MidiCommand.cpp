@@ -1,5 +1,6 @@
 // midi SONG.kvs OUT.mid: a song as a Standard MIDI File.
 #include "midi/MIDIFile.h"
+#include "play/SongLoader.h"
 #include "score/StaffObjectArray.h"
 #include "tools/song/SongTool.h"
 
@@ -8,8 +9,8 @@ namespace {
 int Midi(const std::vector<std::string>& arguments)
 {
     BG_StaffObjectArray score;
-    BG_LoadSong(arguments[0], score);
-    BG_PrepareSong(score);
+    BG_SongLoader::Read(arguments[0], score);
+    BG_SongLoader::Prepare(score);
     BG_MIDIFile midi;
     midi.WriteScore(arguments[1], score);
     return 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "midi/SongRenderer.h"
+#include "play/SongLoader.h"
 #include "score/StaffObjectArray.h"
 #include "tools/song/SongTool.h"
 
@@ -11,8 +12,8 @@ namespace {
 int Render(const std::vector<std::string>& arguments)
 {
     BG_StaffObjectArray score;
-    BG_LoadSong(arguments[0], score);
-    BG_PrepareSong(score);
+    BG_SongLoader::Read(arguments[0], score);
+    BG_SongLoader::Prepare(score);
     const BG_RenderResult result = BG_RenderSongToWav(score, arguments[1]);
     std::printf("%s: %.1f s at %u Hz\n", arguments[1].c_str(), double(result.mFrames) / result.mSampleRate,
                 result.mSampleRate);

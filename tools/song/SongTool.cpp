@@ -6,12 +6,7 @@
 #include <exception>
 
 #include "base/Error.h"
-#include "midi/MIDIImport.h"
 #include "platform/SignalTranslator.h"
-#include "score/StaffObjectArray.h"
-#include "songfile/BinStaffObjectFile.h"
-#include "base/Format.h"
-#include "songfile/TextStaffObjectFile.h"
 
 std::vector<BG_SongCommand>& BG_SongCommands()
 {
@@ -32,29 +27,6 @@ std::string BG_WithExtension(const std::string& fileName, const char* extension)
     std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? fileName.substr(0, dot)
                                                                                               : fileName;
     return stem + "." + extension;
-}
-
-void BG_LoadSong(const std::string& fileName, BG_StaffObjectArray& score)
-{
-    score.Clear();
-    if (BG_HasExtension(fileName, "kvs")) {
-        BG_BinStaffObjectFile file;
-        file.Read(fileName, score);
-    } else if (BG_HasExtension(fileName, "msc")) {
-        BG_TextStaffObjectFile file;
-        file.Read(fileName, score);
-    } else if (BG_MIDIImport::IsMIDIFileName(fileName)) {
-        BG_MIDIImport::ImportFile(fileName, BG_MIDIImportOptions(), score);
-    } else {
-        throw BG_Error(BG_Format("Unknown song file type %s: a song file ends in .kvs, .msc, .mid or .midi",
-                                 fileName.c_str()));
-    }
-}
-
-void BG_PrepareSong(BG_StaffObjectArray& score)
-{
-    score.Rebuild();
-    score.ArrangeObjects();
 }
 
 namespace {

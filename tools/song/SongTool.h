@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-class BG_StaffObjectArray;
-
 struct BG_SongCommand {
     const char* mName;
     const char* mArguments;  // for the usage text, e.g. "SONG.kvs OUT.mid"
@@ -26,11 +24,8 @@ struct BG_SongCommandEntry {
     explicit BG_SongCommandEntry(const BG_SongCommand& command) { BG_SongCommands().push_back(command); }
 };
 
-// Reads a .kvs or .msc song, or imports a .mid or .midi file (chosen by the
-// name's extension), into a cleared score.
-void BG_LoadSong(const std::string& fileName, BG_StaffObjectArray& score);
-// Rebuild and ArrangeObjects, as the game does after loading a song.
-void BG_PrepareSong(BG_StaffObjectArray& score);
+// Songs are read and prepared with BG_SongLoader (play/SongLoader.h), as
+// the game reads them.
 bool BG_HasExtension(const std::string& fileName, const char* extension);
 // The name with its extension replaced (extension without the dot).
 std::string BG_WithExtension(const std::string& fileName, const char* extension);

@@ -1,4 +1,4 @@
-// One frame of the piano game: the frame around the page, the staffs coloured
+// One frame of the lesson: the frame around the page, the staffs coloured
 // by the clef in force, the limits of the played range, the pointer, the
 // marks at held and waiting notes, the score's objects at their places, the
 // spiders at wrong keys and the butterflies at late ones, then the labels,
@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "game/DrawableDurations.h"
-#include "game/ZuveDiradGame.h"
+#include "game/LessonView.h"
+#include "render/DrawableDurations.h"
 #include "score/KeySwitchObject.h"
 #include "score/OctaveObject.h"
 #include "score/PauseObject.h"
@@ -42,66 +42,51 @@ bool NoteCanBeDrawn(const BG_MusicNote& note)
 
 }  // namespace
 
-void BG_ZuveDiradGame::DrawFrame()
+void BG_LessonView::DrawFrame()
 {
-    mCurrentPage = &mStaffPage;
+    BG_StaffPage& page = mStage.mStaffPage;
+    mStage.mCurrentPage = &page;
     if (mSecondPage == 0) {
-        BG_StaffObjectGame::DrawFrame();
+        mStage.BG_StaffObjectGame::DrawFrame();
         return;
     }
     // Two pages one above the other frame as one rectangle.
-    const float bottom = mStaffPage.mY;
-    mStaffPage.mY = mStaffPage2.mY;
-    mStaffPage.mHeight += mStaffPage2.mHeight;
-    BG_StaffObjectGame::DrawFrame();
-    mStaffPage.mHeight -= mStaffPage2.mHeight;
-    mStaffPage.mY = bottom;
+    const float bottom = page.mY;
+    page.mY = mStaffPage2.mY;
+    page.mHeight += mStaffPage2.mHeight;
+    mStage.BG_StaffObjectGame::DrawFrame();
+    page.mHeight -= mStaffPage2.mHeight;
+    page.mY = bottom;
 }
 
-void BG_ZuveDiradGame::FindStaffStates()
+void BG_LessonView::DrawBrowser(BG_SongLibraryImage& library)
 {
-    BG_StaffObjectArray& score = mStaffObjectArray;
-    bool leftFound = false;
-    bool rightFound = false;
-    const BG_StaffObjectList& due = score.mStateLists[kStateDue];
-    for (auto it = due.end(); it != due.begin() && !(leftFound && rightFound);) {
-        const BG_StaffObject& object = **--it;
-        if (!object.IsNote()) {
-            continue;
-        }
-        if (object.mLeft != 0 && !leftFound) {
-            leftFound = true;
-            mLeftSwitched = object.mKeySwitched;
-            mLeftInOctave = object.mInOctave;
-        } else if (object.mLeft == 0 && !rightFound) {
-            rightFound = true;
-            mRightSwitched = object.mKeySwitched;
-            mRightInOctave = object.mInOctave;
-        }
-    }
-    if (!leftFound) {
-        const BG_TactObject* tact = score.FindDueTact(1);
-        mLeftSwitched = tact != nullptr ? tact->mKeySwitched : 0;
-        mLeftInOctave = tact != nullptr ? tact->mInOctave : 0;
-    }
-    if (!rightFound) {
-        const BG_TactObject* tact = score.FindDueTact(0);
-        mRightSwitched = tact != nullptr ? tact->mKeySwitched : 0;
-        mRightInOctave = tact != nullptr ? tact->mInOctave : 0;
-    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    library.Draw();
 }
 
-bool BG_ZuveDiradGame::OutsidePlayedRange() const
+void BG_LessonView::FindStaffStates()
 {
-    const BG_StaffObjectArray& score = mStaffObjectArray;
+    BG_StaffClefState left;
+    BG_StaffClefState right;
+    Score().ClefsInForce(left, right);
+    mLeftSwitched = left.mSwitched;
+    mLeftInOctave = left.mInOctave;
+    mRightSwitched = right.mSwitched;
+    mRightInOctave = right.mInOctave;
+}
+
+bool BG_LessonView::OutsidePlayedRange() const
+{
+    const BG_StaffObjectArray& score = Score();
     return score.mTime < score.StartTime() || score.mFinished == 1;
 }
 
-void BG_ZuveDiradGame::DrawOnePage()
+void BG_LessonView::DrawOnePage()
 {
-    mCurrentPage = &mStaffPage;
-    BG_StaffPage& page = mStaffPage;
-    const BG_StaffObjectArray& score = mStaffObjectArray;
+    mStage.mCurrentPage = &mStage.mStaffPage;
+    BG_StaffPage& page = mStage.mStaffPage;
+    const BG_StaffObjectArray& score = Score();
     if (mColouredStaff == 1) {
         // Green lines under a treble clef, brown under a bass clef.
         if (mLeftSwitched != 0) {
@@ -124,20 +109,20 @@ void BG_ZuveDiradGame::DrawOnePage()
     page.DrawClef(0, mRightSwitched);
     page.DrawKeySignature(1, mLeftSwitched, score.mKeyAlterations, score.mFlats);
     page.DrawKeySignature(0, mRightSwitched, score.mKeyAlterations, score.mFlats);
-    if (mLevel == 4) {
+    if (mStage.mLevel == 4) {
         DrawEndMark();
     }
 }
 
-void BG_ZuveDiradGame::DrawEndMark()
+void BG_LessonView::DrawEndMark()
 {
-    BG_StaffObjectArray& score = mStaffObjectArray;
+    const BG_StaffObjectArray& score = Score();
     const float p = ApproachPosition(score.mFinish);
     if (p < 0.0f) {
         return;
     }
-    BG_StaffPage& page = *mCurrentPage;
-    BG_NotePicture& picture = *mCurrentNotePicture;
+    BG_StaffPage& page = *mStage.mCurrentPage;
+    BG_NotePicture& picture = *mStage.mCurrentNotePicture;
     if (page.PlaceObjectAtLevel(picture, 1, static_cast<float>(score.mFinish.LowLine()), p) == 0) {
         return;
     }
@@ -149,32 +134,32 @@ void BG_ZuveDiradGame::DrawEndMark()
     const float x = picture.mX;
     const float ld = page.LineDistance();
     glColor3f(mBarLine.mRed, mBarLine.mGreen, mBarLine.mBlue);
-    FillRect(x - mBarLine.mWidth, bottom, x, top);
-    FillRect(x + 0.3f * ld, bottom, x + ld, top);
+    BG_StaffObjectGame::FillRect(x - mBarLine.mWidth, bottom, x, top);
+    BG_StaffObjectGame::FillRect(x + 0.3f * ld, bottom, x + ld, top);
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 
-void BG_ZuveDiradGame::DrawTwoPages()
+void BG_LessonView::DrawTwoPages()
 {
     const bool outside = OutsidePlayedRange();
     const u32 main = CurrentMainStaff();
-    for (BG_StaffPage* page : {&mStaffPage, &mStaffPage2}) {
-        const bool inPlay = page == &mStaffPage ? main != 0 : main == 0;
+    for (BG_StaffPage* page : {&mStage.mStaffPage, &mStaffPage2}) {
+        const bool inPlay = page == &mStage.mStaffPage ? main != 0 : main == 0;
         SetPageGrey(*page, outside || !inPlay ? 0.8f : 1.0f);
     }
-    for (BG_StaffPage* page : {&mStaffPage, &mStaffPage2}) {
-        mCurrentPage = page;
+    for (BG_StaffPage* page : {&mStage.mStaffPage, &mStaffPage2}) {
+        mStage.mCurrentPage = page;
         page->DrawBody(true);
         page->DrawBracket();
     }
     DrawPageBars();
-    mCurrentPage = &mStaffPage;
+    mStage.mCurrentPage = &mStage.mStaffPage;
 }
 
-u32 BG_ZuveDiradGame::BarSpan(float position, float& x, float& bottom, float& top)
+u32 BG_LessonView::BarSpan(float position, float& x, float& bottom, float& top)
 {
-    BG_StaffPage& page = *mCurrentPage;
-    BG_NotePicture& picture = *mCurrentNotePicture;
+    BG_StaffPage& page = *mStage.mCurrentPage;
+    BG_NotePicture& picture = *mStage.mCurrentNotePicture;
     const u32 low = std::max<u32>(kLowestBarLine, page.mBassStaff.mFirstLine);
     const u32 high = std::min<u32>(kHighestBarLine, page.mTrebleStaff.LastLine());
     if (page.PlaceObjectAtLevel(picture, 1, static_cast<float>(low), position) == 0) {
@@ -189,18 +174,18 @@ u32 BG_ZuveDiradGame::BarSpan(float position, float& x, float& bottom, float& to
     return 1;
 }
 
-void BG_ZuveDiradGame::DrawBar(float x, float bottom, float top)
+void BG_LessonView::DrawBar(float x, float bottom, float top)
 {
     const float half = 0.5f * mBarLine.mWidth;
     glColor3f(mBarLine.mRed, mBarLine.mGreen, mBarLine.mBlue);
-    FillRect(x - half, bottom, x + half, top);
+    BG_StaffObjectGame::FillRect(x - half, bottom, x + half, top);
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 
-void BG_ZuveDiradGame::DrawPageBars()
+void BG_LessonView::DrawPageBars()
 {
-    BG_StaffObjectArray& score = mStaffObjectArray;
-    const float w = mCurrentNotePicture->mWidth;
+    const BG_StaffObjectArray& score = Score();
+    const float w = mStage.mCurrentNotePicture->mWidth;
     const float bar = mBarLine.mWidth;
     const u32 half = std::max<u32>(1, score.mPageSpan / 2);
     float x = 0.0f;
@@ -212,13 +197,13 @@ void BG_ZuveDiradGame::DrawPageBars()
                                         [](const auto& tact, u32 time) { return tact->mTime < time; });
     u32 count = static_cast<u32>(first - score.mTacts.begin());
     for (auto it = first; it != score.mTacts.end(); ++it) {
-        BG_TactObject& tact = **it;
+        const BG_TactObject& tact = **it;
         ++count;
         const float position = PagePosition(tact);
         if (position < 0.0f) {
             break;
         }
-        BG_StaffPage& page = *mCurrentPage;
+        BG_StaffPage& page = *mStage.mCurrentPage;
         if (tact.mTime % half == 0) {
             page.ShowMeasureNumber(static_cast<int>((score.mShowTactNumber / 2) * (tact.mTime / half) + 1));
             page.DrawClef(tact.mLeft, tact.mKeySwitched);
@@ -234,13 +219,13 @@ void BG_ZuveDiradGame::DrawPageBars()
         if (count == 2 * score.mTactCount && BarSpan(1.0f, x, bottom, top) != 0) {
             const float end = x + 0.5f * w - 0.5f * bar;
             glColor3f(mBarLine.mRed, mBarLine.mGreen, mBarLine.mBlue);
-            FillRect(end - 3.5f * bar, bottom, end - 2.5f * bar, top);
-            FillRect(end - 1.5f * bar, bottom, end - 0.5f * bar, top);
+            BG_StaffObjectGame::FillRect(end - 3.5f * bar, bottom, end - 2.5f * bar, top);
+            BG_StaffObjectGame::FillRect(end - 1.5f * bar, bottom, end - 0.5f * bar, top);
             glColor3f(1.0f, 1.0f, 1.0f);
         }
     }
-    for (BG_StaffPage* page : {&mStaffPage, &mStaffPage2}) {
-        mCurrentPage = page;
+    for (BG_StaffPage* page : {&mStage.mStaffPage, &mStaffPage2}) {
+        mStage.mCurrentPage = page;
         if (BarSpan(0.0f, x, bottom, top) != 0) {
             DrawBar(x + 0.5f * bar - 0.5f * w, bottom, top);
         }
@@ -248,16 +233,16 @@ void BG_ZuveDiradGame::DrawPageBars()
             DrawBar(x + 0.5f * w - 0.5f * bar, bottom, top);
         }
     }
-    mCurrentPage = &mStaffPage;
+    mStage.mCurrentPage = &mStage.mStaffPage;
 }
 
-void BG_ZuveDiradGame::DrawLimit(BG_LimitObject& limit, u32 isStart)
+void BG_LessonView::DrawLimit(const BG_LimitObject& limit, u32 isStart)
 {
-    const float p = ScorePosition(limit);
+    const float p = mStage.ScorePosition(limit);
     if (p < 0.0f) {
         return;
     }
-    BG_StaffPage& page = *mCurrentPage;
+    BG_StaffPage& page = *mStage.mCurrentPage;
     BG_IconTexture& icon = mLimitIcon;
     const u32 vertical = page.IsVertical();
     if (vertical != 0) {
@@ -281,12 +266,12 @@ void BG_ZuveDiradGame::DrawLimit(BG_LimitObject& limit, u32 isStart)
             icon.Draw();
         }
     }
-    mCurrentPage = &mStaffPage;
+    mStage.mCurrentPage = &mStage.mStaffPage;
 }
 
-void BG_ZuveDiradGame::DrawLimits()
+void BG_LessonView::DrawLimits()
 {
-    BG_StaffObjectArray& score = mStaffObjectArray;
+    const BG_StaffObjectArray& score = Score();
     if (score.mStartLimit.mLocation != 0) {
         DrawLimit(score.mStartLimit, 1);
     }
@@ -295,43 +280,43 @@ void BG_ZuveDiradGame::DrawLimits()
     }
 }
 
-void BG_ZuveDiradGame::DrawLedgerLines()
+void BG_LessonView::DrawLedgerLines()
 {
-    BG_StaffObjectArray& score = mStaffObjectArray;
+    const BG_StaffObjectArray& score = Score();
     for (u32 state = kStateApproaching; state <= kStateJustPassed; ++state) {
         for (BG_StaffObject* object : score.mStateLists[state]) {
             if (!object->IsNote() || object->mVisible == 0) {
                 continue;
             }
-            const float position = ScorePosition(*object);
+            const float position = mStage.ScorePosition(*object);
             if (position <= 0.0f) {
                 continue;
             }
             const auto& note = static_cast<const BG_MusicNote&>(*object);
-            mCurrentPage->DrawLedgerLines(*mCurrentNotePicture, note.mLeft, note.Line(), position, note.mShifted,
+            mStage.mCurrentPage->DrawLedgerLines(*mStage.mCurrentNotePicture, note.mLeft, note.Line(), position, note.mShifted,
                                           note.mUp);
         }
     }
-    mCurrentPage = &mStaffPage;
+    mStage.mCurrentPage = &mStage.mStaffPage;
 }
 
-void BG_ZuveDiradGame::DrawDueMarks()
+void BG_LessonView::DrawDueMarks()
 {
-    const float pointer = mStaffPage.mPointerFraction;
-    for (BG_StaffObject* object : mStaffObjectArray.mStateLists[kStateDue]) {
+    const float pointer = mStage.mStaffPage.mPointerFraction;
+    for (BG_StaffObject* object : Score().mStateLists[kStateDue]) {
         if (!object->IsNote() || object->mVisible == 0) {
             continue;
         }
         const auto& note = static_cast<const BG_MusicNote&>(*object);
         float position = 0.0f;
-        if (note.mDone != 0 || PlaceStaffObject(note, position) == 0) {
+        if (note.mDone != 0 || mStage.PlaceStaffObject(note, position) == 0) {
             continue;
         }
-        const float x = mCurrentNotePicture->mX;
-        const float y = mCurrentNotePicture->mY;
+        const float x = mStage.mCurrentNotePicture->mX;
+        const float y = mStage.mCurrentNotePicture->mY;
         if (note.mKeyHeld == 1) {
             if (position > 0.0f) {
-                const bool fading = mCurrentNotePicture->mSimpleView == 1 && pointer > 0.0f;
+                const bool fading = mStage.mCurrentNotePicture->mSimpleView == 1 && pointer > 0.0f;
                 mBlustIcon.SetColor(0.0f, 1.0f, 0.0f, fading ? position / pointer : 1.0f);
                 mBlustIcon.SetPosition(x, y);
                 mBlustIcon.Draw();
@@ -348,18 +333,18 @@ void BG_ZuveDiradGame::DrawDueMarks()
             mAura.Draw();
         }
     }
-    mCurrentPage = &mStaffPage;
+    mStage.mCurrentPage = &mStage.mStaffPage;
 }
 
-void BG_ZuveDiradGame::DrawNote(BG_MusicNote& note, float position)
+void BG_LessonView::DrawNote(const BG_MusicNote& note, float position)
 {
-    BG_NotePicture& picture = *mCurrentNotePicture;
+    BG_NotePicture& picture = *mStage.mCurrentNotePicture;
     if (note.mVisible == 0 || !NoteCanBeDrawn(note)) {
         return;
     }
-    if (mStepMode == 1) {
+    if (mStage.mStepMode == 1) {
         picture.SetAlpha(1.0f);
-        const u32 half = std::max<u32>(1, mStaffObjectArray.mPageSpan / 2);
+        const u32 half = std::max<u32>(1, Score().mPageSpan / 2);
         if (note.mTieEnd != 0 && note.mTime % half == 0) {
             picture.DrawTieEnd(note);
         }
@@ -371,7 +356,7 @@ void BG_ZuveDiradGame::DrawNote(BG_MusicNote& note, float position)
         }
         return;
     }
-    const float p = mStaffPage.mPointerFraction;
+    const float p = mStage.mStaffPage.mPointerFraction;
     switch (note.mState) {
     case kStateApproaching:
         picture.SetAlpha(note.mPosition);
@@ -400,30 +385,30 @@ void BG_ZuveDiradGame::DrawNote(BG_MusicNote& note, float position)
     picture.Draw(note);
 }
 
-void BG_ZuveDiradGame::DrawObject(BG_StaffObject& object)
+void BG_LessonView::DrawObject(const BG_StaffObject& object)
 {
     float position = 0.0f;
     if (object.IsNote()) {
-        if (PlaceStaffObject(static_cast<const BG_StaffNote&>(object), position) == 0) {
+        if (mStage.PlaceStaffObject(static_cast<const BG_StaffNote&>(object), position) == 0) {
             return;
         }
     } else {
-        position = ScorePosition(object);
-        if (position < 0.0f || PlaceStaffObject(object) == 0) {
+        position = mStage.ScorePosition(object);
+        if (position < 0.0f || mStage.PlaceStaffObject(object) == 0) {
             return;
         }
     }
-    BG_StaffPage& page = *mCurrentPage;
-    const float x = mCurrentNotePicture->mX;
-    const float y = mCurrentNotePicture->mY;
+    BG_StaffPage& page = *mStage.mCurrentPage;
+    const float x = mStage.mCurrentNotePicture->mX;
+    const float y = mStage.mCurrentNotePicture->mY;
     switch (object.mType) {
     case kStaffNoteType:
-        DrawNote(static_cast<BG_MusicNote&>(object), position);
+        DrawNote(static_cast<const BG_MusicNote&>(object), position);
         break;
     case kPauseType:
-        if (mStepMode == 1 && BG_IsDrawnRestDuration(object.mDuration)) {
+        if (mStage.mStepMode == 1 && BG_IsDrawnRestDuration(object.mDuration)) {
             mPausePicture.SetPosition(x, y);
-            mPausePicture.Draw(static_cast<BG_PauseObject&>(object));
+            mPausePicture.Draw(static_cast<const BG_PauseObject&>(object));
         }
         break;
     case kKeySwitchType:
@@ -437,25 +422,25 @@ void BG_ZuveDiradGame::DrawObject(BG_StaffObject& object)
         break;
     case kOctaveType:
         mOctavePicture.SetPosition(x, y);
-        mOctavePicture.DrawOctave(static_cast<BG_OctaveObject&>(object), page.mX + page.mWidth,
-                                  mStaffObjectArray.StateInterval(kStateJustPassed));
+        mOctavePicture.DrawOctave(static_cast<const BG_OctaveObject&>(object), page.mX + page.mWidth,
+                                  Score().StateInterval(kStateJustPassed));
         break;
     case kTactType: {
-        auto& tact = static_cast<BG_TactObject&>(object);
-        const u32 half = std::max<u32>(1, mStaffObjectArray.mPageSpan / 2);
-        if (mStepMode == 1 && tact.mTime % half == 0 && tact.mOctave) {
+        const auto& tact = static_cast<const BG_TactObject&>(object);
+        const u32 half = std::max<u32>(1, Score().mPageSpan / 2);
+        if (mStage.mStepMode == 1 && tact.mTime % half == 0 && tact.mOctave) {
             BG_OctaveObject& mark = *tact.mOctave;
             if (page.PlaceObject(mOctavePicture, mark.mLeft, mark.Line(), position) != 0) {
                 mOctavePicture.DrawOctave(mark, page.mX + page.mWidth,
-                                          mStaffObjectArray.StateInterval(kStateJustPassed));
+                                          Score().StateInterval(kStateJustPassed));
             }
         }
         break;
     }
     case kTriolType:
-        if (mLevel >= 4 && (mStepMode == 1 || object.mState != kStateJustPassed)) {
+        if (mStage.mLevel >= 4 && (mStage.mStepMode == 1 || object.mState != kStateJustPassed)) {
             mTriolPicture.SetPosition(x, y);
-            mTriolPicture.DrawTriol(static_cast<BG_TriolObject&>(object));
+            mTriolPicture.DrawTriol(static_cast<const BG_TriolObject&>(object));
         }
         break;
     default:
@@ -463,26 +448,26 @@ void BG_ZuveDiradGame::DrawObject(BG_StaffObject& object)
     }
 }
 
-void BG_ZuveDiradGame::DrawObjects()
+void BG_LessonView::DrawObjects()
 {
-    mStaffPage.EnableClip();
+    mStage.mStaffPage.EnableClip();
     for (u32 state = kStateApproaching; state <= kStateJustPassed; ++state) {
-        for (BG_StaffObject* object : mStaffObjectArray.mStateLists[state]) {
+        for (BG_StaffObject* object : Score().mStateLists[state]) {
             DrawObject(*object);
         }
     }
-    mStaffPage.DisableClip();
-    mCurrentPage = &mStaffPage;
+    mStage.mStaffPage.DisableClip();
+    mStage.mCurrentPage = &mStage.mStaffPage;
 }
 
-BG_StaffNote* BG_ZuveDiradGame::ExpectedNote()
+const BG_StaffNote* BG_LessonView::ExpectedNote() const
 {
-    BG_StaffNote* last = nullptr;
-    for (BG_StaffObject* object : mStaffObjectArray.mStateLists[kStateDue]) {
+    const BG_StaffNote* last = nullptr;
+    for (BG_StaffObject* object : Score().mStateLists[kStateDue]) {
         if (!object->IsNote()) {
             continue;
         }
-        auto* note = static_cast<BG_StaffNote*>(object);
+        const auto* note = static_cast<const BG_StaffNote*>(object);
         if (note->mDone == 0 && note->mKeyHeld == 0) {
             return note;
         }
@@ -491,21 +476,22 @@ BG_StaffNote* BG_ZuveDiradGame::ExpectedNote()
     return last;
 }
 
-void BG_ZuveDiradGame::DrawWrongKeyMarks()
+void BG_LessonView::DrawWrongKeyMarks()
 {
     float position = 0.5f;
-    if (mStepMode == 0) {
+    if (mStage.mStepMode == 0) {
         SetCurrentStaff();
-        position = mStaffPage.mPointerFraction;
+        position = mStage.mStaffPage.mPointerFraction;
     } else {
-        mCurrentPage = &mStaffPage;
-        if (BG_StaffNote* expected = ExpectedNote()) {
-            position = ScorePosition(*expected);
+        mStage.mCurrentPage = &mStage.mStaffPage;
+        if (const BG_StaffNote* expected = ExpectedNote()) {
+            position = mStage.ScorePosition(*expected);
         }
     }
-    BG_StaffPage& page = *mCurrentPage;
+    BG_StaffPage& page = *mStage.mCurrentPage;
+    const BG_Keyboard& keyboard = mLesson.Keyboard();
     for (u32 key = 0; key < kMidiNotes; ++key) {
-        if (mKeyboard.WrongKeyDown(key) == 0 || mKeyboard.LateKeyDown(key) != 0) {
+        if (keyboard.WrongKeyDown(key) == 0 || keyboard.LateKeyDown(key) != 0) {
             continue;
         }
         const u32 bassLine = BG_StaffPage::WrittenLine(key, 0, 1, mLeftSwitched, mLeftInOctave);
@@ -517,34 +503,35 @@ void BG_ZuveDiradGame::DrawWrongKeyMarks()
             mSpider.Draw();
         }
     }
-    mCurrentPage = &mStaffPage;
+    mStage.mCurrentPage = &mStage.mStaffPage;
 }
 
-void BG_ZuveDiradGame::DrawLateKeyMarks()
+void BG_LessonView::DrawLateKeyMarks()
 {
-    if (mStepMode != 0) {
+    if (mStage.mStepMode != 0) {
         return;
     }
     SetCurrentStaff();
-    BG_StaffPage& page = *mCurrentPage;
-    const float position = mStaffPage.mPointerFraction;
+    BG_StaffPage& page = *mStage.mCurrentPage;
+    const float position = mStage.mStaffPage.mPointerFraction;
     mButterfly.SetAlpha(0.7f);
+    const BG_Keyboard& keyboard = mLesson.Keyboard();
     for (u32 key = 0; key < kMidiNotes; ++key) {
-        if (mKeyboard.LateKeyDown(key) == 0) {
+        if (keyboard.LateKeyDown(key) == 0) {
             continue;
         }
-        const u32 left = mKeyboard.KeyLeft(key) != 0 ? 1 : 0;
-        const u32 line = BG_StaffPage::WrittenLine(key, mKeyboard.KeyFlat(key), left,
+        const u32 left = keyboard.KeyLeft(key) != 0 ? 1 : 0;
+        const u32 line = BG_StaffPage::WrittenLine(key, keyboard.KeyFlat(key), left,
                                                    left != 0 ? mLeftSwitched : mRightSwitched,
                                                    left != 0 ? mLeftInOctave : mRightInOctave);
         if (page.PlaceObject(mButterfly, left, line, position) != 0) {
             mButterfly.Draw();
         }
     }
-    mCurrentPage = &mStaffPage;
+    mStage.mCurrentPage = &mStage.mStaffPage;
 }
 
-void BG_ZuveDiradGame::DrawLabels()
+void BG_LessonView::DrawLabels()
 {
     mTitleLabel.Draw();
     mAuthorLabel.Draw();
@@ -553,26 +540,22 @@ void BG_ZuveDiradGame::DrawLabels()
     mOfLabel.Draw();
     mTotalLabel.Draw();
     mWaitWatch.Draw();
-    if (mSpeed != BG_PracticeSpeed::kNormal) {
+    if (mLesson.Speed() != BG_PracticeSpeed::kNormal) {
         mSpeedLabel.Draw();
     }
     // Shows only while its frames run, where the last early release put it.
     mUps.Draw();
-    DrawHelpLabel();
+    mStage.DrawHelpLabel();
 }
 
-void BG_ZuveDiradGame::Draw()
+void BG_LessonView::Draw()
 {
     glClear(GL_COLOR_BUFFER_BIT);
-    if (mLibraryOpen == 1) {
-        mLibraryImage.Draw();
-        return;
-    }
-    if (mCurrentNotePicture == nullptr) {
+    if (mStage.mCurrentNotePicture == nullptr) {
         return;
     }
     FindStaffStates();
-    DrawFrame();
+    mStage.DrawFrame();
     if (mSecondPage == 0) {
         DrawOnePage();
     } else {
@@ -580,12 +563,12 @@ void BG_ZuveDiradGame::Draw()
     }
     DrawLimits();
     DrawLedgerLines();
-    if (mStepMode == 0 && mStaffObjectArray.mFinished == 0) {
-        mStaffPage.DrawPointer(*mCurrentNotePicture, mStaffPage.mPointerFraction);
+    if (mStage.mStepMode == 0 && Score().mFinished == 0) {
+        mStage.mStaffPage.DrawPointer(*mStage.mCurrentNotePicture, mStage.mStaffPage.mPointerFraction);
     }
     DrawDueMarks();
     DrawObjects();
-    if (mStaffObjectArray.mHandMode != 0) {
+    if (Score().mHandMode != 0) {
         DrawWrongKeyMarks();
         DrawLateKeyMarks();
     }

@@ -1,12 +1,10 @@
-// Where everything of the piano game's screen stands and how the song moves
-// across the staff page: the layout for the window's size and the level, the
-// pointer and the speed of the notes, the score's state lengths that follow
-// from them, and each object's place along the staff.
+#include "game/LessonView.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "base/Error.h"
-#include "game/ZuveDiradGame.h"
 #include "score/OctaveObject.h"
 
 namespace {
@@ -27,15 +25,78 @@ u32 StateLength(double ms)
 
 }  // namespace
 
-void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
+BG_LessonView::BG_LessonView(BG_StaffObjectGame& stage, const BG_Lesson& lesson) : mStage(stage), mLesson(lesson)
+{
+    mTitleLabel.SetColor(0.2f, 0.2f, 0.2f);
+    mAuthorLabel.SetColor(0.2f, 0.2f, 0.2f);
+    mTitleLabel = "French Song Demo";
+    mAuthorLabel = "French Folklore";
+    mLimitIcon.SetColor(0.8f, 0.0f, 0.0f);
+    mRightLabel.SetColor(0.0f, 0.7f, 0.0f);
+    mTotalLabel.SetColor(0.7f, 0.0f, 0.0f);
+    mOfLabel.SetColor(0.0f, 0.0f, 0.0f);
+    mOfLabel = "OF";
+    mRightLabel = "0";
+    mTotalLabel = "0";
+    mWaitWatch.SetColor(1.0f, 1.0f, 0.9f);
+    mWaitWatch.mText.SetColor(0.0f, 0.4f, 0.6f);
+    mBarLine.SetColor(0.3f, 0.3f, 0.3f);
+    mSpeedLabel.SetColor(0.0f, 0.4f, 0.6f);
+    mResultColumn.Reset();
+    mResultColumn.SetMaxShowResult(15);
+}
+
+void BG_LessonView::LoadPictures()
+{
+    mTrueNotePicture.LoadPictures();
+    mFlowerNotePicture.LoadPictures();
+    mClefShadows.Attach();
+    mPausePicture.LoadPictures();
+    mTriolPicture.LoadPictures();
+    mLimitIcon.LoadMaskImage("Data/limit_mask.bmp", "Data/limit_image.bmp");
+
+    mUpsFrames.Load("ups", 5);
+    mUpsFrames.SetTotalDuration(600);
+    mUpsFrames.SetFrameDuration(3, 400);
+    mSpiderFrames.Load("spider", 4);
+    mSpiderFrames.SetTotalDuration(1000);
+    mButterflyFrames.Load("butterfly", 4);
+    mButterflyFrames.SetTotalDuration(1000);
+    mUps.SetFrames(&mUpsFrames);
+    mSpider.SetFrames(&mSpiderFrames);
+    mButterfly.SetFrames(&mButterflyFrames);
+    mBlust.LoadMaskImage("Data/blust_mask.bmp", "Data/blust_image.bmp");
+    mBlustIcon.SetBitmap(&mBlust);
+    for (BG_IconTextureCartoon* cartoon : {&mSpider, &mButterfly}) {
+        cartoon->mCyclic = 1;
+        cartoon->Start();
+    }
+    mBlustIcon.SetColor(1.0f, 1.0f, 0.0f);
+    mExplosionFrames.Load("explosion", 3);
+    mExplosionFrames.SetTotalDuration(500);
+    mAuraFrames.Load("aura", 2);
+    mAuraFrames.SetTotalDuration(200);
+    mExplosion.SetFrames(&mExplosionFrames);
+    mAura.SetFrames(&mAuraFrames);
+    mExplosion.SetColor(0.3f, 1.0f, 0.3f);
+    mAura.SetColor(1.0f, 1.0f, 0.0f);
+    for (BG_IconTextureCartoon* cartoon : {&mExplosion, &mAura}) {
+        cartoon->mCyclic = 1;
+        cartoon->Start();
+    }
+    for (BG_StaffPage* page : {&mStage.mStaffPage, &mStaffPage2}) {
+        page->LoadPictures();
+        page->SetLedgerFactor(0.75f);
+    }
+    mResultColumn.Load("result", 2);
+}
+
+void BG_LessonView::Layout(u32 width, u32 height)
 {
     width = std::max<u32>(width, 1);
     height = std::max<u32>(height, 1);
     const float r = static_cast<float>(height) / static_cast<float>(width);
     const float top = 0.5f * r;
-
-    mLibraryImage.SetSize(1.0f, r);
-    mLibraryImage.SetPosition(-0.5f * mLibraryImage.mWidth, 0.5f * mLibraryImage.mHeight);
 
     mTitleLabel.SetFullSize(0.025f);
     mTitleLabel.SetPosition(0.0f, top - mTitleLabel.CapitalHeight() + 0.5f * mTitleLabel.mHeight);
@@ -44,40 +105,34 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     mAuthorLabel.SetPosition(0.5f - mAuthorLabel.mWidth,
                              top - 0.025f - mAuthorLabel.CapitalHeight() + 0.5f * mAuthorLabel.mHeight);
 
+    BG_StaffPage& page = mStage.mStaffPage;
     const float pageHeight = std::max(r - 0.075f, 0.001f);
-    mPageWidth = kPageWidth;
+    mStage.mPageWidth = kPageWidth;
     if (mSecondPage == 0) {
-        mPageHeight = pageHeight;
-        mStaffPage.SetSize(kPageWidth, pageHeight);
-        mStaffPage.SetPosition(kPageLeft, kPageMiddle - 0.5f * pageHeight);
-        mStaffPage.SetupClipPlanes();
+        mStage.mPageHeight = pageHeight;
+        page.SetSize(kPageWidth, pageHeight);
+        page.SetPosition(kPageLeft, kPageMiddle - 0.5f * pageHeight);
+        page.SetupClipPlanes();
     } else {
-        mPageHeight = 0.5f * pageHeight;
-        mStaffPage.SetSize(kPageWidth, mPageHeight);
-        mStaffPage.SetPosition(kPageLeft, kPageMiddle);
-        mStaffPage2.SetSize(kPageWidth, mPageHeight);
-        mStaffPage2.SetPosition(kPageLeft, kPageMiddle - mPageHeight);
-        mStaffPage.SetupClipPlanes();
+        const float half = 0.5f * pageHeight;
+        mStage.mPageHeight = half;
+        page.SetSize(kPageWidth, half);
+        page.SetPosition(kPageLeft, kPageMiddle);
+        mStaffPage2.SetSize(kPageWidth, half);
+        mStaffPage2.SetPosition(kPageLeft, kPageMiddle - half);
+        page.SetupClipPlanes();
         mStaffPage2.SetupClipPlanes();
     }
-    mCurrentPage = &mStaffPage;
-    BG_StaffPage& page = mStaffPage;
+    mStage.mCurrentPage = &page;
     const float ld = page.LineDistance();
     mBarLine.SetSize(0.3f * ld, 0.3f * ld);
 
-    // The keyboard model covers the lines of the page, within the piano's.
-    mKeyboard.SetSize(kPageWidth, top - 0.5f * pageHeight);
-    mKeyboard.SetPosition(page.mX, page.mY);
-    const u32 firstLine = std::min<u32>(page.FirstLine(), 74);
-    const u32 lineCount = std::clamp<u32>(page.TotalLineCount(), 1, 75 - firstLine);
-    mKeyboard.SetLines(lineCount, firstLine);
-
     // The result column fills the strip from the view's left edge to the
     // page, beside the page (or both pages), with square pictures.
-    const BG_StaffPage& lowest = mSecondPage != 0 ? mStaffPage2 : mStaffPage;
+    const BG_StaffPage& lowest = mSecondPage != 0 ? mStaffPage2 : page;
     mResultColumn.SetVertical(1);
     mResultColumn.SetPosition(-0.5f, lowest.mY);
-    mResultColumn.SetSize(page.mX + 0.5f, mSecondPage != 0 ? 2.0f * mPageHeight : mPageHeight);
+    mResultColumn.SetSize(page.mX + 0.5f, mSecondPage != 0 ? 2.0f * mStage.mPageHeight : mStage.mPageHeight);
     const float side = std::min(0.999f * mResultColumn.mHeight / static_cast<float>(mResultColumn.mMaxShowResult), 0.1f);
     if (mResultColumn.mWidth < side) {
         mResultColumn.mIcon.SetSize(mResultColumn.mWidth, side);
@@ -88,11 +143,12 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     PlaceCounters(top);
     mWaitWatch.SetSize(0.105f, 0.03f);
     mWaitWatch.SetPosition(0.5f - mWaitWatch.mWidth, -top);
-    mHelpLabel.mAlign = 2;
-    mHelpLabel.SetPosition(0.5f - 1.25f * mWaitWatch.mWidth, 0.7f * mHelpLabel.mHeight - top);
+    BG_StringImage& helpLabel = mStage.mHelpLabel;
+    helpLabel.mAlign = 2;
+    helpLabel.SetPosition(0.5f - 1.25f * mWaitWatch.mWidth, 0.7f * helpLabel.mHeight - top);
     PlaceSpeedLabel();
 
-    BG_NotePicture& picture = *mCurrentNotePicture;
+    BG_NotePicture& picture = *mStage.mCurrentNotePicture;
     picture.SetSize(2.0f * ld, 2.0f * ld);
     mClefShadows.Size(ld, page.IsVertical());
     mPausePicture.SetSize(2.0f * ld, 2.0f * ld);
@@ -106,11 +162,11 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     mExplosion.SetSize(2.0f * picture.mWidth, 2.0f * picture.mHeight);
     mAura.SetSize(2.3f * picture.mWidth, 2.3f * picture.mHeight);
 
-    const BG_StaffObjectArray& score = mStaffObjectArray;
+    const BG_StaffObjectArray& score = Score();
     const float header = static_cast<float>(score.mKeyAlterations + 1) * page.SignLength(score.mFlats) +
                          page.NumberLength() + page.ClefLength();
     float scale = 0.0f;
-    if (mStepMode == 0) {
+    if (mStage.mStepMode == 0) {
         mHeaderFraction = 0.0f;
         if (score.mMinNoteLength == 0.0f) {
             throw BG_Error("BG_ZuveDiradGame::ResizeObjects:\nMin note duration is 0");
@@ -120,7 +176,7 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
         const float w = page.IsVertical() ? picture.mHeight : picture.mWidth;
         const float d = page.Length() - header - w;
         const float pointer = d > 0.0f ? std::min((beat - 0.5f * w) / d, 0.4f) : 0.4f;
-        for (BG_StaffPage* each : {&mStaffPage, &mStaffPage2}) {
+        for (BG_StaffPage* each : {&page, &mStaffPage2}) {
             each->mDurationScale = scale;
             each->mPointerFraction = pointer;
         }
@@ -135,16 +191,15 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
             throw BG_Error("BG_ZuveDiradGame::ResizeObjects:/n Staff().LineDistance()==0");
         }
         scale = (1.0f - mHeaderFraction) * a / (ld * static_cast<float>(shown) * 0.5f);
-        mStaffPage.mDurationScale = scale;
+        page.mDurationScale = scale;
         mStaffPage2.mDurationScale = scale;
     }
-    mCurrentPage = &mStaffPage;
+    mStage.mCurrentPage = &page;
     SetNotePictureSpeed();
-    mOctavePicture.mSpeed = mCurrentNotePicture->mSpeed;
-    SetScoreStateIntervals();
+    mOctavePicture.mSpeed = picture.mSpeed;
 }
 
-void BG_ZuveDiradGame::PlaceCounters(float top)
+void BG_LessonView::PlaceCounters(float top)
 {
     // The result column's strip runs from the view's left edge to the page.
     const float columnX = mResultColumn.mX;
@@ -159,44 +214,46 @@ void BG_ZuveDiradGame::PlaceCounters(float top)
     mTotalLabel.SetPosition(mOfLabel.mX + 3.0f * mOfLabel.mWidth, -top + 0.5f * mTotalLabel.mHeight);
 }
 
-void BG_ZuveDiradGame::SetNotePictureSpeed()
+void BG_LessonView::PlaceSpeedLabel()
 {
-    const float speed = mStaffPage.LineDistance() * mStaffPage.mDurationScale /
-                        static_cast<float>(std::max<u32>(mStaffObjectArray.mTimeCompression, 1));
-    if (mCurrentNotePicture != nullptr) {
-        mCurrentNotePicture->mSpeed = speed;
+    const BG_StringImage& helpLabel = mStage.mHelpLabel;
+    mSpeedLabel.SetCharSize(helpLabel.mWidth);
+    mSpeedLabel.mAlign = 2;
+    mSpeedLabel.SetPosition(helpLabel.mX - helpLabel.TextWidth() - 3.0f * helpLabel.mWidth, helpLabel.mY);
+}
+
+void BG_LessonView::SetNotePictureSpeed()
+{
+    const BG_StaffPage& page = mStage.mStaffPage;
+    const float speed =
+        page.LineDistance() * page.mDurationScale / static_cast<float>(std::max<u32>(Score().mTimeCompression, 1));
+    if (mStage.mCurrentNotePicture != nullptr) {
+        mStage.mCurrentNotePicture->mSpeed = speed;
     }
     mTriolPicture.mSpeed = speed;
 }
 
-void BG_ZuveDiradGame::SetScoreStateIntervals()
+std::array<u32, 4> BG_LessonView::StateLengths() const
 {
-    BG_StaffObjectArray& score = mStaffObjectArray;
-    if (mStepMode == 0) {
-        const BG_StaffPage& page = mStaffPage;
-        const double w = page.IsVertical() ? mCurrentNotePicture->mHeight : mCurrentNotePicture->mWidth;
+    const BG_StaffObjectArray& score = Score();
+    if (mStage.mStepMode == 0) {
+        const BG_StaffPage& page = mStage.mStaffPage;
+        const BG_NotePicture& picture = *mStage.mCurrentNotePicture;
+        const double w = page.IsVertical() ? picture.mHeight : picture.mWidth;
         const double p = page.mPointerFraction;
         const double s = static_cast<double>(page.LineDistance()) * page.mDurationScale;
         const double k = score.mTimeCompression;
         const double travel = s > 0.0 ? (page.Length() - w) * k / s : 0.0;
-        score.SetStateInterval(kStateApproaching, 200);
-        score.SetStateInterval(kStateClose, StateLength(travel * (1.0 - p)));
-        score.SetStateInterval(kStateDue, 1);
-        score.SetStateInterval(kStateJustPassed, StateLength(travel * p));
-    } else {
-        const u32 span = std::max<u32>(score.mPageSpan, 1);
-        score.SetStateInterval(kStateApproaching, span);
-        score.SetStateInterval(kStateClose, span);
-        score.SetStateInterval(kStateDue, 1);
-        score.SetStateInterval(kStateJustPassed, span > 0x7FFFFFFFu ? 0xFFFFFFFFu : 2 * span);
+        return {200, StateLength(travel * (1.0 - p)), 1, StateLength(travel * p)};
     }
-    score.Update();
+    const u32 span = std::max<u32>(score.mPageSpan, 1);
+    return {span, span, 1, span > 0x7FFFFFFFu ? 0xFFFFFFFFu : 2 * span};
 }
 
-float BG_ZuveDiradGame::ApproachPosition(const BG_StaffObject& object)
+float BG_LessonView::ApproachPosition(const BG_StaffObject& object) const
 {
-    const double p = mStaffPage.mPointerFraction;
-    const double i4 = mStaffObjectArray.StateInterval(kStateJustPassed);
+    const double p = mStage.mStaffPage.mPointerFraction;
+    const double i4 = Score().StateInterval(kStateJustPassed);
     const double pos = object.mPosition;
     const double life = object.mLife;
     const auto slide = [p, i4](double gone) { return static_cast<float>(std::max(p * (1.0 - gone / i4), 0.0)); };
@@ -232,9 +289,9 @@ float BG_ZuveDiradGame::ApproachPosition(const BG_StaffObject& object)
     }
 }
 
-float BG_ZuveDiradGame::PagePosition(const BG_StaffObject& object)
+float BG_LessonView::PagePosition(const BG_StaffObject& object)
 {
-    const BG_StaffObjectArray& score = mStaffObjectArray;
+    const BG_StaffObjectArray& score = Score();
     const u64 t = object.mTime;
     const u64 start = score.mPageStart;
     const u64 span = std::max<u32>(score.mPageSpan, 1);
@@ -244,9 +301,9 @@ float BG_ZuveDiradGame::PagePosition(const BG_StaffObject& object)
     float q = static_cast<float>(static_cast<double>(t - start) / static_cast<double>(span));
     if (mSecondPage != 0) {
         if (q < 0.5f) {
-            mCurrentPage = &mStaffPage;
+            mStage.mCurrentPage = &mStage.mStaffPage;
         } else {
-            mCurrentPage = &mStaffPage2;
+            mStage.mCurrentPage = &mStaffPage2;
             q -= 0.5f;
         }
         q *= 2.0f;
@@ -254,34 +311,34 @@ float BG_ZuveDiradGame::PagePosition(const BG_StaffObject& object)
     return q + (1.0f - q) * mHeaderFraction;
 }
 
-void BG_ZuveDiradGame::SetCurrentStaff()
+void BG_LessonView::SetCurrentStaff()
 {
     if (mSecondPage == 0) {
-        mCurrentPage = &mStaffPage;
+        mStage.mCurrentPage = &mStage.mStaffPage;
         return;
     }
-    if (mStepMode == 0) {
+    if (mStage.mStepMode == 0) {
         throw BG_Error("BG_ZuveDiradGame::SetCurrentStaff:\nSecond staff for moving notes is not supported");
     }
-    mCurrentPage = CurrentMainStaff() != 0 ? &mStaffPage : &mStaffPage2;
+    mStage.mCurrentPage = CurrentMainStaff() != 0 ? &mStage.mStaffPage : &mStaffPage2;
 }
 
-u32 BG_ZuveDiradGame::CurrentMainStaff()
+u32 BG_LessonView::CurrentMainStaff() const
 {
     if (mSecondPage == 0) {
         return 1;
     }
-    if (mStepMode == 0) {
+    if (mStage.mStepMode == 0) {
         throw BG_Error("BG_ZuveDiradGame::CurrentMainStaff:\nSecond staff for moving notes is not supported");
     }
-    const BG_StaffObjectArray& score = mStaffObjectArray;
+    const BG_StaffObjectArray& score = Score();
     return score.mTime - score.mPageStart < score.mPageSpan / 2 ? 1 : 0;
 }
 
-void BG_ZuveDiradGame::SetUpPageRanges(BG_StaffPage& page, float grey)
+void BG_LessonView::SetUpPageRanges(BG_StaffPage& page, float grey)
 {
-    const BG_StaffObjectArray& score = mStaffObjectArray;
-    const u32 vertical = mStaffPage.IsVertical();
+    const BG_StaffObjectArray& score = Score();
+    const u32 vertical = mStage.mStaffPage.IsVertical();
     const u32 lowLeft = vertical ? score.mLowLeft : score.mLowLeftShifted;
     const u32 highLeft = vertical ? score.mHighLeft : score.mHighLeftShifted;
     const u32 lowRight = vertical ? score.mLowRight : score.mLowRightShifted;
@@ -313,23 +370,82 @@ void BG_ZuveDiradGame::SetUpPageRanges(BG_StaffPage& page, float grey)
     }
 }
 
-void BG_ZuveDiradGame::InitObjects()
+void BG_LessonView::SetUpPages()
 {
-    mKeyboard.ResetKeys();
-    mMusicBox.Reset();
-    gIgnoreOctaveMarks = mStaffPage.IsVertical() != 0 ? 1 : 0;
-    SetUpPageRanges(mStaffPage, 0.3f);
-    BG_OctaveObject::SetOctaveLines(mStaffPage.mBassStaff.mFirstLine, mStaffPage.mBassStaff.LastLine(),
-                                    mStaffPage.mTrebleStaff.mFirstLine, mStaffPage.mTrebleStaff.LastLine());
+    BG_StaffPage& page = mStage.mStaffPage;
+    SetUpPageRanges(page, 0.3f);
     if (mSecondPage != 0) {
         SetUpPageRanges(mStaffPage2, 0.2f);
     }
-    const u32 simple = mStepMode == 0 ? 1 : 0;
-    mCurrentNotePicture->mSimpleView = simple;
+    BG_NotePicture& picture = *mStage.mCurrentNotePicture;
+    const u32 simple = mStage.mStepMode == 0 ? 1 : 0;
+    picture.mSimpleView = simple;
     mOctavePicture.mSimpleView = simple;
-    const u32 vertical = mStaffPage.IsVertical();
-    mCurrentNotePicture->SetVertical(vertical);
+    const u32 vertical = page.IsVertical();
+    picture.SetVertical(vertical);
     mTriolPicture.SetVertical(vertical);
     mOctavePicture.SetVertical(vertical);
     mPausePicture.SetVertical(vertical);
+}
+
+void BG_LessonView::RunAnimations(u32 elapsedMs)
+{
+    mResultColumn.RunInterval(elapsedMs);
+    mUps.RunInterval(elapsedMs);
+    for (BG_IconTextureCartoon* cartoon : {&mExplosion, &mAura, &mSpider, &mButterfly}) {
+        cartoon->RunInterval(elapsedMs);
+    }
+}
+
+void BG_LessonView::ShowEarlyRelease(const BG_StaffNote& note)
+{
+    SetCurrentStaff();
+    float position = 0.0f;
+    BG_NotePicture* picture = mStage.mCurrentNotePicture;
+    if (mStage.PlaceStaffObject(note, position) != 0 && picture != nullptr) {
+        mUps.SetPosition(picture->mX, picture->mY);
+        mUps.Start();
+    }
+    mStage.mCurrentPage = &mStage.mStaffPage;
+}
+
+void BG_LessonView::AddResult(const BG_StaffNote& note)
+{
+    // Notes on lines and notes in spaces have pictures of their own.
+    mResultColumn.AddResult(note.Line() % 2 == 1 ? 2 : 3, std::string());
+    ShowRight();
+}
+
+void BG_LessonView::OnPlayReset()
+{
+    SetNotePictureSpeed();
+    mResultColumn.Reset();
+    ShowRight();
+}
+
+void BG_LessonView::ShowSongLabels()
+{
+    mTitleLabel = Score().mTitle;
+    mAuthorLabel = Score().mAuthor;
+}
+
+void BG_LessonView::ShowRight()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", mLesson.Successes());
+    mRightLabel = text;
+}
+
+void BG_LessonView::ShowTotal()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", mLesson.PlayableNotes());
+    mTotalLabel = text;
+}
+
+void BG_LessonView::ShowSpeed()
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "Speed %u%%", mLesson.Speed());
+    mSpeedLabel = text;
 }

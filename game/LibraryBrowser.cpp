@@ -1,0 +1,83 @@
+#include "game/LibraryBrowser.h"
+
+#include "platform/KeyCodes.h"
+
+void BG_LibraryBrowser::OpenLibrary()
+{
+    mBinaryLibrary = 1;
+    if (mLibrary.mExtension != "kvs") {
+        mLibrary.LoadBooks("kvs", 0);
+    }
+    mLibraryOpen = 1;
+}
+
+void BG_LibraryBrowser::OpenTextLibrary()
+{
+    mBinaryLibrary = 0;
+    if (mLibrary.mExtension != "msc") {
+        mLibrary.LoadBooks("msc", 1);
+    }
+    mLibraryOpen = 1;
+}
+
+void BG_LibraryBrowser::ProcessKeys(const std::function<bool(u32)>& pressed)
+{
+    BG_SongLibraryImage& library = mLibrary;
+    if (pressed(BG_VK::Escape)) {
+        mLibraryOpen = 0;
+        return;
+    }
+    const bool bookPage = library.mMode == 0;
+    if (pressed(BG_VK::Return)) {
+        if (bookPage) {
+            if (library.mCurrentBook >= 0) {
+                library.SetMode(1);
+            }
+        } else if (library.mCurrentSong < 0) {
+            library.SetMode(0);
+        } else {
+            const u32 loaded = mBinaryLibrary == 1 ? mOwner.LoadSongFromLibrary() : mOwner.ConvertTextSong();
+            if (loaded == 1) {
+                mOwner.StartLoadedSong();
+            }
+            mLibraryOpen = 0;
+            return;
+        }
+    }
+    if (pressed(BG_VK::Up)) {
+        bookPage ? library.PrevBook() : library.PrevSong();
+    }
+    if (pressed(BG_VK::Down)) {
+        bookPage ? library.NextBook() : library.NextSong();
+    }
+    if (pressed(BG_VK::Prior) && bookPage) {
+        library.PrevBookPage();
+    }
+    if (pressed(BG_VK::Next) && bookPage) {
+        library.NextBookPage();
+    }
+    if (pressed(BG_VK::Home) && bookPage) {
+        library.FirstBook();
+    }
+    if (pressed(BG_VK::End) && bookPage) {
+        library.LastBook();
+    }
+    if (pressed(BG_VK::Space) && !bookPage) {
+        library.SetMode(0);
+    }
+}
+
+void BG_LibraryBrowser::Fit(float r)
+{
+    mLibrary.SetSize(1.0f, r);
+    mLibrary.SetPosition(-0.5f * mLibrary.mWidth, 0.5f * mLibrary.mHeight);
+}
+
+void BG_LibraryBrowser::ShowBestResults(const std::vector<BG_PracticeResult>& results)
+{
+    BG_SongLibraryImage::SongNotes notes;
+    for (const auto& [song, best] : BG_BestResults(results)) {
+        notes.emplace(song, BG_BestResultText(best));
+    }
+    mLibrary.SetSongNotes(std::move(notes));
+}

@@ -1,0 +1,389 @@
+// The lesson's judging without a window: songs from the text notation, the
+// learner's keys pressed on the keyboard model, the game's own notes heard
+// on fake MIDI devices, and what the lesson tells its listener.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/TempFolder.h"
+#include "game/Lesson.h"
+#include "midi/FakeMIDISystem.h"
+#include "songfile/TextStaffObjectFile.h"
+
+namespace {
+
+constexpr u32 kFrameMs = 16;
+constexpr u32 kC3 = 48;
+constexpr u32 kC4 = 60;
+constexpr u32 kD4 = 62;
+constexpr u32 kE4 = 64;
+
+// Quarter notes at 60 beats a minute: 1000 ms each. A note of one beat
+// counts as passed as soon as it is due; a longer one once its last beat
+// has begun.
+std::string Song(const std::string& notes)
+{
+    return "TITLE Lesson\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 60\nKEY 0\n" + notes;
+}
+const std::string kTwoQuarters = Song("NOTE 60 0 16 0\nNOTE 62 0 16 16\n");
+const std::string kHalfAndQuarter = Song("NOTE 60 0 32 0\nNOTE 62 0 16 32\n");
+const std::string kChord = Song("NOTE 60 0 16 0\nNOTE 64 0 16 0\nNOTE 62 0 16 16\n");
+const std::string kTwoHands = Song("NOTE 60 0 16 0\nNOTE 48 1 16 0\nNOTE 62 0 16 16\nNOTE 50 1 16 16\n");
+const std::string kUnison = Song("NOTE 60 0 16 0\nNOTE 60 1 16 0\nNOTE 60 0 16 16\nNOTE 62 0 16 32\n");
+const std::string kRests = Song("NOTE 60 0 16 0\nREST RIGHT 48 16\nNOTE 62 0 16 64\n");
+
+struct Listener : BG_LessonListener {
+    void OnNoteDone(BG_StaffNote&) override { ++mDone; }
+    void OnEarlyRelease(BG_StaffNote&) override { ++mEarly; }
+    void OnNoteHeldToEnd(BG_StaffNote&) override { ++mHeldToEnd; }
+    void OnPlayReset() override { ++mResets; }
+    void OnResultKept() override { ++mKept; }
+    void OnResultNotKept(const std::string& why) override { mNotKept.push_back(why); }
+    int mDone = 0;
+    int mEarly = 0;
+    int mHeldToEnd = 0;
+    int mResets = 0;
+    int mKept = 0;
+    std::vector<std::string> mNotKept;
+};
+
+class Lesson : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mMIDI.mOutput.mDevices = {{"Synth", BG_MIDITechnology::SoftwareSynth}};
+        BG_MIDI::Output().Open(0);
+        mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "results.tsv"));
+    }
+
+    // The song laid out with fixed state lengths, in a hand mode, at its start.
+    void Load(const std::string& text, u32 hands = 3)
+    {
+        BG_TextStaffObjectFile().ReadText("lesson.msc", text, mScore);
+        mScore.Rebuild();
+        mScore.ArrangeObjects();
+        mLesson.SetStateLengths({200, 2000, 1, 2000});
+        mLesson.SetSong("Book", mScore.mTitle);
+        mLesson.ChooseHand(hands);
+    }
+
+    void Frame(u32 frames = 1)
+    {
+        for (u32 i = 0; i < frames; ++i) {
+            mLesson.RunFrame(kFrameMs);
+        }
+    }
+    template <typename Condition>
+    bool RunUntil(Condition condition, u32 maxMs = 20000)
+    {
+        for (u32 t = 0; t <= maxMs; t += kFrameMs) {
+            if (condition()) {
+                return true;
+            }
+            Frame();
+        }
+        return condition();
+    }
+    // The due note of a pitch that is still to be played, else the last one.
+    const BG_MusicNote* Due(u32 pitch)
+    {
+        const BG_MusicNote* last = nullptr;
+        for (const BG_StaffObject* object : mScore.mStateLists[kStateDue]) {
+            if (!object->IsNote()) {
+                continue;
+            }
+            const auto* note = static_cast<const BG_MusicNote*>(object);
+            if (note->mNote == pitch) {
+                if (note->mDone == 0) {
+                    return note;
+                }
+                last = note;
+            }
+        }
+        return last;
+    }
+    bool WaitsAt(u32 pitch)
+    {
+        return RunUntil([&] { return Due(pitch) != nullptr && mScore.mStop == 1; });
+    }
+    bool PastHold(u32 pitch)
+    {
+        return RunUntil([&] {
+            const BG_MusicNote* note = Due(pitch);
+            return note != nullptr && note->mPosition > note->mHoldPosition;
+        });
+    }
+    // Note-on messages of the notes the game plays itself: (pitch, velocity).
+    std::vector<std::pair<u32, u32>> AutomaticNotes()
+    {
+        std::vector<std::pair<u32, u32>> notes;
+        for (u32 message : mMIDI.mOutput.Sent()) {
+            const u32 velocity = (message >> 16) & 0xFF;
+            if ((message & 0xFF) == (0x90 | mMusicBox.mChannel) && velocity != 0) {
+                notes.emplace_back((message >> 8) & 0xFF, velocity);
+            }
+        }
+        return notes;
+    }
+
+    FakeMIDISystem mMIDI;
+    TempFolder mFolder;
+    BG_StaffObjectArray mScore;
+    BG_Keyboard mKeyboard;
+    BG_MusicBox mMusicBox;
+    BG_TimeRunObject mWatch;
+    Listener mListener;
+    u32 mStepMode = 0;
+    u32 mLevel = 0;
+    BG_Lesson mLesson{mScore, mKeyboard, mMusicBox, mWatch, mListener, mStepMode, mLevel};
+};
+
+// What the learner does, one step after the other.
+struct Step {
+    enum Kind { WaitAt, Down, Up, PastHold, Frames, Stopped };
+    Kind mKind;
+    u32 mValue = 0;
+};
+
+struct JudgingCase {
+    const char* mName;
+    std::string mSong;
+    u32 mHands;
+    u32 mStepMode;
+    std::vector<Step> mSteps;
+    u32 mSuccesses;
+    u32 mFailures;
+    int mEarlyReleases;
+    // Where the steps end: the score stands waiting, or the song is through.
+    bool mStandsAtTheEnd;
+    bool mFinished;
+    std::vector<std::pair<u32, u32>> mAutomaticNotes;
+};
+
+TEST_F(Lesson, JudgesTheLearnersKeysAgainstTheDueNotes)
+{
+    using S = Step;
+    const std::vector<JudgingCase> cases = {
+        {"the right note, released after its hold point, counts once",
+         kTwoQuarters, 3, 0,
+         {{S::WaitAt, kC4}, {S::Down, kC4}, {S::PastHold, kC4}, {S::Up, kC4}, {S::WaitAt, kD4}},
+         1, 0, 0, true, false, {}},
+        {"a wrong key fails once, and the expected note then gives no result",
+         kTwoQuarters, 3, 0,
+         {{S::WaitAt, kC4}, {S::Down, kE4}, {S::Frames, 5}, {S::Up, kE4}, {S::Down, kC4}, {S::PastHold, kC4},
+          {S::Up, kC4}, {S::WaitAt, kD4}},
+         0, 1, 0, true, false, {}},
+        {"a key let go before the hold point waits again, then counts",
+         kHalfAndQuarter, 3, 0,
+         {{S::WaitAt, kC4}, {S::Down, kC4}, {S::Frames, 10}, {S::Up, kC4}, {S::Frames, 2}, {S::Stopped, 1},
+          {S::Down, kC4}, {S::PastHold, kC4}, {S::Up, kC4}, {S::WaitAt, kD4}},
+         1, 0, 1, true, false, {}},
+        {"a key held past its note stops the score there and counts when let go",
+         kTwoQuarters, 3, 0,
+         {{S::WaitAt, kC4}, {S::Down, kC4}, {S::Frames, 2}, {S::Stopped, 0}, {S::Stopped, 1}, {S::Frames, 3},
+          {S::Up, kC4}, {S::Frames, 2}, {S::WaitAt, kD4}},
+         1, 0, 0, true, false, {}},
+        {"a chord waits for every one of its keys",
+         kChord, 3, 0,
+         {{S::WaitAt, kC4}, {S::Down, kC4}, {S::Frames, 5}, {S::Stopped, 1}, {S::Down, kE4}, {S::PastHold, kE4},
+          {S::Up, kC4}, {S::Up, kE4}, {S::WaitAt, kD4}},
+         2, 0, 0, true, false, {}},
+        {"one held key serves both hands in unison, and the next note of its pitch is struck again",
+         kUnison, 3, 0,
+         {{S::WaitAt, kC4}, {S::Down, kC4}, {S::PastHold, kC4}, {S::Up, kC4}, {S::Frames, 2}, {S::Stopped, 0},
+          {S::Stopped, 1}, {S::Down, kC4}, {S::PastHold, kC4}, {S::Up, kC4}, {S::Frames, 2}, {S::WaitAt, kD4}},
+         3, 0, 0, true, false, {}},
+        {"listening never waits and plays every note itself at velocity 79",
+         kTwoHands, 0, 0, {},
+         0, 0, 0, false, true, {{kC3, 79}, {kC4, 79}, {50, 79}, {kD4, 79}}},
+        {"right hand: the left hand sounds once the right is played, and a left-hand key is wrong",
+         kTwoHands, 2, 0,
+         {{S::WaitAt, kC4}, {S::Down, kC3}, {S::Frames, 2}, {S::Up, kC3}, {S::Frames, 2}, {S::Down, kC4},
+          {S::PastHold, kC4}, {S::Up, kC4}, {S::WaitAt, kD4}},
+         0, 1, 0, true, false, {{kC3, 79}}},
+        {"left hand: the right hand is the game's",
+         kTwoHands, 1, 0,
+         {{S::WaitAt, kC3}, {S::Down, kC3}, {S::PastHold, kC3}, {S::Up, kC3}, {S::WaitAt, 50}},
+         1, 0, 0, true, false, {{kC4, 79}}},
+        {"both hands played through finish the song",
+         kTwoHands, 3, 0,
+         {{S::WaitAt, kC4}, {S::Down, kC4}, {S::Down, kC3}, {S::PastHold, kC4}, {S::Up, kC4}, {S::Up, kC3},
+          {S::WaitAt, kD4}, {S::Down, kD4}, {S::Down, 50}, {S::PastHold, kD4}, {S::Up, kD4}, {S::Up, 50}},
+         4, 0, 0, false, true, {}},
+        {"in step mode the score jumps over the rests to the next note",
+         kRests, 3, 1,
+         {{S::WaitAt, kC4}, {S::Down, kC4}, {S::PastHold, kC4}, {S::Up, kC4}, {S::Frames, 10}, {S::Stopped, 1}},
+         1, 0, 0, true, false, {}},
+    };
+    for (const JudgingCase& c : cases) {
+        SCOPED_TRACE(c.mName);
+        mListener = Listener();
+        mKeyboard.ResetKeys();
+        mStepMode = c.mStepMode;
+        Load(c.mSong, c.mHands);
+        mMIDI.mOutput.ClearSent();
+        for (const Step& step : c.mSteps) {
+            switch (step.mKind) {
+            case S::WaitAt: ASSERT_TRUE(WaitsAt(step.mValue)) << "waits at " << step.mValue; break;
+            case S::Down: mKeyboard.SetKeyDown(step.mValue, 100); break;
+            case S::Up: mKeyboard.SetKeyUp(step.mValue); break;
+            case S::PastHold: ASSERT_TRUE(PastHold(step.mValue)) << "past the hold of " << step.mValue; break;
+            case S::Frames: Frame(step.mValue); break;
+            case S::Stopped:
+                ASSERT_TRUE(RunUntil([&] { return mScore.mStop == step.mValue; }, 5000)) << "stop " << step.mValue;
+                break;
+            }
+        }
+        if (c.mFinished) {
+            ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+        } else {
+            EXPECT_EQ(mScore.mStop, c.mStandsAtTheEnd ? 1u : 0u);
+        }
+        if (c.mStepMode == 1) {
+            EXPECT_NE(Due(kD4), nullptr) << "the rests passed in a few frames";
+        }
+        EXPECT_EQ(mLesson.Successes(), c.mSuccesses);
+        EXPECT_EQ(mLesson.Failures(), c.mFailures);
+        EXPECT_EQ(mListener.mDone, static_cast<int>(c.mSuccesses)) << "each right note is marked once";
+        EXPECT_EQ(mListener.mEarly, c.mEarlyReleases);
+        if (c.mHands != 3 || !c.mAutomaticNotes.empty()) {
+            EXPECT_EQ(AutomaticNotes(), c.mAutomaticNotes);
+        }
+        mScore.Clear();
+    }
+}
+
+TEST_F(Lesson, AKeyHeldPastItsNoteIsLateUntilLetGo)
+{
+    Load(kTwoQuarters);
+    ASSERT_TRUE(WaitsAt(kC4));
+    const u32 due = mScore.mTime;
+    const u32 life = Due(kC4)->mLife;
+    mKeyboard.SetKeyDown(kC4, 100);
+    Frame(2);
+    ASSERT_TRUE(RunUntil([&] { return mScore.mStop == 1; }, 5000));
+    Frame(3);
+    EXPECT_EQ(mScore.mTime, due + life) << "stands where the note ends, still due";
+    EXPECT_EQ(mKeyboard.LateKeyDown(kC4), 1u);
+    EXPECT_EQ(mListener.mHeldToEnd, 1);
+    mKeyboard.SetKeyUp(kC4);
+    Frame(2);
+    EXPECT_EQ(mKeyboard.LateKeyDown(kC4), 0u);
+    EXPECT_EQ(mLesson.Successes(), 1u);
+}
+
+TEST_F(Lesson, AWrongKeyRevealsAHiddenExpectedNoteAndFailsOncePerPress)
+{
+    Load(kTwoQuarters);
+    mLesson.HideNotes();
+    ASSERT_TRUE(WaitsAt(kC4));
+    ASSERT_EQ(Due(kC4)->mVisible, 0);
+    mKeyboard.SetKeyDown(kE4, 100);
+    Frame(10);
+    EXPECT_EQ(mLesson.Failures(), 1u) << "one failure per press, not per frame";
+    EXPECT_EQ(mScore.mStop, 1u) << "nothing moves while a wrong key is held";
+    EXPECT_EQ(Due(kC4)->mFailed, 1u);
+    EXPECT_EQ(Due(kC4)->mVisible, 1);
+    EXPECT_NE(mKeyboard.FailureVelocity(kE4), 0u) << "struck again with the failure instrument";
+    mKeyboard.SetKeyUp(kE4);
+    Frame();
+    mKeyboard.SetKeyDown(kE4, 100);
+    Frame(2);
+    EXPECT_EQ(mLesson.Failures(), 2u) << "a second press is a second failure";
+}
+
+TEST_F(Lesson, ASongPlayedThroughIsRecordedOnceAndListeningIsNot)
+{
+    const auto playThrough = [&] {
+        for (u32 pitch : {kC4, kD4}) {
+            if (!WaitsAt(pitch)) {
+                return false;
+            }
+            mKeyboard.SetKeyDown(pitch, 100);
+            if (!PastHold(pitch)) {
+                return false;
+            }
+            mKeyboard.SetKeyUp(pitch);
+        }
+        return RunUntil([&] { return mScore.mFinished == 1; });
+    };
+    Load(kTwoQuarters);
+    ASSERT_TRUE(playThrough());
+    Frame(10);
+    EXPECT_EQ(mListener.mKept, 1);
+    ASSERT_EQ(mLesson.Results().size(), 1u);
+    const BG_PracticeResult& result = mLesson.Results()[0];
+    EXPECT_EQ(result.mBook, "Book");
+    EXPECT_EQ(result.mTitle, "Lesson");
+    EXPECT_EQ(result.mHands, "both");
+    EXPECT_EQ(result.mRange, "all");
+    EXPECT_EQ(result.mRight, 2u);
+    EXPECT_EQ(result.mTotal, 2u);
+
+    mLesson.ChooseHand(0);
+    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+    EXPECT_EQ(mListener.mKept, 1) << "listening is no result";
+
+    // A jump on the way is no play of the whole range.
+    mLesson.ChooseHand(3);
+    ASSERT_TRUE(WaitsAt(kC4));
+    mLesson.GoToNextNote();
+    ASSERT_TRUE(WaitsAt(kD4));
+    mKeyboard.SetKeyDown(kD4, 100);
+    ASSERT_TRUE(PastHold(kD4));
+    mKeyboard.SetKeyUp(kD4);
+    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+    EXPECT_EQ(mLesson.Successes(), 1u);
+    EXPECT_EQ(mListener.mKept, 1);
+    EXPECT_TRUE(mListener.mNotKept.empty());
+}
+
+TEST_F(Lesson, AResultThatCannotBeWrittenIsToldToTheListener)
+{
+    mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "missing" / "folder" / "results.tsv"));
+    std::filesystem::create_directories(mFolder.Path() / "missing");
+    TempFolder::Write(mFolder.Path() / "missing" / "folder", "a file where the folder should be");
+    Load(kTwoQuarters);
+    for (u32 pitch : {kC4, kD4}) {
+        ASSERT_TRUE(WaitsAt(pitch));
+        mKeyboard.SetKeyDown(pitch, 100);
+        ASSERT_TRUE(PastHold(pitch));
+        mKeyboard.SetKeyUp(pitch);
+    }
+    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+    EXPECT_EQ(mListener.mKept, 0);
+    ASSERT_EQ(mListener.mNotKept.size(), 1u);
+    EXPECT_FALSE(mListener.mNotKept[0].empty());
+}
+
+TEST_F(Lesson, MovingThroughTheSongResetsPlayAndTheRangeSetsTheNotesToPlay)
+{
+    Load(Song("NOTE 60 0 16 0\nNOTE 62 0 16 16\nNOTE 64 0 16 32\nNOTE 65 0 16 48\n"
+              "NOTE 60 0 16 64\nNOTE 62 0 16 80\nNOTE 64 0 16 96\nNOTE 65 0 16 112\n"));
+    const u32 measure = static_cast<u32>(mScore.TactTime());
+    EXPECT_EQ(mLesson.PlayableNotes(), 8u);
+    const int resets = mListener.mResets;
+    mLesson.NextMeasure();
+    EXPECT_EQ(mScore.mTime, measure);
+    EXPECT_EQ(mListener.mResets, resets + 1);
+    mLesson.GoToNextNote();
+    EXPECT_EQ(mScore.mTime, measure + measure / 4);
+    mLesson.GoToPreviousNote();
+    EXPECT_EQ(mScore.mTime, measure);
+    mLesson.SetRangeStartHere();
+    EXPECT_EQ(mScore.StartTime(), measure);
+    EXPECT_EQ(mLesson.PlayableNotes(), 4u);
+    mLesson.GoToStart(false);
+    EXPECT_EQ(mScore.mTime, 0u);
+    mLesson.GoToStart(true);
+    EXPECT_EQ(mScore.mTime, measure);
+    mLesson.ClearRange();
+    EXPECT_EQ(mScore.StartTime(), 0u);
+    EXPECT_EQ(mLesson.PlayableNotes(), 8u);
+    EXPECT_EQ(mScore.mStop, 1u);
+    EXPECT_EQ(mLesson.Successes(), 0u);
+}
+
+}  // namespace
