@@ -1,6 +1,7 @@
 // One of our programs started as a process of its own, for the tests that
-// drive the real game: its standard error goes to a log file, and it is
-// killed when the test lets go of it while it still runs.
+// drive the real game: under an instance name of the test program's, its
+// standard error to a log file, killed when the test lets go of it while it
+// still runs.
 #pragma once
 
 #include <fcntl.h>
@@ -27,6 +28,9 @@ public:
                 const GameEnvironment& environment, const std::filesystem::path& log)
         : mLog(log)
     {
+        // The games of one test program meet only each other, never a game
+        // being played or another test run.
+        const std::string instance = "tests-" + std::to_string(getpid());
         mPid = fork();
         if (mPid == 0) {
             int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -34,6 +38,7 @@ public:
             if (chdir(workFolder.c_str()) != 0) {
                 _exit(126);
             }
+            setenv("CLAVORUNE_INSTANCE", instance.c_str(), 1);
             for (const auto& [name, value] : environment) {
                 value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
             }
