@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "midi/import/NoteList.h"
 
 struct BG_SpelledNote {
     u8 mPitch = 0;
@@ -22,5 +23,10 @@ public:
     // moment, and gets these): a black key whose line is taken takes its
     // other spelling, else the note is left out.
     static std::vector<BG_SpelledNote> SpellChord(const std::vector<u8>& pitches, int sharps,
+                                                  std::set<u32>& takenLines);
+    // The same with the spelling a file gives each note (one for each
+    // pitch, or none: all by the key).
+    static std::vector<BG_SpelledNote> SpellChord(const std::vector<u8>& pitches,
+                                                  const std::vector<BG_ImportSpelling>& spellings, int sharps,
                                                   std::set<u32>& takenLines);
 };
