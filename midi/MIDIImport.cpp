@@ -85,8 +85,9 @@ BG_MIDIImportReport BG_MIDIImport::Import(const BG_MIDISequence& sequence, const
     ChooseKey(sequence, list, report);
     list.mTitle = report.mTitle = TitleOf(sequence, options);
     list.mAuthor = report.mAuthor = AuthorOf(sequence, options);
-    report.CountDropped("on the line of another note struck with it", BG_ScoreBuilder::Build(list, score));
-    report.mNotesKept = list.KeptNotes();
+    const u32 withoutALine = BG_ScoreBuilder::Build(list, score);
+    report.CountDropped("on the line of another note struck with it", withoutALine);
+    report.mNotesKept = list.KeptNotes() - withoutALine;
     return report;
 }
 

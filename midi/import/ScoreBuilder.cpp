@@ -12,6 +12,7 @@
 #include "midi/import/Spelling.h"
 #include "score/MusicNoteAccord.h"
 #include "score/PauseObject.h"
+#include "score/RestValues.h"
 #include "score/StaffObjectArray.h"
 #include "score/TriolObject.h"
 
@@ -111,7 +112,7 @@ std::vector<Block> HandBuilder::Build(u32& leftOut)
                                    end - start == mMeter.mMeasure;
             std::vector<std::pair<u32, u32>> values;  // location, duration in (inner) units
             if (wholeRest) {
-                values.push_back({u32(start / kThirds), u32(mMeter.mMeasure / kThirds)});
+                values = BG_MeasureRestValues(u32(start / kThirds), u32(mMeter.mMeasure / kThirds), mMeter.mBeat);
             } else {
                 // Rests align within the measure (or bracket).
                 const u32 alignedFrom = triplet ? 0 : u32(mMeter.MeasureStart(start) / kThirds);

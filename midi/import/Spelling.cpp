@@ -13,14 +13,25 @@ u32 BG_Spelling::FlatFor(u32 pitch, int sharps)
 std::vector<BG_SpelledNote> BG_Spelling::SpellChord(const std::vector<u8>& pitches, int sharps,
                                                     std::set<u32>& takenLines)
 {
-    std::vector<BG_SpelledNote> spelled;
-    for (u8 pitch : pitches) {
-        u32 flat = FlatFor(pitch, sharps);
-        if (takenLines.count(BG_Note::LineOf(pitch, flat)) && BG_Note::IsBlackKey(pitch)) flat = 1 - flat;
-        const u32 line = BG_Note::LineOf(pitch, flat);
-        if (takenLines.count(line)) continue;
-        takenLines.insert(line);
-        spelled.push_back({pitch, flat});
+    // White keys have one line only, so they take theirs first; a black key
+    // then takes whichever of its two spellings finds a free line.
+    constexpr u32 kLeftOut = 2;
+    std::vector<u32> flats(pitches.size(), kLeftOut);
+    for (bool black : {false, true}) {
+        for (std::size_t i = 0; i < pitches.size(); ++i) {
+            if (BG_Note::IsBlackKey(pitches[i]) != black) continue;
+            const u32 preferred = FlatFor(pitches[i], sharps);
+            for (u32 flat : {preferred, 1 - preferred}) {
+                if (takenLines.insert(BG_Note::LineOf(pitches[i], flat)).second) {
+                    flats[i] = flat;
+                    break;
+                }
+                if (!black) break;
+            }
+        }
     }
+    std::vector<BG_SpelledNote> spelled;
+    for (std::size_t i = 0; i < pitches.size(); ++i)
+        if (flats[i] != kLeftOut) spelled.push_back({pitches[i], flats[i]});
     return spelled;
 }

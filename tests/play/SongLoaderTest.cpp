@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "common/MeterSongs.h"
 #include "common/TempFolder.h"
 #include "midi/MIDIBytes.h"
 #include "play/SongLoader.h"
 #include "score/MusicNote.h"
+#include "score/PauseObject.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/ErrorOf.h"
 #include "songfile/SongBytes.h"
@@ -141,8 +143,11 @@ TEST(SongLoader, RefusesWhatTheGameCannotOpenWithTheTextsItShows)
         {"a cut binary song", "Cut.kvs", SongBytes().Header().Note(60, 16, 0).Cut(3), "Cut.kvs", true},
         {"a rest without a picture", "Rest.kvs", SongBytes().Header().Note(60, 16, 0).Rest(0, 5, 16).mBytes,
          "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration 5", false},
-        {"a text song's rest without a picture", "Rest.msc", "NOTE 60 0 16 0\nREST LEFT 5 16\n",
-         "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration 5", false},
+        // A rest is written as rests with pictures only where it fits its
+        // triplet.
+        {"a text song's rest without a picture", "Rest.msc",
+         "NOTE 60 0 16 0\nTRIPLET LEFT UP 3 24 30 ARC 16 16\nREST LEFT 25 0\nTRIPLET_END LEFT\n",
+         "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration 25", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,3 +192,35 @@ TEST(SongLoader, BeamsOfLengthsWithoutAStrokeAreDroppedAndTheSongOpens)
 }
 
 }  // namespace
+
+// A hand silent for a whole measure, in every meter from 1/4 to 12/8, from
+// a MIDI file and from a text song whose rests last the whole measure: the
+// game opens it, and the rests of the silent measure fill it.
+TEST(SongLoader, EveryMeterOpensWithAWholeMeasureOfRestsInEachHand)
+{
+    TempFolder folder;
+    for (const BG_MeterSong& meter : BG_EveryMeter()) {
+        for (const char* extension : {"mid", "msc"}) {
+            SCOPED_TRACE(meter.Name() + "." + extension);
+            const std::string path = folder.Path(meter.Name() + "." + extension);
+            TempFolder::Write(path, std::string(extension) == "mid" ? meter.MIDIFile() : meter.TextSong());
+            BG_StaffObjectArray score;
+            ASSERT_EQ(ErrorOf([&] { BG_SongLoader::Load(path, score); }), "(no error)");
+            const u32 measure = meter.MeasureUnits();
+            ASSERT_EQ(score.mTaktBitNumber * score.mBitDuration, measure);
+            // The right hand is silent in the second measure, the left in
+            // the first and the third.
+            u32 rests[2][3] = {};
+            for (const BG_StaffObjectList& list : score.mStateLists) {
+                for (const BG_StaffObject* object : list) {
+                    if (object->mType == kPauseType && object->mLocation < 3 * measure) {
+                        rests[object->mLeft][object->mLocation / measure] += object->mDuration;
+                    }
+                }
+            }
+            EXPECT_EQ(rests[0][1], measure);
+            EXPECT_EQ(rests[1][0], measure);
+            EXPECT_EQ(rests[1][2], measure);
+        }
+    }
+}

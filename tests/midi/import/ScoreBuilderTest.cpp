@@ -58,7 +58,7 @@ TEST(ScoreBuilder, NotesBecomeChordsAndRestsWithTiesAtBarLinesAndTripletBrackets
         {"three notes on two lines: one is left out",
          {"R60 0+192", "R61 0+192", "R62 0+192"},
          192,
-         {"CHORD 60-61 0 64 0", "REST LEFT 64 0"},
+         {"CHORD 60+62 0 64 0", "REST LEFT 64 0"},
          {},
          {},
          0,
