@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/TempFolder.h"
+#include "game/KeyLights.h"
 #include "game/Lesson.h"
 #include "midi/FakeMIDISystem.h"
 #include "songfile/TextStaffObjectFile.h"
@@ -543,6 +544,84 @@ TEST_F(Lesson, MovingThroughTheSongResetsPlayAndTheRangeSetsTheNotesToPlay)
     EXPECT_EQ(mLesson.PlayableNotes(), 8u);
     EXPECT_EQ(mScore.mStop, 1u);
     EXPECT_EQ(mLesson.Successes(), 0u);
+}
+
+TEST_F(Lesson, NotesBeyondThePianosKeysArePlayedByTheGameAndNotCounted)
+{
+    // A piano from C4 up: the left hand's C3 and D3 are the game's.
+    mScore.SetKeyRange(kC4, 127);
+    Load(kTwoHands);
+    EXPECT_EQ(mLesson.PlayableNotes(), 2u);
+    ASSERT_TRUE(WaitsAt(kC4));
+    mKeyboard.SetKeyDown(kC4, 100);
+    ASSERT_TRUE(PastHold(kC4));
+    mKeyboard.SetKeyUp(kC4);
+    ASSERT_TRUE(WaitsAt(kD4));
+    mKeyboard.SetKeyDown(kD4, 100);
+    ASSERT_TRUE(PastHold(kD4));
+    mKeyboard.SetKeyUp(kD4);
+    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+    EXPECT_EQ(mLesson.Successes(), 2u);
+    EXPECT_EQ(mLesson.Failures(), 0u);
+    EXPECT_EQ(AutomaticNotes(), (std::vector<std::pair<u32, u32>>{{kC3, 79}, {50, 79}}));
+    mScore.SetKeyRange(0, 127);
+}
+
+TEST_F(Lesson, TheKeysOnScreenLightTheDueNotesByHandHeldKeysAndAWrongKeyWhileHeld)
+{
+    Load(kTwoHands);
+    ASSERT_TRUE(WaitsAt(kC4));
+    BG_KeyLights lights = BG_LightKeys(mScore, mKeyboard);
+    EXPECT_EQ(lights[kC4], BG_KeyLight::RightHand);
+    EXPECT_EQ(lights[kC3], BG_KeyLight::LeftHand);
+    EXPECT_EQ(lights[kD4], BG_KeyLight::None) << "not due yet";
+
+    mKeyboard.SetKeyDown(kC4, 100);
+    mKeyboard.SetKeyDown(kE4, 100);
+    Frame();
+    lights = BG_LightKeys(mScore, mKeyboard);
+    EXPECT_EQ(lights[kC4], BG_KeyLight::Held);
+    EXPECT_EQ(lights[kE4], BG_KeyLight::Wrong);
+    EXPECT_EQ(lights[kC3], BG_KeyLight::LeftHand);
+    mKeyboard.SetKeyUp(kE4);
+    Frame();
+    EXPECT_EQ(BG_LightKeys(mScore, mKeyboard)[kE4], BG_KeyLight::None) << "red until released";
+
+    // Listening: the game's notes are not the learner's, no key is wrong.
+    mKeyboard.SetKeyUp(kC4);
+    mLesson.ChooseHand(0);
+    Frame();
+    mKeyboard.SetKeyDown(kE4, 100);
+    Frame();
+    lights = BG_LightKeys(mScore, mKeyboard);
+    EXPECT_EQ(lights[kE4], BG_KeyLight::Held);
+    EXPECT_EQ(lights[kC4], BG_KeyLight::None);
+    EXPECT_EQ(lights[kC3], BG_KeyLight::None);
+    mKeyboard.SetKeyUp(kE4);
+}
+
+TEST(KeyboardSpan, IsTheSongsOctavesAtLeastTwoWithTheSecondBesideTheNearerEdge)
+{
+    const struct {
+        const char* mNotes;
+        u32 mFirst;
+        u32 mLast;
+    } kCases[] = {
+        {"", 48, 71},                                   // no notes: C3 to B4
+        {"NOTE 60 0 16 0\nNOTE 67 0 16 16\n", 48, 71},  // C4-G4 begins the octave: the one below
+        {"NOTE 65 0 16 0\nNOTE 71 0 16 16\n", 60, 83},  // F4-B4 ends it: the one above
+        {"NOTE 43 1 16 0\nNOTE 74 0 16 16\n", 36, 83},  // G2 to D5: three octaves as they are
+        {"NOTE 2 1 16 0\nNOTE 5 1 16 16\n", 0, 23},     // no octave below MIDI's first
+        {"NOTE 121 0 16 0\nNOTE 126 0 16 16\n", 108, 127},  // cut at MIDI's last
+    };
+    for (const auto& c : kCases) {
+        BG_StaffObjectArray score;
+        BG_TextStaffObjectFile().ReadText("span.msc", Song(c.mNotes), score);
+        score.Rebuild();
+        const BG_KeySpan span = BG_KeyboardSpan(score);
+        EXPECT_EQ(span.mFirst, c.mFirst) << c.mNotes;
+        EXPECT_EQ(span.mLast, c.mLast) << c.mNotes;
+    }
 }
 
 }  // namespace
