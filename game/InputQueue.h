@@ -15,7 +15,7 @@ struct BG_CounterSource;
 enum class BG_InputKind {
     KeyDown,  // mCode: the virtual-key code
     KeyUp,
-    NoteOn,   // mCode: the MIDI note; mVelocity 1 to 127
+    NoteOn,  // mCode: the MIDI note; mVelocity 1 to 127
     NoteOff,
 };
 

@@ -35,6 +35,9 @@
 
 class BG_LessonView {
 public:
+    // The pages' width in view units.
+    static constexpr float kPageWidth = 0.92f;
+
     // The stage gives the main page, the current page and note picture, the
     // step mode and the level, the view's rectangle and the help label, and
     // places objects by their score position.
@@ -109,6 +112,9 @@ public:
     BG_TimeWatch mWaitWatch;
     BG_ColorObject mBarLine;
     float mHeaderFraction = 0.0f;
+    // Room under the pages, above the counters, taken from the pages'
+    // height for what the game shows there (the keyboard on screen).
+    float mBottomRoom = 0.0f;
     // The clef and octave state of each staff at the pointer, found anew at
     // the start of every frame.
     u32 mLeftSwitched = 0;

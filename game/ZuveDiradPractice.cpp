@@ -1,6 +1,7 @@
 // The piano game's side of the practice tools: the stored choices (the
 // speed kept per song, the metronome) and the keys - , = and M. The tools
 // themselves are the lesson's, their labels the view's.
+#include <algorithm>
 #include <cstdio>
 
 #include "base/Error.h"
@@ -13,6 +14,9 @@ namespace {
 
 constexpr const char* kSpeedsName = "Practice Speeds";
 constexpr const char* kMetronomeName = "Metronome";
+constexpr const char* kEarlyKeyToleranceName = "Early Key Tolerance";
+// A window longer than this would take keys meant as mistakes.
+constexpr u32 kLongestEarlyKeyTolerance = 1000;
 // Room for the speeds of every kept song with the longest names.
 constexpr u32 kSpeedsBytes = 64 * 1024;
 
@@ -39,6 +43,13 @@ void BG_ZuveDiradGame::LoadPracticeSettings()
     try {
         if (settings->HasValue(kMetronomeName)) {
             mLesson.SetMetronomeOn(settings->ReadFlag(kMetronomeName));
+        }
+    } catch (const BG_Error&) {
+    }
+    try {
+        if (settings->HasValue(kEarlyKeyToleranceName)) {
+            mLesson.SetEarlyKeyTolerance(
+                std::min(settings->ReadNumber(kEarlyKeyToleranceName), kLongestEarlyKeyTolerance));
         }
     } catch (const BG_Error&) {
     }

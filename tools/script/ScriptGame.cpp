@@ -53,6 +53,9 @@ public:
         state.mSpeed = game.SpeedPercent();
         state.mMetronome = game.MetronomeOn() != 0;
         state.mCountIn = game.CountingIn() != 0;
+        state.mComputerPiano = game.ComputerPianoOn();
+        state.mOnscreenKeyboard = game.OnscreenKeyboardShown();
+        state.mNotice = game.Notice();
         state.mDue.clear();
         for (const BG_StaffObject* object : game.DueList()) {
             if (!object->IsNote()) {

@@ -46,6 +46,9 @@ struct BG_ScriptGameState {
     u32 mSpeed = 100;  // percent of the song's tempo
     bool mMetronome = false;
     bool mCountIn = false;
+    bool mComputerPiano = false;    // the computer keyboard plays as a piano (Tab)
+    bool mOnscreenKeyboard = false;  // the piano keyboard on screen is shown (K)
+    std::string mNotice;             // the notice on screen, or ""
     std::vector<BG_ScriptDueNote> mDue;
 };
 
