@@ -392,6 +392,7 @@ void BG_LessonView::RunAnimations(u32 elapsedMs)
 {
     mResultColumn.RunInterval(elapsedMs);
     mUps.RunInterval(elapsedMs);
+    mPracticeLabels.Run(elapsedMs);
     for (BG_IconTextureCartoon* cartoon : {&mExplosion, &mAura, &mSpider, &mButterfly}) {
         cartoon->RunInterval(elapsedMs);
     }

@@ -15,6 +15,7 @@
 
 #include "base/Types.h"
 #include "game/Lesson.h"
+#include "game/PracticeLabels.h"
 #include "game/StaffObjectGame.h"
 #include "play/ResultColumn.h"
 #include "play/SongLibraryImage.h"
@@ -117,6 +118,9 @@ public:
     u32 mRightInOctave = 0;
     // "Speed 70%" beside the watch while the speed is not 100 %.
     BG_StringImage mSpeedLabel;
+    // The loop and the practice tools' notices, between the counters and
+    // the speed.
+    BG_PracticeLabels mPracticeLabels;
 
 private:
     const BG_StaffObjectArray& Score() const { return mLesson.Score(); }

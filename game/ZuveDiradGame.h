@@ -87,6 +87,9 @@ public:
     void OnPlayReset() override;
     void OnResultKept() override;
     void OnResultNotKept(const std::string& why) override;
+    void OnMeasuresKept() override;
+    void OnSpeedChanged() override;
+    void OnPracticeNotice(const std::string& text) override;
 
     // 0 nothing due, 1 the score runs, 2 it stands (waiting or jumped).
     u32 ControlScore();
@@ -130,6 +133,10 @@ public:
     u32 SpeedPercent() const { return mLesson.Speed(); }
     u32 MetronomeOn() const { return mLesson.MetronomeOn(); }
     u32 CountingIn() const { return mLesson.CountingIn(); }
+    u32 LoopOn() const { return mLesson.LoopOn(); }
+    u32 LoopPasses() const { return mLesson.LoopPasses(); }
+    // The practice tools' notice on screen now, or an empty text.
+    const std::string& PracticeNotice() const { return mView.mPracticeLabels.Notice(); }
 
     BG_MusicBox mMusicBox;
     BG_BinStaffObjectFile mBinFile;
@@ -169,6 +176,8 @@ private:
     // After a song is loaded: its kept speed applied to the song's tempo.
     void ApplySongSpeed();
     void ChangeSpeed(int direction);
+    // The speed's label and the layout for the score timed anew.
+    void ShowNewSpeed();
     void ProcessPracticeKeys();
 
     u32 mResultsErrorShown = 0;

@@ -53,6 +53,9 @@ public:
         state.mSpeed = game.SpeedPercent();
         state.mMetronome = game.MetronomeOn() != 0;
         state.mCountIn = game.CountingIn() != 0;
+        state.mLoop = game.LoopOn() != 0;
+        state.mPasses = game.LoopPasses();
+        state.mNotice = game.PracticeNotice();
         state.mDue.clear();
         for (const BG_StaffObject* object : game.DueList()) {
             if (!object->IsNote()) {

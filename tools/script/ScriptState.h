@@ -46,6 +46,9 @@ struct BG_ScriptGameState {
     u32 mSpeed = 100;  // percent of the song's tempo
     bool mMetronome = false;
     bool mCountIn = false;
+    bool mLoop = false;   // the played range loops (Ctrl+L, T)
+    u32 mPasses = 0;      // the loop's passes played to their end
+    std::string mNotice;  // the practice tools' notice on screen, or empty
     std::vector<BG_ScriptDueNote> mDue;
 };
 
