@@ -81,6 +81,7 @@ BG_Lesson::BG_Lesson(BG_StaffObjectArray& score, BG_Keyboard& keyboard, BG_Music
       mLevel(level)
 {
     mStatistics.Reset();
+    mEarlyKeys.fill(kNoEarlyNote);
 }
 
 void BG_Lesson::RunFrame(u32 elapsedMs)
@@ -231,7 +232,91 @@ u32 BG_Lesson::JudgeKeys()
             bits |= kNoteWaiting;
         }
     }
+    TakeEarlyKeys();
     return bits;
+}
+
+void BG_Lesson::TakeEarlyKeys()
+{
+    for (u32 pitch = 0; pitch < mEarlyKeys.size(); ++pitch) {
+        const BG_Keyboard::KeyRecord& key = mKeyboard.Record(pitch);
+        u32& early = mEarlyKeys[pitch];
+        // Let go before its note, it is forgotten; once the note is due, the
+        // note has taken it.
+        if (key.mDown == 0 || (early != kNoEarlyNote && mScore.mTime >= early)) {
+            early = kNoEarlyNote;
+        }
+        if (key.mDown == 0 || key.mTaken != 0) {
+            continue;
+        }
+        // Only a press inside the window: a key held into it stays wrong.
+        if (early == kNoEarlyNote && key.mChanged != 0) {
+            early = EarlyNoteTime(pitch);
+        }
+        if (early != kNoEarlyNote) {
+            mKeyboard.PlayDownKey(pitch);
+        }
+    }
+}
+
+u32 BG_Lesson::EarlyNoteTime(u32 pitch) const
+{
+    const BG_StaffObjectArray& score = mScore;
+    if (mEarlyKeyTolerance == 0 || score.mHandMode == 0) {
+        return kNoEarlyNote;
+    }
+    // The nearest list that holds one of the learner's notes holds the next.
+    for (u32 state : {kStateClose, kStateApproaching, kStateFar}) {
+        const BG_StaffObjectList& list = score.mStateLists[state];
+        auto it = std::find_if(list.begin(), list.end(), [](const BG_StaffObject* o) { return IsLearnersNote(*o); });
+        if (it == list.end()) {
+            continue;
+        }
+        const u32 next = (*it)->mTime;
+        if (next <= score.mTime || next - score.mTime > EarlyWindow(next)) {
+            return kNoEarlyNote;
+        }
+        for (; it != list.end() && (*it)->mTime == next; ++it) {
+            if (IsLearnersNote(**it) && static_cast<const BG_StaffNote*>(*it)->mNote == pitch) {
+                return next;
+            }
+        }
+        return kNoEarlyNote;
+    }
+    return kNoEarlyNote;
+}
+
+u32 BG_Lesson::EarlyWindow(u32 next) const
+{
+    // The note before: the learner's latest notes struck before next, which
+    // are due or past; the longest of them if they are a chord.
+    bool found = false;
+    u32 before = 0;
+    u32 length = 0;
+    for (u32 state : {kStateDue, kStateJustPassed, kStateGone}) {
+        const BG_StaffObjectList& list = mScore.mStateLists[state];
+        for (auto it = list.end(); it != list.begin();) {
+            const BG_StaffObject& object = **--it;
+            if (found && object.mTime < before) {
+                break;
+            }
+            if (object.mTime >= next || !IsLearnersNote(object)) {
+                continue;
+            }
+            if (!found || object.mTime > before) {
+                found = true;
+                before = object.mTime;
+                length = object.mLife;
+            } else {
+                length = std::max(length, object.mLife);
+            }
+        }
+    }
+    if (!found) {
+        return mEarlyKeyTolerance;
+    }
+    // So that in a fast run the window never reaches the note after next.
+    return std::min(mEarlyKeyTolerance, std::min(next - before, length) / 2);
 }
 
 u32 BG_Lesson::ControlScore()
@@ -319,29 +404,33 @@ void BG_Lesson::OnWrongKeys()
             continue;
         }
         mStatistics.AddFailure(0);
-        BG_StaffNote* expected = nullptr;
-        for (BG_StaffNote* n = FirstDueNote(); n != nullptr; n = NextDueNote()) {
-            if (n->mDone == 0 && n->mKeyHeld == 0 && n->mFailed == 0) {
-                expected = n;
-                break;
-            }
-        }
-        if (expected == nullptr) {
-            const BG_StaffObjectList& due = mScore.mStateLists[kStateDue];
-            for (auto it = due.end(); it != due.begin();) {
-                BG_StaffObject* object = *--it;
-                if (object->IsNote()) {
-                    auto* n = static_cast<BG_StaffNote*>(object);
-                    if (n->mFailed == 0 && n->mAutomatic == 0) {
-                        expected = n;
-                        break;
-                    }
-                }
-            }
-        }
         mTally.AddWrong(MeasureAt(NextNoteTime()));
-        MarkWrongKey(key, expected);
+        MarkWrongKey(key, NoteExpectedAtWrongKey());
     }
+}
+
+BG_StaffNote* BG_Lesson::NoteExpectedAtWrongKey()
+{
+    for (BG_StaffNote* n = FirstDueNote(); n != nullptr; n = NextDueNote()) {
+        if (n->mDone == 0 && n->mKeyHeld == 0 && n->mFailed == 0) {
+            return n;
+        }
+    }
+    // Else the latest due note still open; a note held past its hold point
+    // has been played right and keeps its result whatever key follows.
+    const BG_StaffObjectList& due = mScore.mStateLists[kStateDue];
+    for (auto it = due.end(); it != due.begin();) {
+        BG_StaffObject* object = *--it;
+        if (!object->IsNote()) {
+            continue;
+        }
+        auto* n = static_cast<BG_StaffNote*>(object);
+        const bool playedRight = n->mKeyHeld != 0 && n->mPosition > n->mHoldPosition;
+        if (n->mFailed == 0 && n->mAutomatic == 0 && !playedRight) {
+            return n;
+        }
+    }
+    return nullptr;
 }
 
 void BG_Lesson::MarkWrongKey(u32 key, BG_StaffNote* expected)
@@ -377,6 +466,7 @@ void BG_Lesson::ResetPlay()
     mScore.SetStop(1);
     mPlayReset = 1;
     mTally.Reset(mScore.mTactCount);
+    mEarlyKeys.fill(kNoEarlyNote);
     mListener.OnPlayReset();
 }
 

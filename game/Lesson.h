@@ -30,6 +30,8 @@
 class BG_Lesson {
 public:
     static constexpr u32 kAutoVelocity = 79;
+    // How long before the next note is due its key may be struck, in ms.
+    static constexpr u32 kEarlyKeyTolerance = 150;
 
     // JudgeKeys' result bits.
     static constexpr u32 kNotePlayed = 1;
@@ -105,6 +107,11 @@ public:
     // 0 listen, 1 left hand, 2 right hand, 3 both; play starts again.
     void ChooseHand(u32 mode);
     void HideNotes() { mScore.HideNotes(); }
+    // A key of the next note's pitch struck up to ms before that note is due
+    // (never more than half the note before it) is taken as its strike once
+    // the note is due; 0: a key counts only when its note is due.
+    void SetEarlyKeyTolerance(u32 ms) { mEarlyKeyTolerance = ms; }
+    u32 EarlyKeyTolerance() const { return mEarlyKeyTolerance; }
     void ShowAllNotes() { mScore.ShowAllNotes(); }
 
     // The song's book and title, for its kept speed and for the record.
@@ -175,6 +182,18 @@ private:
     // due note of its pitch in the frame.
     u32 TakeKey(u32 pitch, float position);
     void NoteDone(BG_StaffNote& note);
+    // Keys struck for the next note inside its early window are taken while
+    // held, so they are neither wrong nor hold the score; the note takes them
+    // itself once due. One let go before that is forgotten.
+    void TakeEarlyKeys();
+    // The due time of the learner's next note when it has that pitch and the
+    // score stands inside its early window; else kNoEarlyNote.
+    u32 EarlyNoteTime(u32 pitch) const;
+    // The early window of the learner's notes due at time next: the
+    // tolerance, at most half the note before them.
+    u32 EarlyWindow(u32 next) const;
+    // The due note a wrong key is counted against, or null.
+    BG_StaffNote* NoteExpectedAtWrongKey();
     // At the start of a frame: answers 1 while a count-in holds the score;
     // what is left of the frame after it is in elapsedMs.
     u32 PracticeFrame(u32& elapsedMs);
@@ -226,4 +245,8 @@ private:
     BG_MeasureLog mMeasureLog;
     std::vector<BG_MeasurePlay> mMeasurePlays;
     BG_MeasurePlay mLastPlay;
+    static constexpr u32 kNoEarlyNote = 0xFFFFFFFF;
+    u32 mEarlyKeyTolerance = kEarlyKeyTolerance;
+    // By pitch: the due time of the note a held key was struck early for.
+    std::array<u32, 128> mEarlyKeys;
 };

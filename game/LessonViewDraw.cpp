@@ -547,7 +547,7 @@ void BG_LessonView::DrawLabels()
     const float gap = 2.0f * mSpeedLabel.mWidth;
     const float left = mTotalLabel.mX + mTotalLabel.TextWidth("00000") + gap;
     const float right = mSpeedLabel.mX - mSpeedLabel.TextWidth("Speed 150%") - gap;
-    mPracticeLabels.Draw(mLesson, left, right, mSpeedLabel.mY, mSpeedLabel.mWidth);
+    mLoopLabel.Draw(mLesson, left, right, mSpeedLabel.mY, mSpeedLabel.mWidth);
     // Shows only while its frames run, where the last early release put it.
     mUps.Draw();
     mStage.DrawHelpLabel();

@@ -10,6 +10,7 @@
 void BG_ZuveDiradGame::PreUpdate(u32 elapsedMs)
 {
     mView.RunAnimations(elapsedMs);
+    mKeyboardPanel.RunInterval(elapsedMs);
 }
 
 void BG_ZuveDiradGame::StartStage7Hook()
@@ -159,4 +160,5 @@ void BG_ZuveDiradGame::ProcessKeys()
         }
     }
     ProcessPracticeKeys();
+    ProcessKeyboardKeys();
 }

@@ -2,6 +2,7 @@
 // speed kept per song, the metronome), the record of measures, and the keys
 // - , = , M, Ctrl+L (the loop) and T (the trouble loop). The tools
 // themselves are the lesson's, their labels the view's.
+#include <algorithm>
 #include <cstdio>
 
 #include "base/Error.h"
@@ -14,6 +15,9 @@ namespace {
 
 constexpr const char* kSpeedsName = "Practice Speeds";
 constexpr const char* kMetronomeName = "Metronome";
+constexpr const char* kEarlyKeyToleranceName = "Early Key Tolerance";
+// A window longer than this would take keys meant as mistakes.
+constexpr u32 kLongestEarlyKeyTolerance = 1000;
 // Room for the speeds of every kept song with the longest names.
 constexpr u32 kSpeedsBytes = 64 * 1024;
 
@@ -44,6 +48,13 @@ void BG_ZuveDiradGame::LoadPracticeSettings()
     try {
         if (settings->HasValue(kMetronomeName)) {
             mLesson.SetMetronomeOn(settings->ReadFlag(kMetronomeName));
+        }
+    } catch (const BG_Error&) {
+    }
+    try {
+        if (settings->HasValue(kEarlyKeyToleranceName)) {
+            mLesson.SetEarlyKeyTolerance(
+                std::min(settings->ReadNumber(kEarlyKeyToleranceName), kLongestEarlyKeyTolerance));
         }
     } catch (const BG_Error&) {
     }
@@ -104,7 +115,7 @@ void BG_ZuveDiradGame::OnSpeedChanged() { ShowNewSpeed(); }
 
 void BG_ZuveDiradGame::OnMeasuresKept() { mBrowser.ShowTroubleMeasures(mLesson.MeasurePlays()); }
 
-void BG_ZuveDiradGame::OnPracticeNotice(const std::string& text) { mView.mPracticeLabels.ShowNotice(text); }
+void BG_ZuveDiradGame::OnPracticeNotice(const std::string& text) { mKeyboardPanel.ShowNotice(text); }
 
 void BG_ZuveDiradGame::ProcessPracticeKeys()
 {

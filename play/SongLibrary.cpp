@@ -75,7 +75,8 @@ bool BG_SongBook::AddSongs(const std::string& folder, const std::string& extensi
     std::set<std::string> songTitles;
     for (const std::string& name : names) {
         const BG_SongFormat* format = BG_SongLoader::FormatOf(name);
-        if (format == nullptr || format->mLibrary != extension) {
+        if (format == nullptr || format->mLibrary != extension ||
+            (format->mIsSong && !format->mIsSong(bookFolder + "/" + name))) {
             continue;
         }
         files.emplace_back(name, format);

@@ -30,6 +30,9 @@ struct BG_SongFormat {
     // What our conversion writes beside a song: such a file with the file
     // title of a song listed with it is that song's copy, not a song.
     bool mWrittenBesideSongs;
+    // For extensions other files share (.xml): whether a file is one of
+    // these songs, so the library lists only those. Null: every file is.
+    bool (*mIsSong)(const std::string& fileName) = nullptr;
 };
 
 class BG_SongLoader {

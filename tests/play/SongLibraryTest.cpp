@@ -125,6 +125,26 @@ TEST_F(SongLibraryTest, MIDIFilesStandBesideBinarySongsWithTheTitleAndAuthorOfTh
     EXPECT_EQ(mLibrary.CurrentBook()->SongCount(), 0);
 }
 
+TEST_F(SongLibraryTest, MusicXMLScoresAreListedWithTheirTitleAndComposer)
+{
+    auto score = [](const std::string& title) {
+        return "<?xml version=\"1.0\"?>\n<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 "
+               "Partwise//EN\" \"http://www.musicxml.org/dtds/partwise.dtd\">\n<score-partwise><work><work-title>" +
+               title +
+               "</work-title></work><identification><creator type=\"composer\">Holm</creator></identification>"
+               "<part-list><score-part id=\"P1\"/></part-list><part id=\"P1\"><measure><attributes><divisions>1"
+               "</divisions></attributes><note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration>"
+               "</note></measure></part></score-partwise>";
+    };
+    mDisk.File("B", "etude.musicxml", score("Etude"));
+    mDisk.File("B", "Song.XML", score("Upper Case"));
+    mDisk.File("B", "catalogue.xml", "<?xml version=\"1.0\"?><catalogue><song/></catalogue>");  // no score
+    mDisk.File("B", "broken.xml", "<score-partwise>");
+    mLibrary.LoadBooks("kvs", 0);
+    EXPECT_EQ(Captions(*mLibrary.CurrentBook()), (std::vector<std::string>{"Holm  ... Etude", "Holm  ... Upper Case"}));
+    EXPECT_EQ(mLibrary.CurrentBook()->mSongs[1]->mFileName, "Song.XML");
+}
+
 TEST_F(SongLibraryTest, TextSongsHaveNoHeaderRead)
 {
     mDisk.File("B", "one.msc", "anything");

@@ -55,7 +55,9 @@ public:
         state.mCountIn = game.CountingIn() != 0;
         state.mLoop = game.LoopOn() != 0;
         state.mPasses = game.LoopPasses();
-        state.mNotice = game.PracticeNotice();
+        state.mComputerPiano = game.ComputerPianoOn();
+        state.mOnscreenKeyboard = game.OnscreenKeyboardShown();
+        state.mNotice = game.Notice();
         state.mDue.clear();
         for (const BG_StaffObject* object : game.DueList()) {
             if (!object->IsNote()) {

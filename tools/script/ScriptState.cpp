@@ -46,6 +46,8 @@ std::string BG_ScriptReportJson(const BG_ScriptReport& report)
         {"countin", game.mCountIn},
         {"loop", game.mLoop},
         {"passes", game.mPasses},
+        {"computer_piano", game.mComputerPiano},
+        {"onscreen_keyboard", game.mOnscreenKeyboard},
         {"notice", game.mNotice},
         {"due", due},
         {"clock", report.mClock},
