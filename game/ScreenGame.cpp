@@ -238,6 +238,11 @@ void BG_ScreenGame::Initialize()
     Resize(mHost.DrawableWidth(), mHost.DrawableHeight());
 }
 
+void BG_ScreenGame::SetVisible(u32 flag)
+{
+    mVisible = flag != 0 ? 1 : 0;
+}
+
 void BG_ScreenGame::SetActive(u32 flag)
 {
     if (flag == 1) {
@@ -272,6 +277,9 @@ u32 BG_ScreenGame::Frame()
     u32 elapsed = mClock.Elapsed();
     if (Update(elapsed) == 0) {
         return 0;
+    }
+    if (mVisible == 0) {
+        return 1;
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
