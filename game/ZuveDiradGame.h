@@ -90,6 +90,9 @@ public:
     void OnPlayReset() override;
     void OnResultKept() override;
     void OnResultNotKept(const std::string& why) override;
+    void OnMeasuresKept() override;
+    void OnSpeedChanged() override;
+    void OnPracticeNotice(const std::string& text) override;
 
     // 0 nothing due, 1 the score runs, 2 it stands (waiting or jumped).
     u32 ControlScore();
@@ -133,6 +136,8 @@ public:
     u32 SpeedPercent() const { return mLesson.Speed(); }
     u32 MetronomeOn() const { return mLesson.MetronomeOn(); }
     u32 CountingIn() const { return mLesson.CountingIn(); }
+    u32 LoopOn() const { return mLesson.LoopOn(); }
+    u32 LoopPasses() const { return mLesson.LoopPasses(); }
     bool ComputerPianoOn() const { return mComputerPiano.On(); }
     bool OnscreenKeyboardShown() const { return mKeyboardPanel.KeyboardShown(); }
     // The notice on screen now ("Piano connected: NAME"), or "".
@@ -180,6 +185,8 @@ private:
     // After a song is loaded: its kept speed applied to the song's tempo.
     void ApplySongSpeed();
     void ChangeSpeed(int direction);
+    // The speed's label and the layout for the score timed anew.
+    void ShowNewSpeed();
     void ProcessPracticeKeys();
 
     // The learner's keyboards (ZuveDiradKeyboards.cpp): their stored

@@ -138,7 +138,12 @@ void BG_ZuveDiradGame::ProcessKeys()
         chooseHand(0);
     }
     if (pressed('L')) {
-        chooseHand(1);
+        if (ctrl) {
+            lesson.ToggleLoop();
+            mView.ShowTotal();
+        } else {
+            chooseHand(1);
+        }
     }
     if (pressed('R')) {
         chooseHand(2);

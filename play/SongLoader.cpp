@@ -94,7 +94,7 @@ const std::vector<BG_SongFormat>& BG_SongLoader::Formats()
          false},
         // Listed with the binary songs and opened like them. A converted
         // text song leaves its MIDI export beside its binary song.
-        {"MIDI file", {"mid", "midi"}, ImportMIDIFile, BG_MIDIImport::ReadDescription, "kvs", true},
+        {"MIDI file", {"mid", "midi"}, ImportMIDIFile, BG_MIDIImport::ReadDescription, "kvs", true, nullptr, true},
         // Listed with the binary songs and opened like them.
         {"MusicXML score", {"musicxml", "mxl", "xml"}, ImportMusicXMLFile, BG_MusicXMLImport::ReadDescription,
          "kvs", false, IsMusicXMLScore},

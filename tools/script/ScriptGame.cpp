@@ -53,6 +53,8 @@ public:
         state.mSpeed = game.SpeedPercent();
         state.mMetronome = game.MetronomeOn() != 0;
         state.mCountIn = game.CountingIn() != 0;
+        state.mLoop = game.LoopOn() != 0;
+        state.mPasses = game.LoopPasses();
         state.mComputerPiano = game.ComputerPianoOn();
         state.mOnscreenKeyboard = game.OnscreenKeyboardShown();
         state.mNotice = game.Notice();

@@ -44,6 +44,8 @@ std::string BG_ScriptReportJson(const BG_ScriptReport& report)
         {"speed", game.mSpeed},
         {"metronome", game.mMetronome},
         {"countin", game.mCountIn},
+        {"loop", game.mLoop},
+        {"passes", game.mPasses},
         {"computer_piano", game.mComputerPiano},
         {"onscreen_keyboard", game.mOnscreenKeyboard},
         {"notice", game.mNotice},
