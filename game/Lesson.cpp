@@ -430,7 +430,7 @@ void BG_Lesson::MarkWrongKey(u32 key, BG_StaffNote* expected)
 
 void BG_Lesson::OnSongFinished()
 {
-    RecordResult();
+    SummarisePlay();
     mMusicBox.Reset();
     // The keys still held were echoed: they are released, not only forgotten.
     mKeyboard.ResetKeys();
@@ -449,6 +449,7 @@ void BG_Lesson::ResetPlay()
     mScore.SetStop(1);
     mPlayReset = 1;
     mEarlyKeys.fill(kNoEarlyNote);
+    mSummary.reset();
     mListener.OnPlayReset();
 }
 
@@ -653,12 +654,12 @@ u32 BG_Lesson::PracticeFrame(u32& elapsedMs)
     return 0;
 }
 
-void BG_Lesson::RecordResult()
+const BG_PracticeResult* BG_Lesson::RecordResult()
 {
     const BG_StaffObjectArray& score = mScore;
     // Only a play through the whole played range is a result; listening is not.
     if (mPlayReset != 0 || mPlayBegin > score.StartTime() || score.mHandMode == 0 || score.mPlayableNotes == 0) {
-        return;
+        return nullptr;
     }
     BG_PracticeResult result;
     result.mWhen = BG_ResultsLog::Now();
@@ -685,7 +686,44 @@ void BG_Lesson::RecordResult()
     if (mResultsLog.Append(result, &why)) {
         mResults.push_back(std::move(result));
         mListener.OnResultKept();
-        return;
+        return &mResults.back();
     }
     mListener.OnResultNotKept(why);
+    return nullptr;
+}
+
+void BG_Lesson::SummarisePlay()
+{
+    const BG_StaffObjectArray& score = mScore;
+    mSummary.reset();
+    if (score.mHandMode == 0) {
+        // Listening is no play to sum up, nor to record.
+        return;
+    }
+    BG_PlaySummary summary;
+    summary.mRight = Successes();
+    summary.mTotal = score.mPlayableNotes;
+    summary.mFailures = Failures();
+    summary.mAccuracy =
+        summary.mTotal == 0 ? 0 : static_cast<u32>(std::min<u64>(100, u64{summary.mRight} * 100 / summary.mTotal));
+    summary.mWaitSeconds = WatchSeconds();
+    summary.mSpeed = mSpeed;
+    summary.mHands = HandsName(score.mHandMode);
+    // The best before this play, copied: recording it may move the record.
+    std::optional<BG_PracticeResult> before;
+    if (const BG_PracticeResult* best = BG_BestResult(mResults, mBook, score.mTitle, summary.mHands)) {
+        before = *best;
+    }
+    const BG_PracticeResult* recorded = RecordResult();
+    summary.mRecorded = recorded != nullptr;
+    // Only a play of the whole song stands as a best.
+    const bool wholeSong = recorded != nullptr && recorded->mRange == "all";
+    summary.mNewBest = wholeSong && (!before || BG_BetterResult(*recorded, *before));
+    if (summary.mNewBest) {
+        summary.mBest = *recorded;
+    } else {
+        summary.mBest = before;
+    }
+    mSummary = std::move(summary);
+    mListener.OnPlayFinished(*mSummary);
 }

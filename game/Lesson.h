@@ -7,11 +7,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Types.h"
 #include "game/LessonListener.h"
+#include "game/PlaySummary.h"
 #include "game/PracticeMetronome.h"
 #include "game/PracticeSpeed.h"
 #include "midi/Metronome.h"
@@ -61,9 +63,13 @@ public:
     void PlayAutomaticNotes();
     void OnWrongKeys();
     void MarkWrongKey(u32 key, BG_StaffNote* expected);
-    // The played range is through: the record, the sound and the keys
-    // released, the score and the watch stopped.
+    // The played range is through: the record and the summary of the play,
+    // the sound and the keys released, the score and the watch stopped.
     void OnSongFinished();
+    // The summary of the learner's play that finished last, until play is
+    // reset; none after listening. Its lines may be added to.
+    BG_PlaySummary* Summary() { return mSummary ? &*mSummary : nullptr; }
+    const BG_PlaySummary* Summary() const { return mSummary ? &*mSummary : nullptr; }
     // After every jump of the score and after loading a song.
     void ResetPlay();
     // ResetPlay, then the score starts from the start of the played range.
@@ -167,7 +173,10 @@ private:
     // At the start of a frame: answers 1 while a count-in holds the score;
     // what is left of the frame after it is in elapsedMs.
     u32 PracticeFrame(u32& elapsedMs);
-    void RecordResult();
+    // The result appended to the record, or null when the play is none or
+    // could not be written.
+    const BG_PracticeResult* RecordResult();
+    void SummarisePlay();
 
     BG_StaffObjectArray& mScore;
     BG_Keyboard& mKeyboard;
@@ -193,6 +202,7 @@ private:
     u32 mPlayBegin = 0;
     BG_ResultsLog mResultsLog;
     std::vector<BG_PracticeResult> mResults;
+    std::optional<BG_PlaySummary> mSummary;
     static constexpr u32 kNoEarlyNote = 0xFFFFFFFF;
     u32 mEarlyKeyTolerance = kEarlyKeyTolerance;
     // By pitch: the due time of the note a held key was struck early for.

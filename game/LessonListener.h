@@ -7,6 +7,7 @@
 #include <string>
 
 class BG_StaffNote;
+struct BG_PlaySummary;
 
 class BG_LessonListener {
 public:
@@ -24,4 +25,7 @@ public:
     virtual void OnResultKept() {}
     // It could not be written; why says what went wrong.
     virtual void OnResultNotKept(const std::string& /*why*/) {}
+    // The learner's play of the range is through (after the record): what
+    // the end panel shows; lines may be added to it.
+    virtual void OnPlayFinished(BG_PlaySummary& /*summary*/) {}
 };
