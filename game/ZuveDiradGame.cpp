@@ -58,6 +58,7 @@ void BG_ZuveDiradGame::StartGame()
 {
     SetLevel(0);
     LoadPracticeSettings();
+    LoadKeyboardSettings();
     mStaffObjectArray.Clear();
     mLibraryImage.LoadBooks("kvs", 0);
     // LoadResources has made sure there is a store.
@@ -76,8 +77,10 @@ void BG_ZuveDiradGame::StartGame()
     }
     mView.ShowSongLabels();
     ApplySongSpeed();
+    ApplyPianoKeys();
     mLesson.StartPlay();
     mView.ShowTotal();
+    UpdateKeyboardPanel();
 }
 
 void BG_ZuveDiradGame::ReadBinarySong(const std::string& path)
@@ -139,6 +142,7 @@ void BG_ZuveDiradGame::StartLoadedSong()
 {
     ApplySongSpeed();
     SetLevel(mLevel);
+    ApplyPianoKeys();
     mLesson.StartPlay();
     mView.ShowTotal();
 }
@@ -169,10 +173,13 @@ void BG_ZuveDiradGame::Activate()
     mMusicBox.Reset();
     // The metronome's instrument goes to the output opened again.
     mLesson.RearmMetronome();
+    UpdateKeyboardPanel();
 }
 
 void BG_ZuveDiradGame::Deactivate()
 {
+    // The keys held now are let go: their key messages go to another window.
+    mComputerPiano.ReleaseAll();
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
     CloseMIDIDevices();
@@ -185,6 +192,7 @@ void BG_ZuveDiradGame::SaveSettings()
         settings->WriteString("Current Song", mLesson.Title().c_str());
     }
     SavePracticeSettings();
+    SaveKeyboardSettings();
     BG_StaffObjectGame::SaveSettings();
 }
 
@@ -306,6 +314,9 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     height = std::max<u32>(height, 1);
     const float r = static_cast<float>(height) / static_cast<float>(width);
     mBrowser.Fit(r);
+    // The keyboard panel's room comes from the staffs.
+    mKeyboardPanel.SetSpan(BG_KeyboardSpan(mStaffObjectArray));
+    mView.mBottomRoom = mKeyboardPanel.Height(BG_LessonView::kPageWidth, r);
     mView.Layout(width, height);
     // The keyboard model covers the lines of the page, within the piano's.
     const BG_StaffPage& page = mStaffPage;
@@ -315,6 +326,8 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     const u32 firstLine = std::min<u32>(page.FirstLine(), 74);
     const u32 lineCount = std::clamp<u32>(page.TotalLineCount(), 1, 75 - firstLine);
     mKeyboard.SetLines(lineCount, firstLine);
+    const float pagesBottom = mView.mSecondPage != 0 ? mView.mStaffPage2.mY : page.mY;
+    mKeyboardPanel.Place(page.mX, pagesBottom - mView.mBottomRoom, mPageWidth, r, page.mY + page.mHeight);
     SetScoreStateIntervals();
 }
 
@@ -337,6 +350,8 @@ void BG_ZuveDiradGame::Draw()
         mView.DrawBrowser(mLibraryImage);
     } else {
         mView.Draw();
+        mKeyboardPanel.Draw(BG_LightKeys(mStaffObjectArray, mKeyboard),
+                            mComputerPiano.On() ? &mComputerPiano : nullptr);
     }
 }
 

@@ -59,6 +59,13 @@ protected:
         return BG_PlayPerfectly(session, start, 5000);
     }
 
+    // A browser's note up to what follows the best (the trouble bars).
+    static std::string Best(const nlohmann::json& note)
+    {
+        const std::string text = note;
+        return text.substr(0, text.find("   "));
+    }
+
     static nlohmann::json Panel(unsigned right, unsigned total, unsigned failures, unsigned accuracy,
                                 const char* best, bool newBest)
     {
@@ -117,7 +124,7 @@ TEST_F(EndPanelScript, AOneHandPlayHasItsOwnBestAndTheBrowserNamesTheHands)
     ASSERT_EQ(end["finished"], true) << session->Errors();
     EXPECT_EQ(end["panel"], Panel(1, 2, 1, 50, "1/2 right hand at 100%", true));
     session->Send("press F");
-    EXPECT_EQ(session->State()["notes"][0], "best 1/2 right hand at 100%");
+    EXPECT_EQ(Best(session->State()["notes"][0]), "best 1/2 right hand at 100%");
     session->Send("press Esc");
 
     end = Played(*session, "press P");
@@ -127,7 +134,7 @@ TEST_F(EndPanelScript, AOneHandPlayHasItsOwnBestAndTheBrowserNamesTheHands)
     end = Played(*session, "press R");
     EXPECT_EQ(end["panel"], Panel(2, 2, 0, 100, "2/2 right hand at 100%", true));
     session->Send("press F");
-    EXPECT_EQ(session->State()["notes"][0], "best 3/3 both hands at 100%")
+    EXPECT_EQ(Best(session->State()["notes"][0]), "best 3/3 both hands at 100%")
         << "the browser shows the best with both hands before one hand's";
     EXPECT_EQ(session->Finish(), 0) << session->Errors();
 }

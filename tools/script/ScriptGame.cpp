@@ -67,6 +67,11 @@ public:
             panel.mLines = summary->mLines;
             state.mPanel = std::move(panel);
         }
+        state.mLoop = game.LoopOn() != 0;
+        state.mPasses = game.LoopPasses();
+        state.mComputerPiano = game.ComputerPianoOn();
+        state.mOnscreenKeyboard = game.OnscreenKeyboardShown();
+        state.mNotice = game.Notice();
         state.mDue.clear();
         for (const BG_StaffObject* object : game.DueList()) {
             if (!object->IsNote()) {

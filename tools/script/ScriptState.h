@@ -62,6 +62,11 @@ struct BG_ScriptGameState {
     bool mMetronome = false;
     bool mCountIn = false;
     std::optional<BG_ScriptPanel> mPanel;  // none while it is not shown
+    bool mLoop = false;  // the played range loops (Ctrl+L, T)
+    u32 mPasses = 0;     // the loop's passes played to their end
+    bool mComputerPiano = false;    // the computer keyboard plays as a piano (Tab)
+    bool mOnscreenKeyboard = false;  // the piano keyboard on screen is shown (K)
+    std::string mNotice;             // the notice on screen, or ""
     std::vector<BG_ScriptDueNote> mDue;
 };
 
