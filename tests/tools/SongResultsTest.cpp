@@ -67,7 +67,7 @@ TEST_F(SongResults, PrintsEveryPlayWithItsBarAndTheBestOfOneSong)
     Result ode = RunTool(mOut, {"results", "Ode"});
     EXPECT_EQ(ode.status, 0) << ode.err;
     EXPECT_EQ(ode.out.find("Minuet"), std::string::npos) << ode.out;
-    EXPECT_NE(ode.out.find("Classics / Ode: best 27/30 at 80%"), std::string::npos) << ode.out;
+    EXPECT_NE(ode.out.find("Classics / Ode: best 27/30 both hands at 80%"), std::string::npos) << ode.out;
 
     Result none = RunTool(mOut, {"results", "Nope"});
     EXPECT_NE(none.out.find("No results for \"Nope\""), std::string::npos) << none.out;
