@@ -97,6 +97,7 @@ TEST(MusicXMLImport, APianoPieceLooksLikeItsPage)
     EXPECT_EQ(waltz.score.mFlats, 0u);
     EXPECT_EQ(waltz.score.mTimeCompression, 39u);  // 96 quarter notes a minute
     EXPECT_EQ(waltz.score.mTactCount, 5u);
+    EXPECT_EQ(waltz.score.mShowTactNumber, 4u);  // the file has no line breaks
     const BG_MusicXMLImportReport& report = waltz.report;
     EXPECT_EQ(report.mNotesKept, 19u);  // the tied G is one note
     EXPECT_EQ(report.mNotShown, (std::map<std::string, u32>{{"articulations", 1},
@@ -157,8 +158,8 @@ TEST(MusicXMLImport, TwoSingleStaffPartsAreTheHandsByTheirClefs)
                                         "NOTE -68 0 16 48", "NOTE 67 0 8 64", "NOTE 65 0 24 72", "NOTE 64 0 48 96",
                                         "NOTE 53 1 24 0", "NOTE 48 3 24 24", "NOTE -46 3 48 48", "NOTE 48 3 8 96",
                                         "NOTE 52 1 8 104", "NOTE 55 1 8 112", "NOTE 48 3 24 120"}));
-    EXPECT_EQ(both.score.mTaktBitNumber, 2u);
-    EXPECT_EQ(both.score.mBitDuration, 24u);
+    EXPECT_EQ(both.score.mTaktBitNumber, 6u);  // as the page writes it
+    EXPECT_EQ(both.score.mBitDuration, 8u);
     EXPECT_EQ(both.score.mKeyAlterations, 1u);
     EXPECT_EQ(both.score.mFlats, 1u);
     EXPECT_EQ(both.score.mTitle, "Boat Song");  // the movement's title where the work has none
@@ -198,7 +199,19 @@ TEST(MusicXMLImport, ATimewiseScoreIsReadAsItsParts)
               (std::vector<std::string>{"NOTE 72 2 64 0", "CHORD 76+79 2 32 64", "REST RIGHT 32 96", "NOTE 48 3 64 0",
                                         "REST LEFT 32 64", "NOTE 43 3 32 96"}));
     EXPECT_EQ(chorale.report.mKind, "score-timewise");
-    EXPECT_EQ(chorale.report.mKey, "no sharps or flats (C major), estimated from the notes");
+
+    // A part missing from a measure is silent there; its next measure stays
+    // in its place.
+    const std::string gap =
+        "<score-timewise><part-list><score-part id=\"A\"/><score-part id=\"B\"/></part-list><measure>"
+        "<part id=\"A\"><attributes><divisions>1</divisions><clef><sign>G</sign></clef></attributes>" +
+        Note("C5", 4) + "</part></measure><measure><part id=\"A\">" + Note("D5", 4) +
+        "</part><part id=\"B\"><attributes><divisions>1</divisions><clef><sign>F</sign></clef></attributes>" +
+        Note("C3", 4) + "</part></measure></score-timewise>";
+    Imported gapped;
+    Import(gapped, gap);
+    EXPECT_EQ(SoundingText(gapped.score), (std::vector<std::string>{"R72@0+64", "L48@64+64", "R74@64+64"}));
+    EXPECT_EQ(chorale.report.mKey, "no key signature in the file, none shown (the notes suggest C major)");
 }
 
 TEST(MusicXMLImport, PartsAndStavesNoHandPlaysAreLeftOutAndListed)
