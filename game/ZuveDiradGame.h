@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Error.h"
 #include "game/Lesson.h"
@@ -45,8 +46,9 @@ public:
     void NoteOff(u32 note) override;
     void Activate() override;
     void Deactivate() override;
-    // "Current Book" and "Current Song" of the last song loaded, then "ABC".
-    void SaveSettings() override;
+    // "Current Book" and "Current Song" of the last song loaded, the
+    // practice choices the learner made, then "ABC".
+    void CollectSettings(std::vector<BG_SettingsChange>& values) override;
 
     // Of the level process.
     void ResetLevelDefinition() override;
@@ -165,7 +167,7 @@ private:
     // The practice tools (ZuveDiradPractice.cpp): the speed kept per song
     // and the metronome, stored; their keys.
     void LoadPracticeSettings();
-    void SavePracticeSettings();
+    void CollectPracticeSettings(std::vector<BG_SettingsChange>& values);
     // After a song is loaded: its kept speed applied to the song's tempo.
     void ApplySongSpeed();
     void ChangeSpeed(int direction);
