@@ -22,11 +22,17 @@ void BG_InputQueue::Push(BG_InputKind kind, u32 code, u32 velocity)
     const BG_InputEvent event{kind, code, velocity, Now()};
     std::lock_guard<std::mutex> guard(mLock);
     mEvents.push_back(event);
+    mWaiting.store(true, std::memory_order_release);
 }
 
 void BG_InputQueue::TakeAll(std::vector<BG_InputEvent>& events)
 {
     events.clear();
+    // Most frames find nothing: they leave the lock to the input thread.
+    if (!mWaiting.load(std::memory_order_acquire)) {
+        return;
+    }
     std::lock_guard<std::mutex> guard(mLock);
     events.swap(mEvents);
+    mWaiting.store(false, std::memory_order_relaxed);
 }

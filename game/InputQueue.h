@@ -4,6 +4,7 @@
 // the frame loop empties it whole at the start of each frame.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -14,7 +15,7 @@ struct BG_CounterSource;
 enum class BG_InputKind {
     KeyDown,  // mCode: the virtual-key code
     KeyUp,
-    NoteOn,   // mCode: the MIDI note; mVelocity 1 to 127
+    NoteOn,  // mCode: the MIDI note; mVelocity 1 to 127
     NoteOff,
 };
 
@@ -43,4 +44,5 @@ private:
     i64 mFrequency = 1000;
     std::mutex mLock;
     std::vector<BG_InputEvent> mEvents;
+    std::atomic<bool> mWaiting{false};
 };

@@ -81,6 +81,7 @@ BG_Lesson::BG_Lesson(BG_StaffObjectArray& score, BG_Keyboard& keyboard, BG_Music
       mLevel(level)
 {
     mStatistics.Reset();
+    mEarlyKeys.fill(kNoEarlyNote);
 }
 
 void BG_Lesson::RunFrame(u32 elapsedMs)
@@ -93,14 +94,26 @@ void BG_Lesson::RunFrame(u32 elapsedMs)
         return;
     }
     ControlScore();
-    if (score.IsFinished() != 0 && mKeyboard.AnyKeyDown() == 0) {
-        OnSongFinished();
-        score.mFinished = 1;
-        return;
+    if (score.IsFinished() != 0) {
+        // A loop goes on once no note of the range is held, whatever else
+        // is (the note at the range's end, due there, is past it); the rest
+        // of the frame is dropped, so every pass starts on the range's first
+        // millisecond.
+        if (mLoop.On() != 0 && !RangeNoteHeld()) {
+            EndPass();
+            return;
+        }
+        if (mLoop.On() == 0 && mKeyboard.AnyKeyDown() == 0) {
+            OnSongFinished();
+            score.mFinished = 1;
+            return;
+        }
     }
     const u32 ran = score.RunInterval(elapsedMs);
     if (ran == 0 || mStepMode == 1) {
+        const u32 before = mWaitWatch.mTime;
         mWaitWatch.RunInterval(elapsedMs);
+        mTally.AddWaiting(MeasureAt(score.mTime), mWaitWatch.mTime - before);
     }
     // The end of the played range is no beat of the song.
     if (score.mTime < score.EndTime()) {
@@ -213,12 +226,97 @@ u32 BG_Lesson::JudgeKeys()
             NoteDone(*n);
         } else {
             if (wasHeld == 1) {
+                mTally.AddEarly(MeasureAt(n->mTime));
                 mListener.OnEarlyRelease(*n);
             }
             bits |= kNoteWaiting;
         }
     }
+    TakeEarlyKeys();
     return bits;
+}
+
+void BG_Lesson::TakeEarlyKeys()
+{
+    for (u32 pitch = 0; pitch < mEarlyKeys.size(); ++pitch) {
+        const BG_Keyboard::KeyRecord& key = mKeyboard.Record(pitch);
+        u32& early = mEarlyKeys[pitch];
+        // Let go before its note, it is forgotten; once the note is due, the
+        // note has taken it.
+        if (key.mDown == 0 || (early != kNoEarlyNote && mScore.mTime >= early)) {
+            early = kNoEarlyNote;
+        }
+        if (key.mDown == 0 || key.mTaken != 0) {
+            continue;
+        }
+        // Only a press inside the window: a key held into it stays wrong.
+        if (early == kNoEarlyNote && key.mChanged != 0) {
+            early = EarlyNoteTime(pitch);
+        }
+        if (early != kNoEarlyNote) {
+            mKeyboard.PlayDownKey(pitch);
+        }
+    }
+}
+
+u32 BG_Lesson::EarlyNoteTime(u32 pitch) const
+{
+    const BG_StaffObjectArray& score = mScore;
+    if (mEarlyKeyTolerance == 0 || score.mHandMode == 0) {
+        return kNoEarlyNote;
+    }
+    // The nearest list that holds one of the learner's notes holds the next.
+    for (u32 state : {kStateClose, kStateApproaching, kStateFar}) {
+        const BG_StaffObjectList& list = score.mStateLists[state];
+        auto it = std::find_if(list.begin(), list.end(), [](const BG_StaffObject* o) { return IsLearnersNote(*o); });
+        if (it == list.end()) {
+            continue;
+        }
+        const u32 next = (*it)->mTime;
+        if (next <= score.mTime || next - score.mTime > EarlyWindow(next)) {
+            return kNoEarlyNote;
+        }
+        for (; it != list.end() && (*it)->mTime == next; ++it) {
+            if (IsLearnersNote(**it) && static_cast<const BG_StaffNote*>(*it)->mNote == pitch) {
+                return next;
+            }
+        }
+        return kNoEarlyNote;
+    }
+    return kNoEarlyNote;
+}
+
+u32 BG_Lesson::EarlyWindow(u32 next) const
+{
+    // The note before: the learner's latest notes struck before next, which
+    // are due or past; the longest of them if they are a chord.
+    bool found = false;
+    u32 before = 0;
+    u32 length = 0;
+    for (u32 state : {kStateDue, kStateJustPassed, kStateGone}) {
+        const BG_StaffObjectList& list = mScore.mStateLists[state];
+        for (auto it = list.end(); it != list.begin();) {
+            const BG_StaffObject& object = **--it;
+            if (found && object.mTime < before) {
+                break;
+            }
+            if (object.mTime >= next || !IsLearnersNote(object)) {
+                continue;
+            }
+            if (!found || object.mTime > before) {
+                found = true;
+                before = object.mTime;
+                length = object.mLife;
+            } else {
+                length = std::max(length, object.mLife);
+            }
+        }
+    }
+    if (!found) {
+        return mEarlyKeyTolerance;
+    }
+    // So that in a fast run the window never reaches the note after next.
+    return std::min(mEarlyKeyTolerance, std::min(next - before, length) / 2);
 }
 
 u32 BG_Lesson::ControlScore()
@@ -306,28 +404,33 @@ void BG_Lesson::OnWrongKeys()
             continue;
         }
         mStatistics.AddFailure(0);
-        BG_StaffNote* expected = nullptr;
-        for (BG_StaffNote* n = FirstDueNote(); n != nullptr; n = NextDueNote()) {
-            if (n->mDone == 0 && n->mKeyHeld == 0 && n->mFailed == 0) {
-                expected = n;
-                break;
-            }
-        }
-        if (expected == nullptr) {
-            const BG_StaffObjectList& due = mScore.mStateLists[kStateDue];
-            for (auto it = due.end(); it != due.begin();) {
-                BG_StaffObject* object = *--it;
-                if (object->IsNote()) {
-                    auto* n = static_cast<BG_StaffNote*>(object);
-                    if (n->mFailed == 0 && n->mAutomatic == 0) {
-                        expected = n;
-                        break;
-                    }
-                }
-            }
-        }
-        MarkWrongKey(key, expected);
+        mTally.AddWrong(MeasureAt(NextNoteTime()));
+        MarkWrongKey(key, NoteExpectedAtWrongKey());
     }
+}
+
+BG_StaffNote* BG_Lesson::NoteExpectedAtWrongKey()
+{
+    for (BG_StaffNote* n = FirstDueNote(); n != nullptr; n = NextDueNote()) {
+        if (n->mDone == 0 && n->mKeyHeld == 0 && n->mFailed == 0) {
+            return n;
+        }
+    }
+    // Else the latest due note still open; a note held past its hold point
+    // has been played right and keeps its result whatever key follows.
+    const BG_StaffObjectList& due = mScore.mStateLists[kStateDue];
+    for (auto it = due.end(); it != due.begin();) {
+        BG_StaffObject* object = *--it;
+        if (!object->IsNote()) {
+            continue;
+        }
+        auto* n = static_cast<BG_StaffNote*>(object);
+        const bool playedRight = n->mKeyHeld != 0 && n->mPosition > n->mHoldPosition;
+        if (n->mFailed == 0 && n->mAutomatic == 0 && !playedRight) {
+            return n;
+        }
+    }
+    return nullptr;
 }
 
 void BG_Lesson::MarkWrongKey(u32 key, BG_StaffNote* expected)
@@ -341,7 +444,10 @@ void BG_Lesson::MarkWrongKey(u32 key, BG_StaffNote* expected)
 
 void BG_Lesson::OnSongFinished()
 {
-    RecordResult();
+    if (PlayCounts()) {
+        RecordResult();
+        RecordMeasures(0);
+    }
     mMusicBox.Reset();
     // The keys still held were echoed: they are released, not only forgotten.
     mKeyboard.ResetKeys();
@@ -359,6 +465,8 @@ void BG_Lesson::ResetPlay()
     mScore.mFinished = 0;
     mScore.SetStop(1);
     mPlayReset = 1;
+    mTally.Reset(mScore.mTactCount);
+    mEarlyKeys.fill(kNoEarlyNote);
     mListener.OnPlayReset();
 }
 
@@ -493,6 +601,8 @@ void BG_Lesson::SetSong(const std::string& book, const std::string& title)
 
 void BG_Lesson::ApplySongSpeed()
 {
+    // A new song: the loop was the last one's.
+    mLoop.Stop();
     mSongCompression = mScore.mTimeCompression;
     mSpeed = BG_PracticeSpeed::kNormal;
     const u32 kept = mSpeeds.SongSpeed(mBook, mTitle);
@@ -508,7 +618,11 @@ void BG_Lesson::ApplySongSpeed()
 
 BG_Lesson::SpeedChange BG_Lesson::ChangeSpeed(int direction)
 {
-    const u32 next = BG_PracticeSpeed::Step(mSpeed, direction);
+    return SetSpeed(BG_PracticeSpeed::Step(mSpeed, direction));
+}
+
+BG_Lesson::SpeedChange BG_Lesson::SetSpeed(u32 next)
+{
     if (IsEmpty(mScore) || next == mSpeed) {
         return SpeedChange::None;
     }
@@ -563,13 +677,16 @@ u32 BG_Lesson::PracticeFrame(u32& elapsedMs)
     return 0;
 }
 
-void BG_Lesson::RecordResult()
+bool BG_Lesson::PlayCounts() const
 {
     const BG_StaffObjectArray& score = mScore;
     // Only a play through the whole played range is a result; listening is not.
-    if (mPlayReset != 0 || mPlayBegin > score.StartTime() || score.mHandMode == 0 || score.mPlayableNotes == 0) {
-        return;
-    }
+    return mPlayReset == 0 && mPlayBegin <= score.StartTime() && score.mHandMode != 0 && score.mPlayableNotes != 0;
+}
+
+void BG_Lesson::RecordResult()
+{
+    const BG_StaffObjectArray& score = mScore;
     BG_PracticeResult result;
     result.mWhen = BG_ResultsLog::Now();
     result.mBook = mBook;
@@ -598,4 +715,141 @@ void BG_Lesson::RecordResult()
         return;
     }
     mListener.OnResultNotKept(why);
+}
+
+u32 BG_Lesson::MeasureAt(u32 timeMs) const
+{
+    return static_cast<u32>(std::min<u64>(timeMs / std::max<u64>(mScore.TactTime(), 1), 0xFFFFFFFF));
+}
+
+void BG_Lesson::RangeMeasures(u32& first, u32& last) const
+{
+    const BG_StaffObjectArray& score = mScore;
+    const u32 lastIndex = score.mTactCount == 0 ? 0 : score.mTactCount - 1;
+    first = std::min(MeasureAt(score.StartTime()), lastIndex) + 1;
+    last = std::min(MeasureAt(std::max(score.EndTime(), 1u) - 1), lastIndex) + 1;
+}
+
+void BG_Lesson::RecordMeasures(u32 pass)
+{
+    const BG_StaffObjectArray& score = mScore;
+    u32 first = 1;
+    u32 last = 1;
+    RangeMeasures(first, last);
+    BG_MeasurePlay play;
+    play.mWhen = BG_ResultsLog::Now();
+    play.mBook = mBook;
+    play.mTitle = score.mTitle;
+    play.mHands = HandsName(score.mHandMode);
+    play.mSpeed = mSpeed;
+    play.mPass = pass;
+    play.mId = BG_MeasureLog::NewPlayId();
+    play.mMeasures = mTally.Measures(first - 1, last - 1);
+    mLastPlay = play;
+    std::string why;
+    if (mMeasureLog.Append(play, &why)) {
+        mMeasurePlays.push_back(std::move(play));
+        mListener.OnMeasuresKept();
+        return;
+    }
+    mListener.OnResultNotKept(why);
+}
+
+bool BG_Lesson::ReadMeasures(std::string* why)
+{
+    return mMeasureLog.Read(mMeasurePlays, why);
+}
+
+void BG_Lesson::ToggleLoop()
+{
+    if (mLoop.On() != 0) {
+        mLoop.Stop();
+        Tell("Loop off");
+        return;
+    }
+    mLoop.Start();
+    mCountInRequested = 1;
+    StartPlay();
+    u32 first = 1;
+    u32 last = 1;
+    RangeMeasures(first, last);
+    Tell("Loop: bars " + std::to_string(first) + "-" + std::to_string(last));
+}
+
+bool BG_Lesson::RangeNoteHeld()
+{
+    for (BG_StaffNote* n = FirstDueNote(); n != nullptr; n = NextDueNote()) {
+        if (n->mAutomatic == 0 && n->mDone == 0 && n->mKeyHeld != 0 && n->mTime < mScore.EndTime()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+u32 BG_Lesson::NextNoteTime()
+{
+    // The note the learner has yet to finish, failed or not: a second wrong
+    // key at a failed note is still that note's measure.
+    for (BG_StaffNote* n = FirstDueNote(); n != nullptr; n = NextDueNote()) {
+        if (n->mAutomatic == 0 && n->mDone == 0) {
+            return n->mTime;
+        }
+    }
+    return mScore.mTime;
+}
+
+void BG_Lesson::EndPass()
+{
+    mLoop.CountPass();
+    if (PlayCounts()) {
+        RecordMeasures(mLoop.Passes());
+        const u32 wrong = Failures();
+        const u32 was = mSpeed;
+        const u32 next = BG_PracticeLoop::LadderSpeed(was, wrong);
+        if (next != was && SetSpeed(next) == SpeedChange::Changed) {
+            mListener.OnSpeedChanged();
+            const std::string speed = std::to_string(mSpeed) + "%";
+            Tell(mSpeed > was ? "Clean pass: faster, " + speed
+                              : std::to_string(wrong) + " wrong keys: slower, " + speed);
+        }
+    }
+    // Keys still held (the note after the range) are let go, as at a
+    // song's end.
+    mKeyboard.ResetKeys();
+    mKeyboard.ClearKeys();
+    ResetPlay();
+    mScore.Start();
+}
+
+BG_Lesson::TroubleChoice BG_Lesson::PracticeTrouble()
+{
+    BG_StaffObjectArray& score = mScore;
+    if (IsEmpty(score) || !BG_HasPlays(mMeasurePlays, mBook, score.mTitle)) {
+        Tell("No record of this song yet");
+        return TroubleChoice::NoRecord;
+    }
+    // A measure the song no longer has (the file changed) is passed over.
+    const std::vector<BG_MeasureCost> trouble = BG_TroubleMeasures(mMeasurePlays, mBook, score.mTitle);
+    const auto worst = std::find_if(trouble.begin(), trouble.end(),
+                                    [&score](const BG_MeasureCost& cost) { return cost.mMeasure <= score.mTactCount; });
+    if (worst == trouble.end()) {
+        Tell("No trouble bars recorded");
+        return TroubleChoice::NoTrouble;
+    }
+    const u32 first = std::max<u32>(worst->mMeasure, 2) - 1;
+    const u32 last = std::min(worst->mMeasure + 1, score.mTactCount);
+    const u64 measureUnits = static_cast<u64>(score.mTaktBitNumber) * score.mBitDuration;
+    score.SetEndLocation(0xFFFFFFFF);
+    score.SetStartLocation(static_cast<u32>(std::min<u64>((first - 1) * measureUnits, 0xFFFFFFFF)));
+    score.SetEndLocation(static_cast<u32>(std::min<u64>(last * measureUnits, 0xFFFFFFFF)));
+    const u32 speed = std::min(mSpeed, BG_PracticeLoop::kTroubleSpeed);
+    if (SetSpeed(speed) == SpeedChange::Changed) {
+        mListener.OnSpeedChanged();
+    }
+    mLoop.Start();
+    mCountInRequested = 1;
+    StartPlay();
+    Tell("Trouble: bars " + std::to_string(first) + "-" + std::to_string(last) + " at " +
+         std::to_string(mSpeed) + "%");
+    return TroubleChoice::Looping;
 }

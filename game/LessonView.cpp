@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kPageWidth = 0.92f;
+constexpr float kPageWidth = BG_LessonView::kPageWidth;
 constexpr float kPageLeft = 0.5f - kPageWidth - 0.01f;
 constexpr float kPageMiddle = -0.0075f;
 
@@ -106,20 +106,23 @@ void BG_LessonView::Layout(u32 width, u32 height)
                              top - 0.025f - mAuthorLabel.CapitalHeight() + 0.5f * mAuthorLabel.mHeight);
 
     BG_StaffPage& page = mStage.mStaffPage;
-    const float pageHeight = std::max(r - 0.075f, 0.001f);
+    // The room under the pages is taken from their height.
+    const float room = std::clamp(mBottomRoom, 0.0f, std::max(r - 0.2f, 0.0f));
+    const float pageHeight = std::max(r - 0.075f - room, 0.001f);
+    const float middle = kPageMiddle + 0.5f * room;
     mStage.mPageWidth = kPageWidth;
     if (mSecondPage == 0) {
         mStage.mPageHeight = pageHeight;
         page.SetSize(kPageWidth, pageHeight);
-        page.SetPosition(kPageLeft, kPageMiddle - 0.5f * pageHeight);
+        page.SetPosition(kPageLeft, middle - 0.5f * pageHeight);
         page.SetupClipPlanes();
     } else {
         const float half = 0.5f * pageHeight;
         mStage.mPageHeight = half;
         page.SetSize(kPageWidth, half);
-        page.SetPosition(kPageLeft, kPageMiddle);
+        page.SetPosition(kPageLeft, middle);
         mStaffPage2.SetSize(kPageWidth, half);
-        mStaffPage2.SetPosition(kPageLeft, kPageMiddle - half);
+        mStaffPage2.SetPosition(kPageLeft, middle - half);
         page.SetupClipPlanes();
         mStaffPage2.SetupClipPlanes();
     }

@@ -15,6 +15,7 @@
 
 #include "base/Types.h"
 #include "game/Lesson.h"
+#include "game/LoopLabel.h"
 #include "game/StaffObjectGame.h"
 #include "play/ResultColumn.h"
 #include "play/SongLibraryImage.h"
@@ -35,6 +36,9 @@
 
 class BG_LessonView {
 public:
+    // The pages' width in view units.
+    static constexpr float kPageWidth = 0.92f;
+
     // The stage gives the main page, the current page and note picture, the
     // step mode and the level, the view's rectangle and the help label, and
     // places objects by their score position.
@@ -109,6 +113,9 @@ public:
     BG_TimeWatch mWaitWatch;
     BG_ColorObject mBarLine;
     float mHeaderFraction = 0.0f;
+    // Room under the pages, above the counters, taken from the pages'
+    // height for what the game shows there (the keyboard on screen).
+    float mBottomRoom = 0.0f;
     // The clef and octave state of each staff at the pointer, found anew at
     // the start of every frame.
     u32 mLeftSwitched = 0;
@@ -117,6 +124,8 @@ public:
     u32 mRightInOctave = 0;
     // "Speed 70%" beside the watch while the speed is not 100 %.
     BG_StringImage mSpeedLabel;
+    // While the range loops, between the counters and the speed.
+    BG_LoopLabel mLoopLabel;
 
 private:
     const BG_StaffObjectArray& Score() const { return mLesson.Score(); }

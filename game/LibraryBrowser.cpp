@@ -1,6 +1,7 @@
 #include "game/LibraryBrowser.h"
 
 #include "platform/KeyCodes.h"
+#include "play/MeasureTrouble.h"
 
 void BG_LibraryBrowser::OpenLibrary()
 {
@@ -75,9 +76,28 @@ void BG_LibraryBrowser::Fit(float r)
 
 void BG_LibraryBrowser::ShowBestResults(const std::vector<BG_PracticeResult>& results)
 {
-    BG_SongLibraryImage::SongNotes notes;
+    mBestTexts.clear();
     for (const auto& [song, best] : BG_BestResults(results)) {
-        notes.emplace(song, BG_BestResultText(best));
+        mBestTexts.emplace(song, BG_BestResultText(best));
+    }
+    ShowSongNotes();
+}
+
+void BG_LibraryBrowser::ShowTroubleMeasures(const std::vector<BG_MeasurePlay>& plays)
+{
+    mTroubleTexts.clear();
+    for (const auto& [song, trouble] : BG_AllTroubleMeasures(plays)) {
+        mTroubleTexts.emplace(song, BG_TroubleText(trouble, 2));
+    }
+    ShowSongNotes();
+}
+
+void BG_LibraryBrowser::ShowSongNotes()
+{
+    BG_SongLibraryImage::SongNotes notes = mBestTexts;
+    for (const auto& [song, trouble] : mTroubleTexts) {
+        std::string& note = notes[song];
+        note += (note.empty() ? "" : "   ") + trouble;
     }
     mLibrary.SetSongNotes(std::move(notes));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "play/MeasureLog.h"
 #include "play/ResultsLog.h"
 #include "play/SongLibraryImage.h"
 
@@ -38,6 +39,9 @@ public:
     void Fit(float r);
     // "best ..." after each song's caption.
     void ShowBestResults(const std::vector<BG_PracticeResult>& results);
+    // Then "trouble: bars 5, 12": the two costliest measures of the song's
+    // recent plays.
+    void ShowTroubleMeasures(const std::vector<BG_MeasurePlay>& plays);
 
     // 1: the library holds binary song files; 0: text song files.
     u32 mBinaryLibrary = 1;
@@ -45,6 +49,11 @@ public:
     u32 mLibraryOpen = 0;
 
 private:
+    // The notes of the library image from the best results and the trouble.
+    void ShowSongNotes();
+
     BG_SongLibraryImage& mLibrary;
     Owner& mOwner;
+    BG_SongLibraryImage::SongNotes mBestTexts;
+    BG_SongLibraryImage::SongNotes mTroubleTexts;
 };

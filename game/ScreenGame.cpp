@@ -355,6 +355,7 @@ u32 BG_ScreenGame::HandleInput(const BG_InputEvent& event)
         break;
     case BG_InputKind::KeyUp:
         mKeyDown[event.mCode] = 0;
+        PlayKeyAsNote(event.mCode, false);
         break;
     case BG_InputKind::KeyDown:
         // A key message for a key already down is the keyboard's repeat.
@@ -365,7 +366,9 @@ u32 BG_ScreenGame::HandleInput(const BG_InputEvent& event)
         if (mKeyDown[BG_VK::Control] == 1 && mKeyDown[kKeyX] == 1) {
             return 0;
         }
-        HandKeyPress(event.mCode);
+        if (!PlayKeyAsNote(event.mCode, true)) {
+            HandKeyPress(event.mCode);
+        }
         break;
     }
     return 1;

@@ -61,6 +61,10 @@ public:
     // QueuePianoKeyDown and QueuePianoKeyUp.
     void NoteOn(u32 /*note*/, u32 /*velocity*/) override {}
     void NoteOff(u32 /*note*/) override {}
+    // A game whose computer keyboard can play notes takes the key here, in
+    // its place in the queue (a key down is never the keyboard's repeat); a
+    // key taken is no command. Answers whether it took it.
+    virtual bool PlayKeyAsNote(u32 /*virtualKey*/, bool /*down*/) { return false; }
     // Queue the key for the next frame.
     virtual void KeyDown(u32 virtualKey);
     virtual void KeyUp(u32 virtualKey);

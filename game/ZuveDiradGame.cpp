@@ -60,6 +60,7 @@ void BG_ZuveDiradGame::StartGame()
 {
     SetLevel(0);
     LoadPracticeSettings();
+    LoadKeyboardSettings();
     mStaffObjectArray.Clear();
     mLibraryImage.LoadBooks("kvs", 0);
     // LoadResources has made sure there is a store.
@@ -78,8 +79,10 @@ void BG_ZuveDiradGame::StartGame()
     }
     mView.ShowSongLabels();
     ApplySongSpeed();
+    ApplyPianoKeys();
     mLesson.StartPlay();
     mView.ShowTotal();
+    UpdateKeyboardPanel();
 }
 
 void BG_ZuveDiradGame::ReadBinarySong(const std::string& path)
@@ -146,6 +149,7 @@ void BG_ZuveDiradGame::StartLoadedSong()
 {
     ApplySongSpeed();
     SetLevel(mLevel);
+    ApplyPianoKeys();
     mLesson.StartPlay();
     mView.ShowTotal();
 }
@@ -176,10 +180,13 @@ void BG_ZuveDiradGame::Activate()
     mMusicBox.Reset();
     // The metronome's instrument goes to the output opened again.
     mLesson.RearmMetronome();
+    UpdateKeyboardPanel();
 }
 
 void BG_ZuveDiradGame::Deactivate()
 {
+    // The keys held now are let go: their key messages go to another window.
+    mComputerPiano.ReleaseAll();
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
     CloseMIDIDevices();
@@ -190,6 +197,7 @@ void BG_ZuveDiradGame::CollectSettings(std::vector<BG_SettingsChange>& values)
     values.push_back({"Current Book", BG_SettingsValue::String(mLesson.Book())});
     values.push_back({"Current Song", BG_SettingsValue::String(mLesson.Title())});
     CollectPracticeSettings(values);
+    CollectKeyboardSettings(values);
     BG_StaffObjectGame::CollectSettings(values);
 }
 
@@ -311,6 +319,9 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     height = std::max<u32>(height, 1);
     const float r = static_cast<float>(height) / static_cast<float>(width);
     mBrowser.Fit(r);
+    // The keyboard panel's room comes from the staffs.
+    mKeyboardPanel.SetSpan(BG_KeyboardSpan(mStaffObjectArray));
+    mView.mBottomRoom = mKeyboardPanel.Height(BG_LessonView::kPageWidth, r);
     mView.Layout(width, height);
     // The keyboard model covers the lines of the page, within the piano's.
     const BG_StaffPage& page = mStaffPage;
@@ -320,6 +331,8 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     const u32 firstLine = std::min<u32>(page.FirstLine(), 74);
     const u32 lineCount = std::clamp<u32>(page.TotalLineCount(), 1, 75 - firstLine);
     mKeyboard.SetLines(lineCount, firstLine);
+    const float pagesBottom = mView.mSecondPage != 0 ? mView.mStaffPage2.mY : page.mY;
+    mKeyboardPanel.Place(page.mX, pagesBottom - mView.mBottomRoom, mPageWidth, r, page.mY + page.mHeight);
     SetScoreStateIntervals();
 }
 
@@ -342,6 +355,8 @@ void BG_ZuveDiradGame::Draw()
         mView.DrawBrowser(mLibraryImage);
     } else {
         mView.Draw();
+        mKeyboardPanel.Draw(BG_LightKeys(mStaffObjectArray, mKeyboard),
+                            mComputerPiano.On() ? &mComputerPiano : nullptr);
     }
 }
 

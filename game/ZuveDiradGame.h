@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "game/ComputerPiano.h"
+#include "game/KeyboardPanel.h"
 #include "game/Lesson.h"
 #include "game/LessonListener.h"
 #include "game/LessonView.h"
@@ -31,7 +33,8 @@ public:
     static constexpr u32 kLevelCount = 6;
 
     explicit BG_ZuveDiradGame(BG_GameHost& host);
-    // Only releases; what is kept for the next start is saved by SaveSettings.
+    // Only releases; what is kept for the next start is saved as it changes
+    // and by SaveSettings.
     ~BG_ZuveDiradGame() override;
 
     // Of the screen game.
@@ -44,10 +47,11 @@ public:
     void Draw() override;
     void NoteOn(u32 note, u32 velocity) override;
     void NoteOff(u32 note) override;
+    bool PlayKeyAsNote(u32 virtualKey, bool down) override;
     void Activate() override;
     void Deactivate() override;
     // "Current Book" and "Current Song" of the last song loaded, the
-    // practice choices the learner made, then "ABC".
+    // practice and keyboard choices the learner made, then "ABC".
     void CollectSettings(std::vector<BG_SettingsChange>& values) override;
 
     // Of the level process.
@@ -89,6 +93,9 @@ public:
     void OnPlayReset() override;
     void OnResultKept() override;
     void OnResultNotKept(const std::string& why) override;
+    void OnMeasuresKept() override;
+    void OnSpeedChanged() override;
+    void OnPracticeNotice(const std::string& text) override;
 
     // 0 nothing due, 1 the score runs, 2 it stands (waiting or jumped).
     u32 ControlScore();
@@ -132,6 +139,12 @@ public:
     u32 SpeedPercent() const { return mLesson.Speed(); }
     u32 MetronomeOn() const { return mLesson.MetronomeOn(); }
     u32 CountingIn() const { return mLesson.CountingIn(); }
+    u32 LoopOn() const { return mLesson.LoopOn(); }
+    u32 LoopPasses() const { return mLesson.LoopPasses(); }
+    bool ComputerPianoOn() const { return mComputerPiano.On(); }
+    bool OnscreenKeyboardShown() const { return mKeyboardPanel.KeyboardShown(); }
+    // The notice on screen now ("Piano connected: NAME"), or "".
+    const std::string& Notice() const { return mKeyboardPanel.Notice(); }
 
     BG_MusicBox mMusicBox;
     BG_BinStaffObjectFile mBinFile;
@@ -150,6 +163,10 @@ public:
     // The library's browser over mLibraryImage; it holds whether it is shown
     // (mLibraryOpen) and on which songs (mBinaryLibrary).
     BG_LibraryBrowser mBrowser{mLibraryImage, *this};
+    // The learner's keyboards (ZuveDiradKeyboards.cpp): the computer keyboard
+    // as a piano, and what is shown of them under and over the staffs.
+    BG_ComputerPiano mComputerPiano;
+    BG_KeyboardPanel mKeyboardPanel;
 
 private:
     // Clear, read, Rebuild and ArrangeObjects, and the checks that the song
@@ -171,7 +188,25 @@ private:
     // After a song is loaded: its kept speed applied to the song's tempo.
     void ApplySongSpeed();
     void ChangeSpeed(int direction);
+    // The speed's label and the layout for the score timed anew.
+    void ShowNewSpeed();
     void ProcessPracticeKeys();
 
+    // The learner's keyboards (ZuveDiradKeyboards.cpp): their stored
+    // choices, the keyboard on screen shown and hidden (key K), the panel's
+    // line and keys kept up to date, laid out again when its room changes.
+    void LoadKeyboardSettings();
+    void CollectKeyboardSettings(std::vector<BG_SettingsChange>& values);
+    void ProcessKeyboardKeys();
+    void StrikeComputerNote(u32 pitch);
+    void ReleaseComputerNote(u32 pitch);
+    void UpdateKeyboardPanel();
+    // The learner's notes beyond the piano's keys are the game's to play.
+    void ApplyPianoKeys();
+
     u32 mResultsErrorShown = 0;
+    // 0 hidden, 1 shown, 2 shown while the computer keyboard plays.
+    u32 mOnscreenKeyboard = 2;
+    u32 mOnscreenKeyboardChanged = 0;
+    u32 mComputerPianoChanged = 0;
 };

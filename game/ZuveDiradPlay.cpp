@@ -10,6 +10,7 @@
 void BG_ZuveDiradGame::PreUpdate(u32 elapsedMs)
 {
     mView.RunAnimations(elapsedMs);
+    mKeyboardPanel.RunInterval(elapsedMs);
 }
 
 void BG_ZuveDiradGame::StartStage7Hook()
@@ -137,7 +138,12 @@ void BG_ZuveDiradGame::ProcessKeys()
         chooseHand(0);
     }
     if (pressed('L')) {
-        chooseHand(1);
+        if (ctrl) {
+            lesson.ToggleLoop();
+            mView.ShowTotal();
+        } else {
+            chooseHand(1);
+        }
     }
     if (pressed('R')) {
         chooseHand(2);
@@ -154,4 +160,5 @@ void BG_ZuveDiradGame::ProcessKeys()
         }
     }
     ProcessPracticeKeys();
+    ProcessKeyboardKeys();
 }

@@ -1,6 +1,8 @@
 // The piano game's side of the practice tools: the stored choices (the
-// speed kept per song, the metronome) and the keys - , = and M. The tools
+// speed kept per song, the metronome), the record of measures, and the keys
+// - , = , M, Ctrl+L (the loop) and T (the trouble loop). The tools
 // themselves are the lesson's, their labels the view's.
+#include <algorithm>
 #include <cstdio>
 
 #include "base/Error.h"
@@ -13,6 +15,9 @@ namespace {
 
 constexpr const char* kSpeedsName = "Practice Speeds";
 constexpr const char* kMetronomeName = "Metronome";
+constexpr const char* kEarlyKeyToleranceName = "Early Key Tolerance";
+// A window longer than this would take keys meant as mistakes.
+constexpr u32 kLongestEarlyKeyTolerance = 1000;
 // Room for the speeds of every kept song with the longest names.
 constexpr u32 kSpeedsBytes = 64 * 1024;
 
@@ -30,7 +35,11 @@ void BG_ZuveDiradGame::LoadPracticeSettings()
     if (!mLesson.ReadResults(&why)) {
         std::fprintf(stderr, "Clavorune: the results cannot be read: %s\n", why.c_str());
     }
+    if (!mLesson.ReadMeasures(&why)) {
+        std::fprintf(stderr, "Clavorune: the measures played cannot be read: %s\n", why.c_str());
+    }
     mBrowser.ShowBestResults(mLesson.Results());
+    mBrowser.ShowTroubleMeasures(mLesson.MeasurePlays());
     BG_Registry* settings = mHost.Settings();
     if (settings == nullptr) {
         return;
@@ -39,6 +48,13 @@ void BG_ZuveDiradGame::LoadPracticeSettings()
     try {
         if (settings->HasValue(kMetronomeName)) {
             mLesson.SetMetronomeOn(settings->ReadFlag(kMetronomeName));
+        }
+    } catch (const BG_Error&) {
+    }
+    try {
+        if (settings->HasValue(kEarlyKeyToleranceName)) {
+            mLesson.SetEarlyKeyTolerance(
+                std::min(settings->ReadNumber(kEarlyKeyToleranceName), kLongestEarlyKeyTolerance));
         }
     } catch (const BG_Error&) {
     }
@@ -76,13 +92,26 @@ void BG_ZuveDiradGame::ChangeSpeed(int direction)
         return;
     }
     // The state lengths and the notes' speed on the page follow the tempo.
-    ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
-    ResetPlay();
     if (change == BG_Lesson::SpeedChange::Changed) {
-        mView.ShowTotal();
-        mView.ShowSpeed();
+        ShowNewSpeed();
+    } else {
+        ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
     }
+    ResetPlay();
 }
+
+void BG_ZuveDiradGame::ShowNewSpeed()
+{
+    ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
+    mView.ShowTotal();
+    mView.ShowSpeed();
+}
+
+void BG_ZuveDiradGame::OnSpeedChanged() { ShowNewSpeed(); }
+
+void BG_ZuveDiradGame::OnMeasuresKept() { mBrowser.ShowTroubleMeasures(mLesson.MeasurePlays()); }
+
+void BG_ZuveDiradGame::OnPracticeNotice(const std::string& text) { mKeyboardPanel.ShowNotice(text); }
 
 void BG_ZuveDiradGame::ProcessPracticeKeys()
 {
@@ -95,5 +124,10 @@ void BG_ZuveDiradGame::ProcessPracticeKeys()
     }
     if (pressed('M')) {
         mLesson.ToggleMetronome();
+    }
+    // Ctrl+L is read with L, which without Ctrl is the left hand.
+    if (pressed('T')) {
+        mLesson.PracticeTrouble();
+        mView.ShowTotal();
     }
 }

@@ -52,13 +52,13 @@ public:
                 mChannelPrefix = -1;
                 ChannelMessage(status, tick);
             } else if (status == 0xFF) {
-                runningStatus = 0;
+                // Meta and system-exclusive events leave the running status
+                // as it was: many files go on with data bytes after them.
                 if (!MetaEvent(tick)) {
                     EndNotes(tick);
                     return std::move(mTrack);
                 }
             } else if (status == 0xF0 || status == 0xF7) {
-                runningStatus = 0;
                 Skip(VarLen("system-exclusive length"), "system-exclusive data");
             } else {
                 Fail(eventStart, BG_Format("status 0x%02X does not belong in a MIDI file", status));
@@ -108,9 +108,17 @@ private:
         const u8 kind = status & 0xF0;
         const u8 channel = status & 0x0F;
         const u8 first = DataByte();
-        if (kind == 0xC0 || kind == 0xD0) return;
+        if (kind == 0xC0) {
+            // The program a channel's notes sound with: the last one set
+            // before its first note, else the first one set after it.
+            if (!mChannelSounded[channel] || mTrack.mPrograms[channel] == BG_MIDITrack::kNoProgram)
+                mTrack.mPrograms[channel] = first;
+            return;
+        }
+        if (kind == 0xD0) return;
         const u8 second = DataByte();
         if (kind == 0x90 && second > 0) {
+            mChannelSounded[channel] = true;
             Sounding(channel, first).push_back({tick, second});
         } else if (kind == 0x80 || kind == 0x90) {
             std::vector<Onset>& onsets = Sounding(channel, first);
@@ -211,6 +219,7 @@ private:
     BG_MIDISequence& mSequence;
     BG_MIDITrack mTrack;
     int mChannelPrefix = -1;
+    std::array<bool, 16> mChannelSounded{};
     // By channel and pitch; empty vectors cost no allocation.
     std::array<std::vector<Onset>, 16 * 128> mSounding;
 };

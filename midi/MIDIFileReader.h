@@ -1,5 +1,6 @@
 // Reads a Standard MIDI File of format 0 or 1 into a BG_MIDISequence.
-// Running status, meta and system-exclusive events are handled; a note-on
+// Running status (carried across meta and system-exclusive events, as
+// files rely on), meta and system-exclusive events are handled; a note-on
 // with velocity 0 ends a note; overlapping notes of one pitch and channel
 // are paired first in, first out; notes still sounding when their track
 // ends are ended there. Anything malformed fails with the byte offset and

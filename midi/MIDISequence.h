@@ -24,6 +24,14 @@ struct BG_MIDITrack {
     // track or instrument name.
     std::array<std::string, 16> mChannelNames;
     std::vector<BG_MIDINote> mNotes;  // in the order they began
+    // The General MIDI program (0 to 127) of each channel's notes in this
+    // track: the last set before its first note, else the first set after.
+    static constexpr int kNoProgram = -1;
+    std::array<int, 16> mPrograms = [] {
+        std::array<int, 16> programs{};
+        programs.fill(kNoProgram);
+        return programs;
+    }();
     u32 mStrayNoteOffs = 0;  // note-offs with no note sounding
     u32 mUnendedNotes = 0;   // notes still sounding at the end of the track
 };

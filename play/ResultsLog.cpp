@@ -1,19 +1,12 @@
 #include "play/ResultsLog.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <sstream>
 
 #include "platform/FileIO.h"
-#include "platform/SettingsFile.h"
+#include "play/RecordFile.h"
 
 namespace {
 
@@ -27,11 +20,6 @@ std::string Clean(std::string text)
         }
     }
     return text;
-}
-
-std::string Reason(const char* what, const std::filesystem::path& file, int error)
-{
-    return std::string(what) + " " + file.string() + ": " + std::strerror(error);
 }
 
 bool ParseNumber(const std::string& text, u32& value, u32 lowest, u32 highest)
@@ -60,36 +48,11 @@ bool IsRange(const std::string& text)
            ParseNumber(text.substr(dash + 1), last, first, 0xFFFFFFFF);
 }
 
-// Closes a descriptor on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : mFd(fd) {}
-    ~Descriptor()
-    {
-        if (mFd >= 0) {
-            ::close(mFd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return mFd; }
-    int Release()
-    {
-        const int fd = mFd;
-        mFd = -1;
-        return fd;
-    }
-
-private:
-    int mFd;
-};
-
 }  // namespace
 
 std::filesystem::path BG_ResultsLog::DefaultFile()
 {
-    const std::filesystem::path data = UserDataFolder();
-    return data.empty() ? data : data / "Tarnwickhold/Clavorune/results.tsv";
+    return BG_RecordFile::InDataFolder("results.tsv");
 }
 
 std::string BG_ResultsLog::Now()
@@ -152,65 +115,7 @@ bool BG_ResultsLog::ParseLine(const std::string& line, BG_PracticeResult& result
 
 bool BG_ResultsLog::Append(const BG_PracticeResult& result, std::string* why) const
 {
-    const auto fail = [why](std::string reason) {
-        if (why != nullptr) {
-            *why = std::move(reason);
-        }
-        return false;
-    };
-    if (mFile.empty()) {
-        return fail("no home folder for the results file");
-    }
-    std::error_code error;
-    std::filesystem::create_directories(mFile.parent_path(), error);
-    if (error) {
-        return fail("cannot create " + mFile.parent_path().string() + ": " + error.message());
-    }
-    Descriptor file(::open(mFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-    if (file.Get() < 0) {
-        return fail(Reason("cannot open", mFile, errno));
-    }
-    // The lock keeps two appenders from both seeing an empty file or an
-    // unfinished line; it goes with the descriptor.
-    if (::flock(file.Get(), LOCK_EX) != 0) {
-        return fail(Reason("cannot lock", mFile, errno));
-    }
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) {
-        return fail(Reason("cannot read the size of", mFile, errno));
-    }
-    std::string bytes;
-    if (status.st_size == 0) {
-        bytes = std::string(kHeader) + "\n";
-    } else {
-        char last = '\n';
-        Descriptor reader(::open(mFile.c_str(), O_RDONLY | O_CLOEXEC));
-        if (reader.Get() < 0 || ::pread(reader.Get(), &last, 1, status.st_size - 1) != 1) {
-            return fail(Reason("cannot read", mFile, errno));
-        }
-        if (last != '\n') {
-            bytes = "\n";
-        }
-    }
-    bytes += FormatLine(result) + "\n";
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return fail(Reason("cannot write", mFile, n < 0 ? errno : ENOSPC));
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(file.Get()) != 0) {
-        return fail(Reason("cannot put on disk", mFile, errno));
-    }
-    if (::close(file.Release()) != 0) {
-        return fail(Reason("cannot close", mFile, errno));
-    }
-    return true;
+    return BG_RecordFile(mFile, kHeader).Append(FormatLine(result) + "\n", why);
 }
 
 bool BG_ResultsLog::Read(std::vector<BG_PracticeResult>& results, std::string* why) const

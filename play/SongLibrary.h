@@ -6,7 +6,8 @@
 //
 // Folders are listed in byte order of their names and kept sorted by a
 // stable insertion: books by name, songs by caption. A book or song that
-// cannot be read is left out without a message.
+// cannot be read is left out without a message, except a MIDI file, which
+// is listed under its file title and marked unreadable with the reason.
 #pragma once
 
 #include <memory>
@@ -24,6 +25,9 @@ struct BG_SongDescription {
     std::string mFileName;
     // The library folder whose book holds the file.
     std::string mFolder;
+    // For a file listed although it does not read (a MIDI file from
+    // anywhere): "unreadable: " and the reason; empty for songs.
+    std::string mUnreadable;
 };
 
 class BG_SongBook {

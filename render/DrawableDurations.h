@@ -3,17 +3,10 @@
 #pragma once
 
 #include "base/Types.h"
+#include "score/RestValues.h"
 
-inline bool BG_IsDrawnRestDuration(u32 duration)
-{
-    switch (duration) {
-    case 1: case 2: case 3: case 4: case 6: case 8: case 12:
-    case 16: case 24: case 32: case 48: case 64: case 96:
-        return true;
-    default:
-        return false;
-    }
-}
+// A rest picture for every note value.
+inline bool BG_IsDrawnRestDuration(u32 duration) { return BG_IsNoteValue(duration); }
 
 // The durations a flag or a beam can be drawn for.
 inline bool BG_IsStrokeDuration(u32 duration)

@@ -5,20 +5,10 @@
 #include <new>
 
 #include "base/Error.h"
+#include "score/RestValues.h"
 #include "score/ScoreText.h"
 
 namespace {
-
-bool IsAccordDuration(u32 units)
-{
-    switch (units) {
-    case 1: case 2: case 3: case 4: case 6: case 8: case 12:
-    case 16: case 24: case 32: case 48: case 64: case 96:
-        return true;
-    default:
-        return false;
-    }
-}
 
 u32 LineDistance(u32 a, u32 b)
 {
@@ -55,7 +45,7 @@ void BG_MusicNoteAccord::ChangeState(u32 state, float position)
 
 void BG_MusicNoteAccord::SetDuration(u32 units)
 {
-    if (!IsAccordDuration(units)) {
+    if (!BG_IsNoteValue(units)) {
         throw BG_Error(ScoreText("Uknown accord duratin = %u", units));
     }
     BG_StaffObject::SetDuration(units);

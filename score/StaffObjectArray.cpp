@@ -425,9 +425,18 @@ void BG_StaffObjectArray::SetHandMode(u32 mode)
             case 2: note->mAutomatic = note->mLeft ? 1 : 0; break;
             default: note->mAutomatic = 0; break;
             }
+            if (note->mNote < mLowestKey || note->mNote > mHighestKey) {
+                note->mAutomatic = 1;
+            }
             note->SetVisible(1);
         }
     }
+}
+
+void BG_StaffObjectArray::SetKeyRange(u32 lowest, u32 highest)
+{
+    mLowestKey = lowest;
+    mHighestKey = highest;
 }
 
 void BG_StaffObjectArray::HideNotes()

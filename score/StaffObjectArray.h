@@ -71,6 +71,9 @@ public:
     // Hands and visibility. Modes: 0 the score plays everything, 1 the
     // learner plays the left hand, 2 the right hand, 3 both.
     void SetHandMode(u32 mode);
+    // The keys the learner's piano has: the learner's notes outside them are
+    // played by the score like the other hand's. Applied by SetHandMode.
+    void SetKeyRange(u32 lowest, u32 highest);
     void HideNotes();
     void ShowAllNotes();
     void CountPlayableNotes();
@@ -113,6 +116,8 @@ public:
     u32 mKeyAlterations = 0;
     u32 mFlats = 0;
     u32 mHandMode = 3;
+    u32 mLowestKey = 0;
+    u32 mHighestKey = 127;
     u32 mSongEnd = 0xFFFFFFFF;
     u32 mFinished = 1;
     std::string mTitle;

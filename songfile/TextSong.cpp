@@ -6,6 +6,7 @@
 #include "score/MusicNoteAccord.h"
 #include "score/OctaveObject.h"
 #include "score/PauseObject.h"
+#include "score/RestValues.h"
 #include "score/StaffObjectArray.h"
 #include "score/TriolObject.h"
 #include "base/Format.h"
@@ -49,6 +50,33 @@ std::unique_ptr<BG_TriolObject> EndOf(const BG_TriolObject& beginning)
     return end;
 }
 
+// A rest within the measures a score holds (or within its triplet): one
+// that runs past them is left as it is, for the song's check to refuse.
+bool FitsTheScore(const BG_PauseObject& rest, const BG_TriolObject* triplet, const BG_StaffObjectArray& score)
+{
+    if (triplet != nullptr) return u64(rest.mLocation) + rest.mDuration <= triplet->mInnerDuration;
+    const u64 measure = u64(score.mTaktBitNumber) * score.mBitDuration;
+    return u64(rest.mLocation) + rest.mDuration <= 256 * measure;
+}
+
+// A rest of a length without a picture as the rests with pictures that
+// fill its time: inside a triplet from the triplet's start, else cut at
+// the bar lines and showing the beat.
+void AppendDrawnRests(const BG_PauseObject& rest, bool inTriplet, BG_StaffObjectArray& score)
+{
+    const u32 measure = score.mTaktBitNumber * score.mBitDuration;
+    const auto values = inTriplet ? BG_RestValues(rest.mLocation, rest.mDuration, 0)
+                                  : BG_SilenceRestValues(rest.mLocation, rest.mDuration, measure, score.mBitDuration);
+    for (const auto& [location, duration] : values) {
+        auto piece = std::make_unique<BG_PauseObject>();
+        piece->SetLeft(rest.mLeft);
+        piece->SetLine(rest.mLine);
+        piece->SetDuration(duration);
+        piece->SetLocation(location);
+        score.Append(piece.release());
+    }
+}
+
 }  // namespace
 
 void BG_TextStaffObjectFile::ReadRecords(BG_StaffObjectArray& score)
@@ -70,8 +98,18 @@ void BG_TextStaffObjectFile::ReadRecords(BG_StaffObjectArray& score)
                 object = std::make_unique<BG_MusicNoteAccord>();
                 object->TextRead(*this);
             } else if (word == "REST") {
-                object = std::make_unique<BG_PauseObject>();
-                object->TextRead(*this);
+                auto rest = std::make_unique<BG_PauseObject>();
+                rest->TextRead(*this);
+                const BG_TriolObject* triplet = open[rest->mLeft ? 1 : 0].mBeginning;
+                if (!BG_IsNoteValue(rest->mDuration) && FitsTheScore(*rest, triplet, score)) {
+                    // No picture has that length: the rests that have, one
+                    // after the other.
+                    ExpectLineEnd();
+                    AppendDrawnRests(*rest, triplet != nullptr, score);
+                    objects += 1;
+                    continue;
+                }
+                object = std::move(rest);
             } else if (word == "CLEF") {
                 object = std::make_unique<BG_KeySwitchObject>();
                 object->TextRead(*this);

@@ -13,6 +13,22 @@ double BG_MIDIPart::MeanPitch() const
     return mNotes.empty() ? 0 : sum / double(mNotes.size());
 }
 
+namespace {
+
+// A channel's program: its track's, else one set for the channel in another
+// track (a file's first track often sets up every channel), else the
+// program a General MIDI device starts with, the grand piano.
+int ProgramOf(const BG_MIDISequence& sequence, u32 track, u8 channel)
+{
+    if (sequence.mTracks[track].mPrograms[channel] != BG_MIDITrack::kNoProgram)
+        return sequence.mTracks[track].mPrograms[channel];
+    for (const BG_MIDITrack& other : sequence.mTracks)
+        if (other.mPrograms[channel] != BG_MIDITrack::kNoProgram) return other.mPrograms[channel];
+    return 0;
+}
+
+}  // namespace
+
 std::vector<BG_MIDIPart> BG_CollectParts(const BG_MIDISequence& sequence, const BG_MIDIImportOptions& options,
                                          BG_MIDIImportReport& report)
 {
@@ -43,7 +59,8 @@ std::vector<BG_MIDIPart> BG_CollectParts(const BG_MIDISequence& sequence, const 
                 report.mParts.back().mUse = "left out: not in --tracks";
                 report.CountDropped("tracks not picked with --tracks", line.mNotes);
             } else {
-                parts.push_back({t, c, line.mName, std::move(byChannel[c]), report.mParts.size() - 1});
+                parts.push_back({t, c, line.mName, std::move(byChannel[c]), report.mParts.size() - 1,
+                                 ProgramOf(sequence, t, c)});
             }
         }
     }

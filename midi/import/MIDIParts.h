@@ -16,6 +16,9 @@ struct BG_MIDIPart {
     std::string mName;  // the channel's own name, else the track's
     std::vector<const BG_MIDINote*> mNotes;  // in the sequence
     std::size_t mReportIndex = 0;  // its line in the report's parts
+    int mProgram = 0;  // General MIDI, from 0: 0 to 7 are the pianos
+
+    bool IsPiano() const { return mProgram >= 0 && mProgram < 8; }
 
     double MeanPitch() const;
 };

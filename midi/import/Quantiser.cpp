@@ -18,6 +18,13 @@ constexpr i64 kFinestStep = 3;
 // a key let go further from one was released early or late.
 constexpr double kWrittenEnd = 0.5;
 
+const char* NameOf(i64 step)
+{
+    for (const Grid& grid : kGrids)
+        if (grid.mStep == step) return grid.mName;
+    return "";
+}
+
 }  // namespace
 
 void BG_Quantiser::Quantise(BG_NoteList& list, std::map<std::string, u32>& gridBeats)
@@ -42,11 +49,23 @@ void BG_Quantiser::QuantiseOnsets(u32 hand)
         if (note.mHand == hand) onsets[OnsetWindow(note.mStart)].push_back(note.mStart);
     std::unordered_map<i64, i64>& steps = mList.mSteps[hand];
     for (const auto& [start, positions] : onsets) steps[start] = ChooseStep(start, positions, true);
+    std::unordered_map<i64, bool> onTripletPosition;
     for (BG_ImportNote& note : mList.mNotes) {
         if (note.mHand != hand) continue;
-        note.mQStart = Snap(note.mStart, hand, OnsetWindow(note.mStart));
+        const i64 window = OnsetWindow(note.mStart);
+        note.mQStart = Snap(note.mStart, hand, window);
         ++mOnsets;
         if (std::abs(note.mStart - double(note.mQStart)) > kWrittenEnd) ++mOnsetsOffGrid;
+        if ((note.mQStart - window) % kThirds != 0) onTripletPosition[window] = true;
+    }
+    // A beat whose onsets fit a triplet grid best but all landed where a
+    // straight grid has points too (a late note snapped onto the next beat)
+    // holds no triplet: it is written on sixteenths, with no bracket.
+    for (auto& [start, step] : steps) {
+        if (!BG_IsTripletStep(step) || onTripletPosition.count(start)) continue;
+        if (--mGridBeats[NameOf(step)] == 0) mGridBeats.erase(NameOf(step));
+        ++mGridBeats[NameOf(kSixteenthStep)];
+        step = kSixteenthStep;
     }
 }
 

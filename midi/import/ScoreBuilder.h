@@ -1,6 +1,6 @@
 // Turns a note list into a score. Each hand's notes struck together with
-// the same length become a chord, its silences rests (a whole rest for a
-// silent measure); lengths are cut at bar lines and at the edges of triplet
+// the same length become a chord, its silences rests (a silent measure
+// gets the rests of a whole measure); lengths are cut at bar lines and at the edges of triplet
 // brackets and written as note values tied together. Beats on a triplet
 // grid get triplet brackets (neighbours of one measure joined where a note
 // runs across), their contents counted in the bracket's inner units. Stems

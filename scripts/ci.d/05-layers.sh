@@ -51,18 +51,23 @@ def allowance(path, header):
     return None
 
 
+def folder_crossing(own, target, verb):
+    """Why folder own may not include or link (verb) folder target, or None."""
+    if own in ASIDE:
+        return None
+    if target in ASIDE:
+        return f"{own}/ may not {verb} {target}/ (kept aside)"
+    if RANK[target] > RANK[own]:
+        return f"{own}/ is below {target}/"
+    return None
+
+
 def crossing(path, header):
     """Why path may not include header, or None when it may."""
     own, target = folder_of(path), folder_of(header)
     if target not in RANK and target not in ASIDE:
         return None  # a system or third-party header, or one beside the file
-    if own in ASIDE:
-        return None
-    if target in ASIDE:
-        return f"{own}/ may not include {target}/ (kept aside)"
-    if RANK[target] > RANK[own]:
-        return f"{own}/ is below {target}/"
-    return None
+    return folder_crossing(own, target, "include")
 
 
 failures = []
@@ -114,17 +119,6 @@ def cmake_calls():
                     yield path, number, match.group(1), words
 
 
-def link_crossing(own, target):
-    """Why a target of folder own may not link one of folder target, or None."""
-    if own in ASIDE:
-        return None
-    if target in ASIDE:
-        return f"{own}/ may not link {target}/ (kept aside)"
-    if RANK[target] > RANK[own]:
-        return f"{own}/ is below {target}/"
-    return None
-
-
 calls = list(cmake_calls())
 target_folder = {}
 for path, number, kind, words in calls:
@@ -137,7 +131,7 @@ for path, number, kind, words in calls:
     for linked in words[1:]:
         if linked not in target_folder:
             continue  # a system library or a generator expression
-        reason = link_crossing(target_folder[words[0]], target_folder[linked])
+        reason = folder_crossing(target_folder[words[0]], target_folder[linked], "link")
         if reason is None:
             continue
         entry = next((e for e in LINKS_ALLOWED

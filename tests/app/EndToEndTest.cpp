@@ -6,10 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/GameProcess.h"
 #include "common/TempFolder.h"
 #include "tools/snapshot/PngFile.h"
 #include "common/XWindows.h"
@@ -156,68 +155,8 @@ bool KeysUp(std::initializer_list<KeySym> keys)
     return up;
 }
 
-// Variables set for a started program; an empty value unsets the variable.
-using Environment = std::vector<std::pair<std::string, std::string>>;
-
-class Game {
-public:
-    Game(const fs::path& program, const fs::path& workFolder, const Environment& environment, const fs::path& log)
-        : mLog(log)
-    {
-        // The games of this test program meet only each other, never a game
-        // being played or another test run.
-        const std::string instance = "end-to-end-" + std::to_string(getpid());
-        mPid = fork();
-        if (mPid == 0) {
-            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 2);
-            if (chdir(workFolder.c_str()) != 0) {
-                _exit(126);
-            }
-            setenv("CLAVORUNE_INSTANCE", instance.c_str(), 1);
-            for (const auto& [name, value] : environment) {
-                value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
-            }
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Game()
-    {
-        if (mPid > 0 && !mEnded) {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, nullptr, 0);
-        }
-    }
-
-    // The exit code, or -1 when the program is still running after `limit`.
-    int WaitForExit(std::chrono::milliseconds limit = 20s)
-    {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (Running() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(20ms);
-        }
-        return mEnded ? mExitCode : -1;
-    }
-    bool Running()
-    {
-        int status = 0;
-        if (!mEnded && waitpid(mPid, &status, WNOHANG) == mPid) {
-            mEnded = true;
-            mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        return !mEnded;
-    }
-    std::string Log() const { return ReadFile(mLog); }
-    void Signal(int signal) { kill(mPid, signal); }
-    pid_t Pid() const { return mPid; }
-
-private:
-    pid_t mPid = -1;
-    bool mEnded = false;
-    int mExitCode = -1;
-    fs::path mLog;
-};
+using Environment = GameEnvironment;
+using Game = GameProcess;
 
 class EndToEnd : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // has passed the hold point.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -10,10 +11,25 @@
 
 #include "common/ScriptSession.h"
 
+// How the player strikes a key and lets it go: the driver's commands for a
+// pitch. The piano's are the default; a player on the computer keyboard
+// presses letters instead.
+struct BG_PlayKeys {
+    std::function<std::string(int pitch)> mDown;
+    std::function<std::string(int pitch)> mUp;
+};
+
+inline BG_PlayKeys BG_PianoPlayKeys()
+{
+    return {[](int pitch) { return "on " + std::to_string(pitch) + " 90"; },
+            [](int pitch) { return "off " + std::to_string(pitch); }};
+}
+
 // Plays from state (a report already read) until the song is finished or
 // maxFrames frames have run; answers the last report (null when the program
 // stopped answering).
-inline nlohmann::json BG_PlayPerfectly(BG_ScriptSession& session, nlohmann::json state, long maxFrames)
+inline nlohmann::json BG_PlayPerfectly(BG_ScriptSession& session, nlohmann::json state, long maxFrames,
+                                       const BG_PlayKeys& keys = BG_PianoPlayKeys())
 {
     std::set<int> held;
     for (long frame = 0; frame < maxFrames && state.is_object() && !state["finished"].get<bool>(); ++frame) {
@@ -28,14 +44,14 @@ inline nlohmann::json BG_PlayPerfectly(BG_ScriptSession& session, nlohmann::json
             }
         }
         for (int pitch : releasing) {
-            session.Send("off " + std::to_string(pitch));
+            session.Send(keys.mUp(pitch));
             held.erase(pitch);
         }
         for (const nlohmann::json& note : state["due"]) {
             const int pitch = note["pitch"];
             if (!note["automatic"].get<bool>() && !note["done"].get<bool>() && held.count(pitch) == 0 &&
                 releasing.count(pitch) == 0 && note["pos"].get<double>() <= note["hold"].get<double>()) {
-                session.Send("on " + std::to_string(pitch) + " 90");
+                session.Send(keys.mDown(pitch));
                 held.insert(pitch);
             }
         }

@@ -49,7 +49,8 @@ TEST(MIDIFailureBoxes, EachFailureHasItsBoxesInOrder)
     const Case cases[] = {
         {Failure(Op::OpenOutput, Problem::NoDevices), {{kOpenOutput, kNoOutput}}},
         {Failure(Op::OpenOutput, Problem::BadNumber), {{kOpenOutput, kBadOutput}}},
-        {Failure(Op::OpenOutput, Problem::DeviceError, "Busy."), {{kOpenOutput, "Busy."}, {kOpenOutput, kOutputRefused}}},
+        {Failure(Op::OpenOutput, Problem::DeviceError, "Busy."),
+         {{kOpenOutput, "Busy."}, {kOpenOutput, kOutputRefused}}},
         {Failure(Op::OpenInput, Problem::NoDevices), {{kOpenInput, kNoInput}}},
         {Failure(Op::OpenInput, Problem::BadNumber), {{kOpenInput, kBadInput}}},
         {Failure(Op::OpenInput, Problem::DeviceError, "MIDI In Error: Strange error number returned!"),

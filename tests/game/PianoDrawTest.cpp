@@ -331,4 +331,34 @@ TEST_F(PianoDraw, TheHelpPanelsFirstAndLastRowsStandWhereTheTableSays)
     EXPECT_TRUE(rows(shots[1], darkRed, 1120).empty());
 }
 
+// The built-in song begins with the left hand's G2 D3 G3 and the right hand's
+// G4. With K the keys stand where the page's foot was; the due keys are lit
+// by hand, and a held one turns green.
+TEST_F(PianoDraw, TheKeyboardOnScreenStandsUnderThePageWithTheDueKeysLitByHand)
+{
+    std::vector<BG_Png> shots;
+    const BG_ScriptResult result = Run("press 5\nframes 2\nsnapshot\npress K\nframes 2\nsnapshot\n"
+                                       "on 67\nframes 2\nsnapshot\n",
+                                       shots);
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    ASSERT_EQ(shots.size(), 3u);
+    const Area keys{100, 560, 1260, 675};
+    const auto rightBlue = [](uint32_t p) { return Red(p) == 140 && Green(p) == 184 && Blue(p) == 255; };
+    const auto leftOrange = [](uint32_t p) { return Red(p) == 255 && Green(p) == 199 && Blue(p) == 107; };
+    const auto heldGreen = [](uint32_t p) { return Red(p) == 115 && Green(p) == 224 && Blue(p) == 115; };
+    EXPECT_GT(Share(shots[0], keys, IsWhite), 0.5) << "the page reaches down there without the keys";
+    EXPECT_EQ(Count(shots[0], keys, rightBlue), 0u);
+    // Three left-hand keys, one right-hand key, each a white key's width.
+    EXPECT_GT(Count(shots[1], keys, leftOrange), 3u * 2000u);
+    EXPECT_GT(Count(shots[1], keys, rightBlue), 2000u);
+    EXPECT_EQ(Count(shots[1], keys, heldGreen), 0u);
+    EXPECT_EQ(Count(shots[2], keys, rightBlue), 0u) << "G4 held";
+    EXPECT_GT(Count(shots[2], keys, heldGreen), 2000u);
+    // The black keys reach up to where the page ended.
+    const Area keysTop{100, 545, 1260, 560};
+    const auto blackKey = [](uint32_t p) { return Red(p) >= 24 && Red(p) <= 27 && Green(p) == Red(p) && Blue(p) == Red(p); };
+    EXPECT_LT(Count(shots[0], keysTop, blackKey), 100u);
+    EXPECT_GT(Count(shots[1], keysTop, blackKey), 20u * 15u * 10u) << "twenty black keys";
+}
+
 }  // namespace

@@ -80,6 +80,7 @@ struct GameRig {
         mGame = std::make_unique<BG_ZuveDiradGame>(mHost);
         // Songs played through are recorded beside the rig, not for the user.
         mGame->mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "results.tsv"));
+        mGame->mLesson.SetMeasureLog(BG_MeasureLog(mFolder.Path() / "measures.tsv"));
         mGame->Initialize();
         mRegistry->Close();
         mGame->SetActive(1);

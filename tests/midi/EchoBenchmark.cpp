@@ -1,5 +1,6 @@
-// The echo path of a piano key: input callback, keyboard model, output send,
-// while another thread runs a busy frame loop (judging and the music box).
+// The echo path of a piano key: input callback, echo, output send and the
+// game's input queue, while another thread runs a busy frame loop (the
+// queued notes into the keyboard model, judging and the music box).
 // Reports the median and the 99.9th percentile of one message's cost.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "midi/MIDI.h"
 #include "midi/MusicBox.h"
+#include "midi/QueuedKeyboardGame.h"
 #include "platform/Synthesizer.h"
 #include "play/Keyboard.h"
 
@@ -66,11 +68,6 @@ public:
     u32 ErrorText(u32 code, std::string& text) override { return BG_MIDIResultText(code, text); }
 };
 
-struct KeyboardGame : BG_MIDINoteReceiver {
-    void NoteOn(u32 note, u32 velocity) override { mKeyboard.SetKeyDown(note, velocity); }
-    void NoteOff(u32 note) override { mKeyboard.SetKeyUp(note); }
-    BG_Keyboard mKeyboard;
-};
 
 template <class Output>
 void EchoPath(benchmark::State& state)
@@ -80,7 +77,8 @@ void EchoPath(benchmark::State& state)
     BG_MIDI::ResetState();
     BG_MIDI::SetBackends(&output, &input);
     BG_MIDI::Output().Open(0);
-    KeyboardGame game;
+    BG_Keyboard keyboard;
+    BG_QueuedKeyboardGame game(keyboard);
     BG_SetMIDINoteReceiver(&game);
     BG_MusicBox box;
 
@@ -88,6 +86,7 @@ void EchoPath(benchmark::State& state)
     std::thread frameLoop([&] {
         std::vector<i16> audio(2 * 128);
         for (u32 frame = 0; !stop.load(std::memory_order_relaxed); ++frame) {
+            game.TakeNotes();
             game.mKeyboard.UpdateKeys();
             for (u32 note = 0; note < 128; ++note) {
                 if (game.mKeyboard.WrongKeyDown(note) && game.mKeyboard.KeyPressed(note)) {

@@ -9,46 +9,14 @@
 #include <map>
 #include <thread>
 
-#include "game/InputQueue.h"
 #include "midi/FakeMIDISystem.h"
 #include "midi/MusicBox.h"
-#include "play/Keyboard.h"
-#include "time/Clock.h"
+#include "midi/QueuedKeyboardGame.h"
 
 namespace {
 
 constexpr u32 kFirstKey = 60;    // the learner plays 60..71
 constexpr u32 kFirstSongNote = 30;  // the music box plays 30..39
-
-// As the game plays: the echo at once, the model from the queue.
-struct KeyboardGame : BG_MIDINoteReceiver {
-    explicit KeyboardGame(BG_Keyboard& keyboard) : mKeyboard(keyboard) {}
-    void NoteOn(u32 note, u32 velocity) override
-    {
-        mKeyboard.EchoKeyDown(note, velocity);
-        mInput.Push(BG_InputKind::NoteOn, note, velocity);
-    }
-    void NoteOff(u32 note) override
-    {
-        mKeyboard.EchoKeyUp(note);
-        mInput.Push(BG_InputKind::NoteOff, note);
-    }
-    // The frame's start: the queued notes into the model.
-    void TakeNotes()
-    {
-        mInput.TakeAll(mEvents);
-        for (const BG_InputEvent& event : mEvents) {
-            if (event.mKind == BG_InputKind::NoteOn) {
-                mKeyboard.RecordKeyDown(event.mCode, event.mVelocity);
-            } else {
-                mKeyboard.RecordKeyUp(event.mCode);
-            }
-        }
-    }
-    BG_Keyboard& mKeyboard;
-    BG_InputQueue mInput{BG_SteadyCounter()};
-    std::vector<BG_InputEvent> mEvents;
-};
 
 TEST(EchoStressTest, EveryMessageOnItsChannelAndNothingLeftSounding)
 {
@@ -56,7 +24,7 @@ TEST(EchoStressTest, EveryMessageOnItsChannelAndNothingLeftSounding)
     system.OpenOneOfEach();
     BG_Keyboard keyboard;
     BG_MusicBox box;
-    KeyboardGame game(keyboard);
+    BG_QueuedKeyboardGame game(keyboard);
     BG_SetMIDINoteReceiver(&game);
     keyboard.ResetKeys();
     box.Reset();

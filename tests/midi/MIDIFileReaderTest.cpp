@@ -28,10 +28,20 @@ TEST(MIDIFileReader, RunningStatusVelocityZeroMetaAndSysexAreRead)
     track.Event(0, {0x90, 60, 80});
     track.Event(96, {62, 70});       // running status: a note-on
     track.Event(96, {60, 0});        // velocity 0 ends a note
-    track.Meta(100, 0x7F, "\x01\x02");  // sequencer data, skipped; cancels the running status
+    track.Meta(100, 0x7F, "\x01\x02");  // sequencer data, skipped
     track.Event(192, {0x80, 62, 0});
     track.Event(192, {0xB0, 64, 127});  // a controller: nothing to keep
     track.Event(200, {0xC0, 5});
+    // The running status goes on across meta and system-exclusive events,
+    // as real files expect: a note-on of channel 3 after a lyric and after
+    // a system-exclusive message.
+    track.Event(200, {0x92, 64, 90});
+    track.Meta(210, 0x01, "");
+    track.Event(220, {64, 0});
+    track.Event(230, {0xF0, 0x01, 0xF7});
+    track.Event(240, {65, 90});
+    track.Meta(250, 0x05, "la");
+    track.Event(260, {65, 0});
     BG_MIDISequence song = BG_MIDIFileReader::ReadBytes(MIDIFileOf(96, {track.Chunk()}));
     EXPECT_EQ(song.mFormat, 0u);
     EXPECT_EQ(song.mDivision, 96u);
@@ -40,7 +50,21 @@ TEST(MIDIFileReader, RunningStatusVelocityZeroMetaAndSysexAreRead)
     EXPECT_EQ(song.mCopyright, "(c) Us");
     ASSERT_EQ(song.mTempos.size(), 1u);
     EXPECT_EQ(song.mTempos[0].mMicrosecondsPerQuarter, 600000u);
-    EXPECT_EQ(Notes(song.mTracks[0]), "0-96:60/0 96-192:62/0 ");
+    EXPECT_EQ(Notes(song.mTracks[0]), "0-96:60/0 96-192:62/0 200-220:64/2 240-260:65/2 ");
+}
+
+TEST(MIDIFileReader, EachChannelKeepsTheProgramItsNotesSoundWith)
+{
+    TrackBytes track;
+    track.Event(0, {0xC0, 7}).Event(0, {0xC0, 33});  // the last before the first note
+    track.Event(0, {0x90, 40, 80}).Event(10, {0x80, 40, 0});
+    track.Event(20, {0xC0, 1});                       // a later change: not its notes' program
+    track.Event(20, {0x91, 70, 80}).Event(30, {0x81, 70, 0});
+    track.Event(40, {0xC1, 73});                      // first set after the first note
+    const BG_MIDITrack read = BG_MIDIFileReader::ReadBytes(MIDIFileOf(96, {track.Chunk()})).mTracks[0];
+    EXPECT_EQ(read.mPrograms[0], 33);
+    EXPECT_EQ(read.mPrograms[1], 73);
+    EXPECT_EQ(read.mPrograms[2], BG_MIDITrack::kNoProgram);
 }
 
 TEST(MIDIFileReader, OverlappingNotesPairFirstInFirstOutAndUnendedNotesEndWithTheirTrack)

@@ -188,6 +188,18 @@ TEST(MIDIImport, ChordsNeedOneOnsetAndOneLength)
     Import(song, MIDIFileOf(kQuarter, {track.Chunk()}));
     std::vector<std::string> right = OfHand(Objects(song.score), 'R');
     EXPECT_EQ(right, (std::vector<std::string>{"CHORD R 0+16 67", "CHORD R 0+32 60 64", "CHORD R 32+32 60 61b"}));
+
+    // C, C# and D struck together: no spelling gives three lines, one is
+    // left out, and it is not counted as kept.
+    TrackBytes cluster;
+    cluster.Note(0, 480, 60).Note(0, 480, 61).Note(0, 480, 62);
+    Imported crowded;
+    Import(crowded, MIDIFileOf(kQuarter, {cluster.Chunk()}));
+    EXPECT_EQ(OfHand(Objects(crowded.score), 'R')[0], "CHORD R 0+16 60 62");
+    EXPECT_EQ(crowded.report.mNotesKept, 2u);
+    EXPECT_NE(ReportText(crowded.report).find("notes: 2 kept, 1 left out (on the line of another note struck with it)"),
+              std::string::npos)
+        << ReportText(crowded.report);
 }
 
 TEST(MIDIImport, PercussionIsLeftOutAndAFileWithoutNotesIsRefused)
@@ -236,8 +248,8 @@ TEST(MIDIImport, TrackNamesSayWhichTracksAreTheHands)
         // Right/left win; "Bass" is accompaniment then.
         {{"Solo-Right", "Bass", "Piano LH"}, {"L60@0+16", "R72@0+16"}},
         {{"rh", "Strings", "lh"}, {"L60@0+16", "R72@0+16"}},
-        // Treble/bass count only where no track says right or left.
-        {{"Treble", "Choir", "Bass"}, {"L60@0+16", "R72@0+16"}},
+        // Treble and bass say no hand: three piano tracks split by pitch.
+        {{"Treble", "Choir", "Bass"}, {"L50@0+16", "L60@0+16", "R72@0+16"}},
         // No names: every track is imported, split by pitch (notes struck
         // together wider than an octave divided at their widest gap).
         {{"Flute", "Cello", "Organ"}, {"L50@0+16", "L60@0+16", "R72@0+16"}},

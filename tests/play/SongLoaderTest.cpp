@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "common/MeterSongs.h"
 #include "common/TempFolder.h"
 #include "midi/MIDIBytes.h"
 #include "midi/MIDIFileReader.h"
 #include "play/SongLoader.h"
 #include "score/MusicNote.h"
+#include "score/PauseObject.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/ErrorOf.h"
 #include "songfile/BinStaffObjectFile.h"
@@ -40,6 +42,17 @@ std::vector<const BG_MusicNote*> NotesOf(const BG_StaffObjectArray& score)
     return notes;
 }
 
+// A MusicXML score of one staff with two quarter notes.
+std::string TwoNoteScore(const std::string& title)
+{
+    return "<?xml version=\"1.0\"?><score-partwise><work><work-title>" + title +
+           "</work-title></work><identification><creator type=\"composer\">Holm</creator></identification>"
+           "<part-list><score-part id=\"P1\"/></part-list><part id=\"P1\"><measure><attributes><divisions>1"
+           "</divisions></attributes><note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration>"
+           "</note><note><pitch><step>D</step><octave>4</octave></pitch><duration>1</duration></note></measure>"
+           "</part></score-partwise>";
+}
+
 std::string FormatNameOf(const std::string& fileName)
 {
     const BG_SongFormat* format = BG_SongLoader::FormatOf(fileName);
@@ -60,6 +73,9 @@ TEST(SongLoader, AFormatIsKnownByTheEndOfTheNameInAnyCase)
         {"Waltz.mid", "MIDI file", "Waltz"},
         {"Waltz.MIDI", "MIDI file", "Waltz"},
         {"Folk.Tune.midi", "MIDI file", "Folk.Tune"},
+        {"Etude.musicxml", "MusicXML score", "Etude"},
+        {"Etude.MXL", "MusicXML score", "Etude"},
+        {"Etude.Xml", "MusicXML score", "Etude"},
         {"Waltz.midx", "(none)", "Waltz.midx"},
         {"Ode.kvs.txt", "(none)", "Ode.kvs.txt"},
         {"kvs", "(none)", "kvs"},
@@ -86,6 +102,7 @@ TEST(SongLoader, EachFormatIsReadByItsReaderIntoAClearedScoreAndPrepared)
         {"Song.msc", "TITLE Text\nNOTE 60 0 16 0\nNOTE 62 0 16 16\nCHORD 48+55 1 32 0\n", "text song", "msc", "Text",
          4},
         {"Song.mid", TwoNoteMIDIFile(), "MIDI file", "kvs", "Waltz", 2},
+        {"Song.musicxml", TwoNoteScore("Etude"), "MusicXML score", "kvs", "Etude", 2},
         // The text reader reads no title from a song without one: the title
         // of the song read before is gone with it.
         {"Untitled.MSC", "NOTE 60 0 64 0\n", "text song", "msc", "", 1},
@@ -113,11 +130,12 @@ TEST(SongLoader, EachFormatDescribesItsSongsForTheLibrary)
     TempFolder folder;
     TempFolder::Write(folder.Path("a.kvs"), SongBytes().Header(120, 0, "Binary", "Bach").mBytes);
     TempFolder::Write(folder.Path("b.mid"), TwoNoteMIDIFile());
+    TempFolder::Write(folder.Path("c.xml"), TwoNoteScore("Etude"));
     const struct {
         const char* fileName;
         const char* title;
         const char* author;
-    } cases[] = {{"a.kvs", "Binary", "Bach"}, {"b.mid", "Waltz", ""}};
+    } cases[] = {{"a.kvs", "Binary", "Bach"}, {"b.mid", "Waltz", ""}, {"c.xml", "Etude", "Holm"}};
     for (const auto& c : cases) {
         std::string title = "old";
         std::string author = "old";
@@ -138,15 +156,20 @@ TEST(SongLoader, RefusesWhatTheGameCannotOpenWithTheTextsItShows)
         bool partOnly;
     } cases[] = {
         {"a name of no format", "Song.txt", "NOTE 60 0 16 0\n",
-         "Unknown song file type " + folder.Path("Song.txt") + ": a song file ends in .kvs, .msc, .mid or .midi",
+         "Unknown song file type " + folder.Path("Song.txt") + ": a song file ends in .kvs, .msc, .mid, .midi, .musicxml, .mxl or "
+                                                         ".xml",
          false},
         {"a missing file", "Missing.kvs", "", folder.Path("Missing.kvs"), true},
         {"a file that is not a song", "Broken.mid", "MThd", "Error read MIDI file", true},
+        {"an XML file that is no score", "Broken.xml", "<html/>", "Error import MusicXML file", true},
         {"a cut binary song", "Cut.kvs", SongBytes().Header().Note(60, 16, 0).Cut(3), "Cut.kvs", true},
         {"a rest without a picture", "Rest.kvs", SongBytes().Header().Note(60, 16, 0).Rest(0, 5, 16).mBytes,
          "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration 5", false},
-        {"a text song's rest without a picture", "Rest.msc", "NOTE 60 0 16 0\nREST LEFT 5 16\n",
-         "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration 5", false},
+        // A rest is written as rests with pictures only where it fits its
+        // triplet.
+        {"a text song's rest without a picture", "Rest.msc",
+         "NOTE 60 0 16 0\nTRIPLET LEFT UP 3 24 30 ARC 16 16\nREST LEFT 25 0\nTRIPLET_END LEFT\n",
+         "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration 25", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,3 +253,35 @@ TEST(SongLoader, BeamsOfLengthsWithoutAStrokeAreDroppedAndTheSongOpens)
 }
 
 }  // namespace
+
+// A hand silent for a whole measure, in every meter from 1/4 to 12/8, from
+// a MIDI file and from a text song whose rests last the whole measure: the
+// game opens it, and the rests of the silent measure fill it.
+TEST(SongLoader, EveryMeterOpensWithAWholeMeasureOfRestsInEachHand)
+{
+    TempFolder folder;
+    for (const BG_MeterSong& meter : BG_EveryMeter()) {
+        for (const char* extension : {"mid", "msc"}) {
+            SCOPED_TRACE(meter.Name() + "." + extension);
+            const std::string path = folder.Path(meter.Name() + "." + extension);
+            TempFolder::Write(path, std::string(extension) == "mid" ? meter.MIDIFile() : meter.TextSong());
+            BG_StaffObjectArray score;
+            ASSERT_EQ(ErrorOf([&] { BG_SongLoader::Load(path, score); }), "(no error)");
+            const u32 measure = meter.MeasureUnits();
+            ASSERT_EQ(score.mTaktBitNumber * score.mBitDuration, measure);
+            // The right hand is silent in the second measure, the left in
+            // the first and the third.
+            u32 rests[2][3] = {};
+            for (const BG_StaffObjectList& list : score.mStateLists) {
+                for (const BG_StaffObject* object : list) {
+                    if (object->mType == kPauseType && object->mLocation < 3 * measure) {
+                        rests[object->mLeft][object->mLocation / measure] += object->mDuration;
+                    }
+                }
+            }
+            EXPECT_EQ(rests[0][1], measure);
+            EXPECT_EQ(rests[1][0], measure);
+            EXPECT_EQ(rests[1][2], measure);
+        }
+    }
+}

@@ -282,9 +282,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Read, but the score cannot be timed.
         BrokenTextSong{"RestBeyondTheSong", "TITLE Far\nNOTE 60 0 16 0\nREST LEFT 16 1000000000\n",
                        "ERROR DEPLOY A SONG", "ends beyond the longest song time"},
-        // Read and timed, but a rest without a picture.
-        BrokenTextSong{"RestWithoutAPicture", "TITLE Odd\nNOTE 60 0 16 0\nREST LEFT 5 16\n", "ERROR DEPLOY A SONG",
-                       "Rest of unknown duration 5"}),
+        // Read and timed, but a rest without a picture: one longer than
+        // its triplet is not written as rests that have one.
+        BrokenTextSong{"RestWithoutAPicture",
+                       "TITLE Odd\nNOTE 60 0 16 0\nTRIPLET LEFT UP 3 24 30 ARC 16 16\nREST LEFT 25 0\n"
+                       "TRIPLET_END LEFT\n",
+                       "ERROR DEPLOY A SONG", "Rest of unknown duration 25"}),
     [](const ::testing::TestParamInfo<BrokenTextSong>& info) { return std::string(info.param.mName); });
 
 // Makes a folder unwritable for the test's time. Root writes into a folder

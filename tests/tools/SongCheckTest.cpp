@@ -128,7 +128,9 @@ TEST_F(SongTool, CheckAndConvertRefuseASongTheGameWouldRefuse)
 {
     TempFolder folder;
     const std::string song = folder.Path("odd.msc");
-    TempFolder::Write(song, "NOTE 60 0 16 0\nREST RIGHT 5 16\nCHORD 48 1 64 0\n");
+    // A rest longer than its triplet keeps its length, which no picture has.
+    TempFolder::Write(song, "NOTE 60 0 16 0\nTRIPLET RIGHT UP 3 4 40 ARC 4 16\nREST RIGHT 5 0\nTRIPLET_END RIGHT\n"
+                            "CHORD 48 1 64 0\n");
     Result check = RunTool(folder, {"check", song});
     EXPECT_EQ(check.status, 1);
     EXPECT_FALSE(check.signalled);

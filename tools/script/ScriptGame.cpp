@@ -53,6 +53,11 @@ public:
         state.mSpeed = game.SpeedPercent();
         state.mMetronome = game.MetronomeOn() != 0;
         state.mCountIn = game.CountingIn() != 0;
+        state.mLoop = game.LoopOn() != 0;
+        state.mPasses = game.LoopPasses();
+        state.mComputerPiano = game.ComputerPianoOn();
+        state.mOnscreenKeyboard = game.OnscreenKeyboardShown();
+        state.mNotice = game.Notice();
         state.mDue.clear();
         for (const BG_StaffObject* object : game.DueList()) {
             if (!object->IsNote()) {

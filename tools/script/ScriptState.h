@@ -46,6 +46,11 @@ struct BG_ScriptGameState {
     u32 mSpeed = 100;  // percent of the song's tempo
     bool mMetronome = false;
     bool mCountIn = false;
+    bool mLoop = false;  // the played range loops (Ctrl+L, T)
+    u32 mPasses = 0;     // the loop's passes played to their end
+    bool mComputerPiano = false;    // the computer keyboard plays as a piano (Tab)
+    bool mOnscreenKeyboard = false;  // the piano keyboard on screen is shown (K)
+    std::string mNotice;             // the notice on screen, or ""
     std::vector<BG_ScriptDueNote> mDue;
 };
 

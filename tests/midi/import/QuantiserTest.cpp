@@ -32,6 +32,10 @@ TEST(Quantiser, EachBeatOfEachHandTakesTheCoarsestGridItsOnsetsLieOn)
         {"an onset a little before a beat lands on it", {"R60 0+45", "R62 45+51"},
          {"R60 0+48 released", "R62 48+48 released"},
          {{"sixteenths", 2}}},
+        // 44.5 fits eighth triplets better than sixteenths, but it lands
+        // on the next beat: nothing is left for a triplet bracket.
+        {"onsets that fit a triplet grid but land on straight points", {"R60 0+44.5", "R62 44.5+51.5"},
+         {"R60 0+48 released", "R62 48+48 released"}, {{"sixteenths", 1}}},
         {"the hands are quantised apart",
          {"R60 0+12", "R62 12+36", "L48 0+16", "L50 16+32"},
          {"R60 0+12", "R62 12+36", "L48 0+16", "L50 16+32"},

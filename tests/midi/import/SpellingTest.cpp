@@ -32,7 +32,10 @@ TEST(Spelling, NotesStruckTogetherStandOnLinesOfTheirOwn)
         {{60, 61}, 0, {}, "60 61b"},         // C sharp would stand on C's line: D flat
         {{62, 63}, 2, {}, "62 63b"},         // D sharp on D's line: E flat
         {{61, 63}, -2, {}, "61b 63b"},
-        {{60, 61, 62}, 0, {}, "60 61b"},     // no spelling separates three: D is left out
+        {{60, 61, 62}, 0, {}, "60 62"},      // no spelling separates three: C# is left out
+        {{63, 64}, 0, {}, "63 64"},          // E flat would take E's line: D sharp, and E is kept
+        {{70, 71}, 0, {}, "70 71"},          // likewise B flat and B: A sharp
+        {{63, 64}, -3, {}, "63 64"},
         {{63}, 0, {64}, "63"},               // E flat on the line of an E struck with it: D sharp
         {{64}, 0, {64}, ""},
     };

@@ -1,0 +1,237 @@
+#include "play/MeasureLog.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <charconv>
+#include <cstdio>
+#include <random>
+#include <string_view>
+
+#include "platform/FileIO.h"
+#include "play/RecordFile.h"
+
+namespace {
+
+enum Column { kDate, kBook, kTitle, kHands, kSpeed, kPass, kMeasure, kWrong, kEarly, kWaiting, kPlay, kColumnCount };
+constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
+    "date", "book", "title", "hands", "speed", "pass", "measure", "wrong", "early", "waiting_ms", "play"};
+constexpr std::size_t kIdDigits = 16;
+// More fields than a header of a later version would plausibly add.
+constexpr std::size_t kMostFields = 64;
+
+// Where each column stands in a line, and how many fields a line has.
+struct Layout {
+    std::array<std::size_t, kColumnCount> mIndex{};
+    std::size_t mFieldCount = kColumnCount;
+};
+
+Layout WrittenLayout()
+{
+    Layout layout;
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        layout.mIndex[column] = column;
+    }
+    return layout;
+}
+
+using Fields = std::array<std::string_view, kMostFields>;
+
+// Splits a line at its tabs; false when it has more than fields can hold.
+// The fields are short: one pass over the bytes beats a search per field.
+bool Split(std::string_view line, Fields& fields, std::size_t& count)
+{
+    count = 0;
+    const char* start = line.data();
+    const char* const end = start + line.size();
+    for (const char* p = start; p != end; ++p) {
+        if (*p == '\t') {
+            if (count + 1 == kMostFields) {
+                return false;
+            }
+            fields[count++] = std::string_view(start, static_cast<std::size_t>(p - start));
+            start = p + 1;
+        }
+    }
+    fields[count++] = std::string_view(start, static_cast<std::size_t>(end - start));
+    return true;
+}
+
+bool Number(std::string_view text, u32& value, u32 lowest, u32 highest)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && !text.empty() && value >= lowest && value <= highest;
+}
+
+bool IsPlayId(std::string_view text)
+{
+    if (text.size() != kIdDigits) {
+        return false;
+    }
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Text(std::string_view field)
+{
+    return field.find('\\') == std::string_view::npos ? std::string(field) : BG_RecordFile::UnescapeField(field);
+}
+
+// The header's names give the layout; false when a column is missing.
+bool ReadHeader(std::string_view line, Layout& layout)
+{
+    Fields fields;
+    std::size_t count = 0;
+    if (!Split(line, fields, count)) {
+        return false;
+    }
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        std::size_t found = count;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (fields[i] == kColumnNames[column]) {
+                found = i;
+                break;
+            }
+        }
+        if (found == count) {
+            return false;
+        }
+        layout.mIndex[column] = found;
+    }
+    layout.mFieldCount = count;
+    return true;
+}
+
+// fields is the caller's, so that no line pays for making it.
+void ParseLine(std::string_view line, const Layout& layout, Fields& fields, std::vector<BG_MeasurePlay>& plays)
+{
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    std::size_t count = 0;
+    if (!Split(line, fields, count) || count != layout.mFieldCount) {
+        return;
+    }
+    const auto field = [&](Column column) { return fields[layout.mIndex[column]]; };
+    const std::string_view hands = field(kHands);
+    BG_MeasureMistakes measure;
+    u32 speed = 0;
+    u32 pass = 0;
+    if (field(kDate).size() != 19 || !(hands == "both" || hands == "left" || hands == "right") ||
+        !Number(field(kSpeed), speed, 1, 1000) || !Number(field(kPass), pass, 0, 0xFFFFFFFF) ||
+        !Number(field(kMeasure), measure.mMeasure, 1, 0xFFFFFFFF) ||
+        !Number(field(kWrong), measure.mWrong, 0, 0xFFFFFFFF) ||
+        !Number(field(kEarly), measure.mEarly, 0, 0xFFFFFFFF) ||
+        !Number(field(kWaiting), measure.mWaitingMs, 0, 0xFFFFFFFF) || !IsPlayId(field(kPlay))) {
+        return;
+    }
+    // The lines of one play follow each other.
+    if (plays.empty() || plays.back().mId != field(kPlay)) {
+        BG_MeasurePlay& play = plays.emplace_back();
+        play.mWhen = field(kDate);
+        play.mBook = Text(field(kBook));
+        play.mTitle = Text(field(kTitle));
+        play.mHands = hands;
+        play.mSpeed = speed;
+        play.mPass = pass;
+        play.mId = field(kPlay);
+    }
+    plays.back().mMeasures.push_back(measure);
+}
+
+}  // namespace
+
+std::filesystem::path BG_MeasureLog::DefaultFile()
+{
+    return BG_RecordFile::InDataFolder("measures.tsv");
+}
+
+std::string BG_MeasureLog::NewPlayId()
+{
+    static std::mt19937_64 generator{(static_cast<u64>(std::random_device{}()) << 32) ^ std::random_device{}()};
+    // The process and the moment are mixed in, so that processes forked
+    // from one (which share the generator's state) still differ.
+    const u64 now = static_cast<u64>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const u64 value = generator() ^ (static_cast<u64>(::getpid()) << 40) ^ (now * 0x9E3779B97F4A7C15ull);
+    char id[kIdDigits + 1];
+    std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(value));
+    return id;
+}
+
+std::string BG_MeasureLog::FormatLines(const BG_MeasurePlay& play)
+{
+    const std::string head = BG_RecordFile::EscapeField(play.mWhen) + '\t' + BG_RecordFile::EscapeField(play.mBook) +
+                             '\t' + BG_RecordFile::EscapeField(play.mTitle) + '\t' +
+                             BG_RecordFile::EscapeField(play.mHands) + '\t' + std::to_string(play.mSpeed) + '\t' +
+                             std::to_string(play.mPass) + '\t';
+    std::string lines;
+    for (const BG_MeasureMistakes& measure : play.mMeasures) {
+        char numbers[96];
+        std::snprintf(numbers, sizeof numbers, "%u\t%u\t%u\t%u\t", measure.mMeasure, measure.mWrong, measure.mEarly,
+                      measure.mWaitingMs);
+        lines += head;
+        lines += numbers;
+        lines += play.mId;
+        lines += '\n';
+    }
+    return lines;
+}
+
+bool BG_MeasureLog::Append(const BG_MeasurePlay& play, std::string* why) const
+{
+    if (play.mMeasures.empty()) {
+        return true;
+    }
+    if (!IsPlayId(play.mId)) {
+        BG_MeasurePlay named = play;
+        named.mId = NewPlayId();
+        return BG_RecordFile(mFile, kHeader).Append(FormatLines(named), why);
+    }
+    return BG_RecordFile(mFile, kHeader).Append(FormatLines(play), why);
+}
+
+void BG_MeasureLog::Parse(const std::string& text, std::vector<BG_MeasurePlay>& plays)
+{
+    std::string_view rest(text);
+    Layout layout = WrittenLayout();
+    Fields fields;
+    bool first = true;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (first) {
+            first = false;
+            // A header names the columns (no line of a play has a field "date").
+            if (line.substr(0, 5) == "date\t" || line.find("\tdate\t") != std::string_view::npos ||
+                (line.size() >= 5 && line.substr(line.size() - 5) == "\tdate")) {
+                if (!ReadHeader(line, layout)) {
+                    return;  // not a file of ours: nothing in it is read
+                }
+                continue;
+            }
+        }
+        ParseLine(line, layout, fields, plays);
+    }
+}
+
+bool BG_MeasureLog::Read(std::vector<BG_MeasurePlay>& plays, std::string* why) const
+{
+    plays.clear();
+    std::error_code error;
+    if (mFile.empty() || !std::filesystem::exists(mFile, error)) {
+        return true;
+    }
+    std::string bytes;
+    if (!BG_ReadWholeFile(mFile.string(), bytes, why)) {
+        return false;
+    }
+    Parse(bytes, plays);
+    return true;
+}
