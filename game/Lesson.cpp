@@ -444,10 +444,14 @@ void BG_Lesson::MarkWrongKey(u32 key, BG_StaffNote* expected)
 
 void BG_Lesson::OnSongFinished()
 {
+    // The best so far is taken before this play joins the record.
+    const std::optional<BG_PracticeResult> bestBefore = BestSoFar();
+    const BG_PracticeResult* recorded = nullptr;
     if (PlayCounts()) {
-        RecordResult();
+        recorded = RecordResult();
         RecordMeasures(0);
     }
+    SummarisePlay(bestBefore, recorded);
     mMusicBox.Reset();
     // The keys still held were echoed: they are released, not only forgotten.
     mKeyboard.ResetKeys();
@@ -467,6 +471,7 @@ void BG_Lesson::ResetPlay()
     mPlayReset = 1;
     mTally.Reset(mScore.mTactCount);
     mEarlyKeys.fill(kNoEarlyNote);
+    mSummary.reset();
     mListener.OnPlayReset();
 }
 
@@ -684,7 +689,7 @@ bool BG_Lesson::PlayCounts() const
     return mPlayReset == 0 && mPlayBegin <= score.StartTime() && score.mHandMode != 0 && score.mPlayableNotes != 0;
 }
 
-void BG_Lesson::RecordResult()
+const BG_PracticeResult* BG_Lesson::RecordResult()
 {
     const BG_StaffObjectArray& score = mScore;
     BG_PracticeResult result;
@@ -712,9 +717,45 @@ void BG_Lesson::RecordResult()
     if (mResultsLog.Append(result, &why)) {
         mResults.push_back(std::move(result));
         mListener.OnResultKept();
-        return;
+        return &mResults.back();
     }
     mListener.OnResultNotKept(why);
+    return nullptr;
+}
+
+std::optional<BG_PracticeResult> BG_Lesson::BestSoFar() const
+{
+    if (const BG_PracticeResult* best =
+            BG_BestResult(mResults, mBook, mScore.mTitle, HandsName(mScore.mHandMode))) {
+        return *best;
+    }
+    return std::nullopt;
+}
+
+void BG_Lesson::SummarisePlay(const std::optional<BG_PracticeResult>& before, const BG_PracticeResult* recorded)
+{
+    const BG_StaffObjectArray& score = mScore;
+    mSummary.reset();
+    if (score.mHandMode == 0) {
+        // Listening is no play to sum up.
+        return;
+    }
+    BG_PlaySummary summary;
+    summary.mRight = Successes();
+    summary.mTotal = score.mPlayableNotes;
+    summary.mFailures = Failures();
+    summary.mAccuracy =
+        summary.mTotal == 0 ? 0 : static_cast<u32>(std::min<u64>(100, u64{summary.mRight} * 100 / summary.mTotal));
+    summary.mWaitSeconds = WatchSeconds();
+    summary.mSpeed = mSpeed;
+    summary.mHands = HandsName(score.mHandMode);
+    summary.mRecorded = recorded != nullptr;
+    // Only a play of the whole song stands as a best.
+    const bool wholeSong = recorded != nullptr && recorded->mRange == "all";
+    summary.mNewBest = wholeSong && (!before || BG_BetterResult(*recorded, *before));
+    summary.mBest = summary.mNewBest ? std::optional<BG_PracticeResult>(*recorded) : before;
+    mSummary = std::move(summary);
+    mListener.OnPlayFinished(*mSummary);
 }
 
 u32 BG_Lesson::MeasureAt(u32 timeMs) const

@@ -8,12 +8,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Types.h"
 #include "game/LessonListener.h"
 #include "game/MeasureTally.h"
+#include "game/PlaySummary.h"
 #include "game/PracticeLoop.h"
 #include "game/PracticeMetronome.h"
 #include "game/PracticeSpeed.h"
@@ -68,9 +70,13 @@ public:
     void PlayAutomaticNotes();
     void OnWrongKeys();
     void MarkWrongKey(u32 key, BG_StaffNote* expected);
-    // The played range is through: the record, the sound and the keys
-    // released, the score and the watch stopped.
+    // The played range is through: the record and the summary of the play,
+    // the sound and the keys released, the score and the watch stopped.
     void OnSongFinished();
+    // The summary of the learner's play that finished last, until play is
+    // reset; none after listening. Its lines may be added to.
+    BG_PlaySummary* Summary() { return mSummary ? &*mSummary : nullptr; }
+    const BG_PlaySummary* Summary() const { return mSummary ? &*mSummary : nullptr; }
     // After every jump of the score and after loading a song.
     void ResetPlay();
     // ResetPlay, then the score starts from the start of the played range.
@@ -200,7 +206,14 @@ private:
     // Whether the play under way went through the played range from its
     // start without a jump, with the learner playing: a result.
     bool PlayCounts() const;
-    void RecordResult();
+    // The result appended to the record, or null when it could not be
+    // written.
+    const BG_PracticeResult* RecordResult();
+    // The best whole play of the song with the hands of the play under way.
+    std::optional<BG_PracticeResult> BestSoFar() const;
+    // The summary of the play just through, against the best before it;
+    // recorded is its result in the record, if it went there.
+    void SummarisePlay(const std::optional<BG_PracticeResult>& before, const BG_PracticeResult* recorded);
     // The measures of the play under way into the record; pass 0 for a
     // play through, else the loop's pass.
     void RecordMeasures(u32 pass);
@@ -240,6 +253,7 @@ private:
     u32 mPlayBegin = 0;
     BG_ResultsLog mResultsLog;
     std::vector<BG_PracticeResult> mResults;
+    std::optional<BG_PlaySummary> mSummary;
     BG_MeasureTally mTally;
     BG_PracticeLoop mLoop;
     BG_MeasureLog mMeasureLog;

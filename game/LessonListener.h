@@ -7,6 +7,7 @@
 #include <string>
 
 class BG_StaffNote;
+struct BG_PlaySummary;
 
 class BG_LessonListener {
 public:
@@ -25,6 +26,9 @@ public:
     // It could not be written; why says what went wrong (also for the
     // record of measures).
     virtual void OnResultNotKept(const std::string& /*why*/) {}
+    // The learner's play of the range is through (after the records): what
+    // the end panel shows; lines may be added to it.
+    virtual void OnPlayFinished(BG_PlaySummary& /*summary*/) {}
     // A play's measures were written to the record of measures.
     virtual void OnMeasuresKept() {}
     // The lesson changed the speed itself (the loop's ladder, T): the

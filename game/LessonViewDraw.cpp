@@ -578,4 +578,12 @@ void BG_LessonView::Draw()
         DrawLateKeyMarks();
     }
     DrawLabels();
+    if (EndPanelShown()) {
+        mEndPanel.Draw(*mLesson.Summary(), Score().mTitle);
+    }
+}
+
+bool BG_LessonView::EndPanelShown() const
+{
+    return mLesson.Summary() != nullptr && Score().mFinished == 1;
 }

@@ -21,6 +21,24 @@ void BG_LibraryBrowser::OpenTextLibrary()
     mLibraryOpen = 1;
 }
 
+bool BG_LibraryBrowser::HasSongAfter(const std::string& book, const std::string& title)
+{
+    if (mLibrary.mExtension != "kvs") {
+        mLibrary.LoadBooks("kvs", 0);
+    }
+    return mLibrary.HasSongAfter(book, title);
+}
+
+bool BG_LibraryBrowser::SelectSongAfter(const std::string& book, const std::string& title)
+{
+    if (!HasSongAfter(book, title)) {
+        return false;
+    }
+    mBinaryLibrary = 1;
+    mLibrary.SelectSongAfter(book, title);
+    return true;
+}
+
 void BG_LibraryBrowser::ProcessKeys(const std::function<bool(u32)>& pressed)
 {
     BG_SongLibraryImage& library = mLibrary;

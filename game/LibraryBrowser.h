@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/Types.h"
@@ -33,6 +34,11 @@ public:
     void OpenLibrary();
     void OpenTextLibrary();
     void Close() { mLibraryOpen = 0; }
+    // The song after that one of that book in the binary library's order
+    // (scanned again first when it lists text songs): whether there is one,
+    // and the cursor moved on to it.
+    bool HasSongAfter(const std::string& book, const std::string& title);
+    bool SelectSongAfter(const std::string& book, const std::string& title);
     // The keys while it is shown; pressed answers 1 once per press of a key.
     void ProcessKeys(const std::function<bool(u32)>& pressed);
     // Covers the whole view of a window height ÷ width r.

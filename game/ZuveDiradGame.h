@@ -93,6 +93,13 @@ public:
     void OnPlayReset() override;
     void OnResultKept() override;
     void OnResultNotKept(const std::string& why) override;
+    void OnPlayFinished(BG_PlaySummary& summary) override;
+
+    // The end panel is shown over the page; Enter there opens the next song
+    // of the book (OpenNextSong).
+    bool EndPanelShown() const { return mBrowser.mLibraryOpen == 0 && mView.EndPanelShown(); }
+    void OpenNextSong();
+    const BG_PlaySummary* PlaySummary() const { return EndPanelShown() ? mLesson.Summary() : nullptr; }
     void OnMeasuresKept() override;
     void OnSpeedChanged() override;
     void OnPracticeNotice(const std::string& text) override;

@@ -206,22 +206,45 @@ void BG_SongLibrary::EnterBook(i32 index)
     mCurrentSong = CurrentBook()->SongCount() > 0 ? 0 : -1;
 }
 
-u32 BG_SongLibrary::SelectSong(const std::string& bookName, const std::string& title)
+bool BG_SongLibrary::FindSong(const std::string& bookName, const std::string& title, i32& book, i32& song) const
 {
     for (i32 b = 0; b < BookCount(); ++b) {
-        const BG_SongBook& book = *mBooks[static_cast<std::size_t>(b)];
-        if (book.mName != bookName) {
-            continue;
+        if (mBooks[static_cast<std::size_t>(b)]->mName == bookName) {
+            book = b;
+            song = mBooks[static_cast<std::size_t>(b)]->FindSong(title);
+            return song != -1;
         }
-        const i32 song = book.FindSong(title);
-        if (song == -1) {
-            return 0;
-        }
-        mCurrentBook = b;
-        mCurrentSong = song;
-        return 1;
     }
-    return 0;
+    return false;
+}
+
+u32 BG_SongLibrary::SelectSong(const std::string& bookName, const std::string& title)
+{
+    i32 book = -1;
+    i32 song = -1;
+    if (!FindSong(bookName, title, book, song)) {
+        return 0;
+    }
+    mCurrentBook = book;
+    mCurrentSong = song;
+    return 1;
+}
+
+bool BG_SongLibrary::HasSongAfter(const std::string& bookName, const std::string& title) const
+{
+    i32 book = -1;
+    i32 song = -1;
+    return FindSong(bookName, title, book, song) && song + 1 < mBooks[static_cast<std::size_t>(book)]->SongCount();
+}
+
+u32 BG_SongLibrary::SelectSongAfter(const std::string& bookName, const std::string& title)
+{
+    if (!HasSongAfter(bookName, title)) {
+        return 0;
+    }
+    SelectSong(bookName, title);
+    ++mCurrentSong;
+    return 1;
 }
 
 void BG_SongLibrary::SelectFirstSong()

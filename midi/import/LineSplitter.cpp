@@ -54,6 +54,12 @@ private:
         std::vector<int> hands(pitches.size(), kOutOfReach);
         if (pitches.size() == 1) {
             hands[0] = int(HandOfLoneNote(pitches[0], start));
+        } else if (UnderHeldBass(pitches.front(), start)) {
+            // The bass goes on below: the notes struck over it are the
+            // right hand's, as far as it reaches.
+            for (std::size_t k = 0; k < pitches.size(); ++k)
+                if (pitches.back() - pitches[k] <= BG_LineSplitter::kReach) hands[k] = int(kRightHand);
+            ThinHand(pitches, hands, kRightHand);
         } else {
             const int top = pitches.back();
             const int bottom = pitches.front();
@@ -102,10 +108,26 @@ private:
         for (std::size_t m = BG_LineSplitter::kMostNotes - 1; m + 1 < mine.size(); ++m) hands[mine[m]] = kTooMany;
     }
 
+    // The notes struck earlier that still sound at start.
+    void ForgetEnded(double start)
+    {
+        std::erase_if(mSounding, [&](std::size_t i) { return mNotes[i].mEnd <= start + kHeldOver; });
+    }
+
+    // A left-hand note held from before lies more than an octave below.
+    bool UnderHeldBass(int bottom, double start)
+    {
+        ForgetEnded(start);
+        return std::any_of(mSounding.begin(), mSounding.end(), [&](std::size_t i) {
+            const BG_ImportNote& held = mNotes[i];
+            return !held.mDropped && held.mHand == kLeftHand && bottom - held.mPitch > 12;
+        });
+    }
+
     u32 HandOfLoneNote(int pitch, double start)
     {
         bool below = false, above = false;
-        std::erase_if(mSounding, [&](std::size_t i) { return mNotes[i].mEnd <= start + kHeldOver; });
+        ForgetEnded(start);
         for (std::size_t i : mSounding) {
             const BG_ImportNote& held = mNotes[i];
             if (held.mDropped) continue;

@@ -3,7 +3,9 @@
 // onset) is the right hand's, the bass line (the lowest) the left hand's.
 // The notes struck between them join the nearer line's hand while they lie
 // within its reach, and a hand plays at most four notes at once, keeping
-// its outer notes; the rest is left out. A note struck alone goes to the
+// its outer notes; the rest is left out. Notes struck together over a
+// left-hand note held from before, more than an octave below them, are all
+// the right hand's (the bass goes on). A note struck alone goes to the
 // line it continues: the right hand over a held lower note, the left under
 // a held higher one, else the hand whose line it lies nearer (the right
 // hand's unless it is more than a minor third nearer the left's: the right

@@ -94,6 +94,7 @@ struct BG_NoteList {
     // window's start. Beats on a triplet grid get triplet brackets.
     std::unordered_map<i64, i64> mSteps[2];
     i64 mEnd = 0;  // the end of the last measure (thirds)
+    u32 mShownMeasures = 2;  // on one page of the score
 
     // The grid step of the beat window that holds a position.
     i64 StepAt(i64 position, u32 hand) const;

@@ -321,7 +321,7 @@ u32 BG_ScoreBuilder::Build(const BG_NoteList& list, BG_StaffObjectArray& score)
     score.mAuthor = list.mAuthor;
     score.SetTaktBitNumber(list.mMeter.mBeats);
     score.SetBitDuration(list.mMeter.mBeat);
-    score.SetShowTactNumber(2);
+    score.SetShowTactNumber(list.mShownMeasures);
     score.SetKeyAlterations(static_cast<u32>(std::abs(list.mSharps)), list.mSharps < 0 ? 1 : 0);
     score.mSongEnd = 1;  // as the song readers do: the timing raises it
     score.SetTimeCompression(list.mTimeCompression);

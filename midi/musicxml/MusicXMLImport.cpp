@@ -10,7 +10,6 @@
 #include "midi/MIDIImport.h"
 #include "midi/import/KeyEstimator.h"
 #include "midi/import/MIDIImportOptions.h"
-#include "midi/import/MIDIMaps.h"
 #include "midi/import/MeasureLimit.h"
 #include "midi/import/NoteList.h"
 #include "midi/import/OverlapTrimmer.h"
@@ -51,6 +50,7 @@ private:
     void CollectNotes();
     void CollectMarks();
     void ChooseKey();
+    void ChooseShownMeasures();
     void ReportWhatIsNotHeld();
     std::string NoNotesText() const;
     // "2 later tempo changes: ..." (one, many: the thing counted, then what follows).
@@ -66,7 +66,6 @@ private:
     BG_MusicXMLHands mHands;
     std::vector<std::size_t> mUsed;  // the parts the hands play
     BG_MusicXMLTime mTime;
-    u32 mTempoBeat = 0;  // units
     BG_NoteList mList;
     MeasureLayout mLayout;
 };
@@ -76,9 +75,10 @@ BG_MusicXMLImportReport ScoreImport::Run(BG_StaffObjectArray& score)
     mReport.mKind = mDocument.Kind();
     mReport.mVersion = mDocument.Version();
     ReadParts();
-    ChooseTempo();
     ChooseMeter();
+    ChooseTempo();
     LayOutMeasures();
+    ChooseShownMeasures();
     CollectNotes();
     CollectMarks();
     if (mList.mNotes.empty()) throw BG_Error(NoNotesText());
@@ -107,6 +107,7 @@ BG_MusicXMLImportReport ScoreImport::Run(BG_StaffObjectArray& score)
                                                                    : title);
     mList.mAuthor = mReport.mAuthor = BG_FitSongText(mOptions.mAuthor ? *mOptions.mAuthor : mDocument.Composer());
     ReportWhatIsNotHeld();
+    mReport.mShownMeasures = mList.mShownMeasures;
     mReport.CountDropped("on the line of another note struck with it", BG_ScoreBuilder::Build(mList, score));
     mReport.mNotesKept = mList.KeptNotes();
     return mReport;
@@ -126,7 +127,8 @@ void ScoreImport::ReadParts()
     }
 }
 
-// The first time signature of the hands' parts, as the score's meter.
+// The first time signature of the hands' parts, as the score's meter, its
+// beat the written one: 6/8 is six beats of an eighth, as the page shows it.
 void ScoreImport::ChooseMeter()
 {
     bool fromFile = false;
@@ -136,28 +138,19 @@ void ScoreImport::ChooseMeter()
             fromFile = true;
             break;
         }
-    u32 power = 0;
-    while (power < 7 && (1u << power) < mTime.mBeatType) ++power;
-    const bool fits = (1u << power) == mTime.mBeatType && mTime.mBeats >= 1 && mTime.mBeats <= 255 &&
-                      mTime.mBeats * (64u >> power) >= 2;
+    const bool fits = mTime.mBeatType <= 64 && (mTime.mBeatType & (mTime.mBeatType - 1)) == 0 && mTime.mBeats >= 1 &&
+                      mTime.mBeats <= 255 && mTime.mBeats * (64 / mTime.mBeatType) >= 2;
     if (!fits) {
         mReport.mNotices.push_back(
             BG_Format("time signature %u/%u cannot be a measure of the score: 4/4 is used", mTime.mBeats, mTime.mBeatType));
         mTime = BG_MusicXMLTime();
-        power = 2;
     }
-    BG_MIDITimeSignature signature;
-    signature.mNumerator = mTime.mBeats;
-    signature.mDenominatorPower = power;
-    // The beat of the tempo mark, as a MIDI file's metronome click (24
-    // clocks a quarter, 16 units), where it is one; else a click on the
-    // written beat, and on eighths and shorter the meter's own rule
-    // decides between plain and compound beats.
-    if (mTempoBeat != 0 && mTempoBeat % 2 == 0) signature.mClocksPerClick = mTempoBeat * 3 / 2;
-    else signature.mClocksPerClick = power <= 2 ? 96u >> power : 24;
-    mList.mMeter = BG_MeterOf(signature);
+    BG_ImportMeter& meter = mList.mMeter;
+    meter.mBeats = mTime.mBeats;
+    meter.mBeat = 64 / mTime.mBeatType;
+    meter.mMeasure = i64(meter.mBeats) * meter.mBeat * kThirds;
     mReport.mTimeSignature = BG_Format("%u/%u (%s%u beats of %u units)", mTime.mBeats, mTime.mBeatType,
-                                       fromFile ? "" : "none in the file; ", mList.mMeter.mBeats, mList.mMeter.mBeat);
+                                       fromFile ? "" : "none in the file; ", meter.mBeats, meter.mBeat);
 }
 
 void ScoreImport::LayOutMeasures()
@@ -218,7 +211,6 @@ void ScoreImport::ChooseTempo()
     if (first) {
         mReport.mTempo = std::clamp(*first->mTempo, 1.0, 3750.0);
         mReport.mTempoFromFile = true;
-        mTempoBeat = first->mTempoBeat;
         Notice(first->mTempoChanges, "later tempo change", "later tempo changes",
                ": the score keeps the first tempo throughout");
     }
@@ -312,6 +304,27 @@ void ScoreImport::CollectMarks()
                 mList.mMarks.push_back({i64(std::llround(mLayout.mEnd)), u32(hand), BG_ImportMark::kOctaveEnd});
         }
     }
+}
+
+// A page of the score shows two lines of the level with two pages: as many
+// measures as two lines of the printed page, where the file has its line
+// breaks (the most common length of a line); else four, as our own songs.
+void ScoreImport::ChooseShownMeasures()
+{
+    mList.mShownMeasures = 4;
+    if (mUsed.empty()) return;
+    const BG_MusicXMLPart& part = mParts[mUsed.front()];
+    std::map<u32, u32> lines;  // measures a line: lines
+    u32 start = 0;
+    for (u32 next : part.mSystemStarts) {
+        if (next > start) ++lines[next - start];
+        start = next;
+    }
+    if (lines.empty()) return;
+    const auto common = std::max_element(lines.begin(), lines.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    mReport.mMeasuresASystem = common->first;
+    mList.mShownMeasures = 2 * std::clamp<u32>(common->first, 1, 6);
 }
 
 void ScoreImport::ChooseKey()

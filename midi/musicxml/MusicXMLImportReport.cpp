@@ -40,6 +40,9 @@ void BG_MusicXMLImportReport::Print(std::ostream& out) const
     out << "time signature: " << mTimeSignature << "\n";
     out << "key: " << mKey << "\n";
     if (!mPickup.empty()) out << "pickup: " << mPickup << "\n";
+    out << "page: " << mShownMeasures << " measures";
+    if (mMeasuresASystem) out << " (the file's page has " << mMeasuresASystem << " a line)";
+    out << "\n";
     out << "notes: " << mNotesKept << " kept";
     for (const auto& [reason, count] : mNotesDropped) out << ", " << count << " left out (" << reason << ")";
     out << "\n";

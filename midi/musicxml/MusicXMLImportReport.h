@@ -26,6 +26,8 @@ struct BG_MusicXMLImportReport {
     std::string mTimeSignature;
     std::string mKey;
     std::string mPickup;  // empty without a pickup measure
+    u32 mMeasuresASystem = 0;  // of the printed page; 0 when it has no system breaks
+    u32 mShownMeasures = 0;    // on one page of the score
     u32 mNotesKept = 0;
     std::map<std::string, u32> mNotesDropped;  // reason: count
     std::map<std::string, u32> mNotShown;     // "grace notes": count

@@ -41,7 +41,7 @@ private:
     bool ReadPitch(const pugi::xml_node& note, BG_MusicXMLNote& read);
     void ReadNotations(const pugi::xml_node& note, BG_MusicXMLNote& read);
     void ReadDirection(const pugi::xml_node& direction);
-    void ReadTempo(double quartersPerMinute, u32 beat = 0);
+    void ReadTempo(double quartersPerMinute);
     void ReadBarline(const pugi::xml_node& barline);
     void Count(const char* what, u32 count = 1) { mPart.mNotShown[what] += count; }
 
@@ -77,6 +77,9 @@ BG_MusicXMLPart PartReader::Read()
             else if (Is(child, "sound") && child.attribute("tempo")) ReadTempo(child.attribute("tempo").as_double());
             else if (Is(child, "barline")) ReadBarline(child);
             else if (Is(child, "harmony")) Count("chord symbols");
+            else if (Is(child, "print") && (std::strcmp(child.attribute("new-system").as_string(), "yes") == 0 ||
+                                             std::strcmp(child.attribute("new-page").as_string(), "yes") == 0))
+                mPart.mSystemStarts.push_back(mMeasure);
         }
         mPart.mExtents.push_back(mExtent);
         mPart.mMeterLengths.push_back(mMeterLength);
@@ -310,7 +313,6 @@ void PartReader::ReadDirection(const pugi::xml_node& direction)
 {
     const u32 staff = direction.child("staff") ? u32(Number(direction.child("staff"), "staff", 1, 64)) : 1;
     std::optional<double> metronome;
-    u32 beat = 0;
     for (pugi::xml_node type : direction.children("direction-type")) {
         for (pugi::xml_node item : type.children()) {
             if (Is(item, "octave-shift")) {
@@ -339,7 +341,6 @@ void PartReader::ReadDirection(const pugi::xml_node& direction)
                     dot /= 2;
                 }
                 metronome = perMinute * quarters;
-                beat = u32(std::lround(quarters * 16));
             } else if (Is(item, "dynamics") || Is(item, "wedge")) {
                 if (!Is(item, "wedge") || std::strcmp(item.attribute("type").as_string(), "stop") != 0)
                     Count("dynamic marks");
@@ -355,15 +356,14 @@ void PartReader::ReadDirection(const pugi::xml_node& direction)
         if (sound.attribute("dacapo") || sound.attribute("dalsegno") || sound.attribute("tocoda"))
             Count("jumps (segno, coda, da capo)");
     }
-    if (metronome) ReadTempo(*metronome, beat);
+    if (metronome) ReadTempo(*metronome);
 }
 
-void PartReader::ReadTempo(double quartersPerMinute, u32 beat)
+void PartReader::ReadTempo(double quartersPerMinute)
 {
     if (!std::isfinite(quartersPerMinute) || quartersPerMinute <= 0) return;
     if (!mPart.mTempo) {
         mPart.mTempo = quartersPerMinute;
-        mPart.mTempoBeat = beat;
         mPart.mTempoMeasure = mMeasure;
         mPart.mTempoOffset = mCursor;
     } else if (std::abs(quartersPerMinute - *mPart.mTempo) > 1e-6) {

@@ -63,12 +63,11 @@ struct BG_MusicXMLPart {
     u32 mTimeChanges = 0;
     // The first tempo (quarter notes a minute) and where it stands.
     std::optional<double> mTempo;
-    // The beat of the metronome mark that gave it (units; 0: none), which
-    // tells a meter's beat: 6/8 counted in eighths or in dotted quarters.
-    u32 mTempoBeat = 0;
     u32 mTempoMeasure = 0;
     double mTempoOffset = 0;
     u32 mTempoChanges = 0;
+    // The measures that begin a system (a line of the printed page).
+    std::vector<u32> mSystemStarts;
     u32 mVoicedMeasures = 0;  // measures with more than one voice on a staff
     u32 mOtherTuplets = 0;    // notes in tuplets that are not triplets
     u32 mCClefs = 0;          // shown as the treble or the bass clef

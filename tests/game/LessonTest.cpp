@@ -45,6 +45,7 @@ struct Listener : BG_LessonListener {
     void OnPlayReset() override { ++mResets; }
     void OnResultKept() override { ++mKept; }
     void OnResultNotKept(const std::string& why) override { mNotKept.push_back(why); }
+    void OnPlayFinished(BG_PlaySummary&) override { ++mFinished; }
     void OnMeasuresKept() override { ++mMeasuresKept; }
     void OnSpeedChanged() override { ++mSpeedChanges; }
     void OnPracticeNotice(const std::string& text) override { mNotices.push_back(text); }
@@ -53,6 +54,7 @@ struct Listener : BG_LessonListener {
     int mHeldToEnd = 0;
     int mResets = 0;
     int mKept = 0;
+    int mFinished = 0;
     std::vector<std::string> mNotKept;
     int mMeasuresKept = 0;
     int mSpeedChanges = 0;
@@ -505,6 +507,85 @@ TEST_F(Lesson, ASongPlayedThroughIsRecordedOnceAndListeningIsNot)
     EXPECT_EQ(mLesson.Successes(), 1u);
     EXPECT_EQ(mListener.mKept, 1);
     EXPECT_TRUE(mListener.mNotKept.empty());
+}
+
+TEST_F(Lesson, TheEndOfAPlayIsSummedUpAgainstTheBestWithTheSameHands)
+{
+    // Both notes right, or the first after a wrong key; the summary is the
+    // listener's, lines added there stay with it.
+    const auto play = [&](bool withWrongKey) {
+        for (u32 pitch : {kC4, kD4}) {
+            if (!WaitsAt(pitch)) {
+                return false;
+            }
+            if (withWrongKey && pitch == kC4) {
+                mKeyboard.SetKeyDown(kE4, 100);
+                Frame(2);
+                mKeyboard.SetKeyUp(kE4);
+                Frame(2);
+            }
+            mKeyboard.SetKeyDown(pitch, 100);
+            if (!PastHold(pitch)) {
+                return false;
+            }
+            mKeyboard.SetKeyUp(pitch);
+        }
+        return RunUntil([&] { return mScore.mFinished == 1; });
+    };
+    struct Play {
+        const char* mName;
+        u32 mHands;
+        bool mWrongKey;
+        u32 mRight, mFailures, mAccuracy;
+        bool mNewBest;
+        std::string mBest;
+    };
+    const std::vector<Play> plays = {
+        {"the first play is the best", 3, true, 1, 1, 50, true, "1/2 both hands at 100%"},
+        {"a better play is a new best", 3, false, 2, 0, 100, true, "2/2 both hands at 100%"},
+        {"as good again is no new best", 3, false, 2, 0, 100, false, "2/2 both hands at 100%"},
+        {"a worse play leaves the best", 3, true, 1, 1, 50, false, "2/2 both hands at 100%"},
+        {"one hand has a best of its own", 2, true, 1, 1, 50, true, "1/2 right hand at 100%"},
+    };
+    Load(kTwoQuarters);
+    for (const Play& p : plays) {
+        SCOPED_TRACE(p.mName);
+        mLesson.ChooseHand(p.mHands);
+        EXPECT_EQ(mLesson.Summary(), nullptr) << "none while playing";
+        ASSERT_TRUE(play(p.mWrongKey));
+        const BG_PlaySummary* summary = mLesson.Summary();
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->mRight, p.mRight);
+        EXPECT_EQ(summary->mTotal, 2u);
+        EXPECT_EQ(summary->mFailures, p.mFailures);
+        EXPECT_EQ(summary->mAccuracy, p.mAccuracy);
+        EXPECT_EQ(summary->mHands, p.mHands == 3 ? "both" : "right");
+        EXPECT_TRUE(summary->mRecorded);
+        EXPECT_EQ(summary->mNewBest, p.mNewBest);
+        ASSERT_TRUE(summary->mBest.has_value());
+        EXPECT_EQ(BG_ResultText(*summary->mBest), p.mBest);
+        EXPECT_EQ(mListener.mFinished, mListener.mKept) << "told once a play, after the record";
+    }
+    mLesson.GoToStart(false);
+    EXPECT_EQ(mLesson.Summary(), nullptr) << "play again: the panel goes";
+
+    // A jump on the way: summed up, but no record and no best.
+    mLesson.ChooseHand(3);
+    ASSERT_TRUE(WaitsAt(kC4));
+    mLesson.GoToNextNote();
+    ASSERT_TRUE(WaitsAt(kD4));
+    mKeyboard.SetKeyDown(kD4, 100);
+    ASSERT_TRUE(PastHold(kD4));
+    mKeyboard.SetKeyUp(kD4);
+    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+    ASSERT_NE(mLesson.Summary(), nullptr);
+    EXPECT_FALSE(mLesson.Summary()->mRecorded);
+    EXPECT_FALSE(mLesson.Summary()->mNewBest);
+    EXPECT_EQ(BG_ResultText(*mLesson.Summary()->mBest), "2/2 both hands at 100%");
+
+    mLesson.ChooseHand(0);
+    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+    EXPECT_EQ(mLesson.Summary(), nullptr) << "listening is no play to sum up";
 }
 
 TEST_F(Lesson, AResultThatCannotBeWrittenIsToldToTheListener)

@@ -322,7 +322,7 @@ TEST_F(PracticeLoop, AfterMistakesOnlyInMeasureFiveTLoopsMeasuresFourToSix)
     session.Send("press F");
     state = session.State();
     ASSERT_TRUE(state.is_object()) << session.Errors();
-    EXPECT_EQ(state["notes"], nlohmann::json::array({"best 31/32 at 100%   trouble: bar 5"}));
+    EXPECT_EQ(state["notes"], nlohmann::json::array({"best 31/32 both hands at 100%   trouble: bar 5"}));
     session.Send("press Escape");
     session.Send("press T");
     state = session.State();

@@ -33,6 +33,10 @@ TEST(LineSplitter, TheTuneIsTheRightHandsTheBassTheLeftsAndAHandPlaysWhatItCan)
         // tune note, the bass.
         {"alone over and under held notes", {"R43 0+96", "R67 0+48", "R69 48+48", "R72 96+96", "R45 144+48"},
          "LRRRL", 0, 0},
+        // Over a bass held from before, more than an octave below, notes
+        // struck together are all the right hand's.
+        {"notes struck over a held bass", {"R36 0+192", "R72 0+48", "R64 48+48", "R67 48+48", "R40 96+48", "R60 96+48"},
+         "LRRRLR", 0, 0},
         {"alone between the lines: the right hand's unless clearly nearer the left's",
          {"R48 0+24", "R72 0+24", "R62 24+24"}, "LRR", 0, 0},
         {"alone between the lines, a fifth from the bass", {"R48 0+24", "R72 0+24", "R57 24+24"}, "LRL", 0, 0},

@@ -97,6 +97,7 @@ TEST(MusicXMLImport, APianoPieceLooksLikeItsPage)
     EXPECT_EQ(waltz.score.mFlats, 0u);
     EXPECT_EQ(waltz.score.mTimeCompression, 39u);  // 96 quarter notes a minute
     EXPECT_EQ(waltz.score.mTactCount, 5u);
+    EXPECT_EQ(waltz.score.mShowTactNumber, 4u);  // the file has no line breaks
     const BG_MusicXMLImportReport& report = waltz.report;
     EXPECT_EQ(report.mNotesKept, 19u);  // the tied G is one note
     EXPECT_EQ(report.mNotShown, (std::map<std::string, u32>{{"articulations", 1},
@@ -157,8 +158,8 @@ TEST(MusicXMLImport, TwoSingleStaffPartsAreTheHandsByTheirClefs)
                                         "NOTE -68 0 16 48", "NOTE 67 0 8 64", "NOTE 65 0 24 72", "NOTE 64 0 48 96",
                                         "NOTE 53 1 24 0", "NOTE 48 3 24 24", "NOTE -46 3 48 48", "NOTE 48 3 8 96",
                                         "NOTE 52 1 8 104", "NOTE 55 1 8 112", "NOTE 48 3 24 120"}));
-    EXPECT_EQ(both.score.mTaktBitNumber, 2u);
-    EXPECT_EQ(both.score.mBitDuration, 24u);
+    EXPECT_EQ(both.score.mTaktBitNumber, 6u);  // as the page writes it
+    EXPECT_EQ(both.score.mBitDuration, 8u);
     EXPECT_EQ(both.score.mKeyAlterations, 1u);
     EXPECT_EQ(both.score.mFlats, 1u);
     EXPECT_EQ(both.score.mTitle, "Boat Song");  // the movement's title where the work has none

@@ -1,6 +1,6 @@
 // Every shipped song written as a MusicXML score (as a notation program
 // would write it: two staves, voices, ties at bar lines) and imported back
-// gives the same notes, hands, meter, key, tempo and names.
+// gives the same notes, hands, meter, key, tempo, names and measures a page.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,6 +46,7 @@ TEST(MusicXMLRoundTrip, EveryShippedSongComesBackAsItWas)
             EXPECT_EQ(imported.mKeyAlterations, original.mKeyAlterations);
             EXPECT_EQ(imported.mFlats, original.mKeyAlterations ? original.mFlats : imported.mFlats);
             EXPECT_EQ(imported.mTimeCompression, original.mTimeCompression);
+            EXPECT_EQ(imported.mShowTactNumber, original.mShowTactNumber);
             EXPECT_EQ(imported.mTitle, original.mTitle);
             EXPECT_EQ(imported.mAuthor, original.mAuthor);
         } catch (const BG_Error& error) {

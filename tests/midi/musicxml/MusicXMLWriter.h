@@ -2,7 +2,8 @@
 // it, for the tests: one piano part of two staves (the right hand on staff
 // 1, the left on staff 2), each hand's notes in as many voices as their
 // overlaps need, chords, rests, ties at bar lines, the key, the time
-// signature and the tempo. Not a feature of the game: the import's tests
+// signature, the tempo and a line break of the page every half page of
+// the score. Not a feature of the game: the import's tests
 // use it to bring every song we have back through the importer.
 #pragma once
 
@@ -139,6 +140,9 @@ inline std::string ScoreAsMusicXML(const BG_StaffObjectArray& score)
            "<part-list><score-part id=\"P1\"><part-name>Piano</part-name></score-part></part-list>\n<part id=\"P1\">\n";
     for (long m = 0; m * measure < std::max(songEnd, 1L); ++m) {
         out << "<measure number=\"" << m + 1 << "\">\n";
+        // Two lines of the page for each page of the score.
+        const long perLine = std::max(1L, long(score.mShowTactNumber / 2));
+        if (m > 0 && m % perLine == 0) out << "<print new-system=\"yes\"/>\n";
         if (m == 0) {
             out << "<attributes><divisions>" << kDivisions << "</divisions><key><fifths>" << fifths
                 << "</fifths></key><time><beats>" << beats << "</beats><beat-type>" << beatType
