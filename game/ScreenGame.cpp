@@ -292,12 +292,10 @@ void BG_ScreenGame::Initialize()
     InitHelp();
     Resize(mHost.DrawableWidth(), mHost.DrawableHeight());
     // From here on what the learner changes is kept.
-    if (BG_Registry* settings = mHost.Settings()) {
-        std::vector<BG_SettingsChange> values;
-        CollectSettings(values);
-        mSettingsSaver.Start(*settings, values);
-        mSettingsCheckedAt = mClock.Now();
-    }
+    std::vector<BG_SettingsChange> values;
+    CollectSettings(values);
+    mSettingsSaver.Start(values);
+    mSettingsCheckedAt = mClock.Now();
 }
 
 void BG_ScreenGame::SetActive(u32 flag)

@@ -18,13 +18,11 @@ BG_SettingsValue AsStored(BG_SettingsValue value)
 
 }  // namespace
 
-void BG_SettingsSaver::Start(const BG_Registry& store, const std::vector<BG_SettingsChange>& values)
+void BG_SettingsSaver::Start(const std::vector<BG_SettingsChange>& values)
 {
     mStored.clear();
     for (const BG_SettingsChange& value : values) {
-        if (const std::optional<BG_SettingsValue> stored = store.StoredValue(value.mName.c_str())) {
-            mStored[value.mName] = *stored;
-        }
+        mStored[value.mName] = AsStored(value.mValue);
     }
     mStarted = true;
 }

@@ -212,12 +212,6 @@ bool BG_Registry::HasValue(const char* name) const
     return mOpen && Find(name) != nullptr;
 }
 
-std::optional<BG_SettingsValue> BG_Registry::StoredValue(const char* name) const
-{
-    const BG_SettingsValue* value = mOpen ? Find(name) : nullptr;
-    return value != nullptr ? std::optional<BG_SettingsValue>(*value) : std::nullopt;
-}
-
 u32 BG_Registry::ReadString(const char* name, char* buffer, u32 size)
 {
     if (size > 0) {

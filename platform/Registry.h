@@ -11,7 +11,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,9 +52,6 @@ public:
     // Whether either file holds a value of that name, of any type; false
     // while closed. Lets a caller tell a missing value from an unreadable one.
     bool HasValue(const char* name) const;
-    // The value of that name as the files hold it (the user's first), of
-    // either type; nothing while closed or when neither file holds it.
-    std::optional<BG_SettingsValue> StoredValue(const char* name) const;
 
     const std::filesystem::path& UserFile() const { return mUserFile; }
     const std::filesystem::path& InstallationFile() const { return mInstallationFile; }
