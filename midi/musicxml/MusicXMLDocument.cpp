@@ -90,9 +90,11 @@ bool BG_MusicXMLDocument::IsScoreFile(const std::string& fileName)
     try {
         const std::string bytes = ReadCapped(fileName, kMaxTextSize);
         if (BG_MXLArchive::IsArchive(bytes)) return false;
+        // A score broken further on is still a score (the library shows
+        // it as one that does not read): the part parsed tells.
         pugi::xml_document document;
-        return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal) &&
-               IsScoreRoot(document.document_element());
+        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal);
+        return IsScoreRoot(document.document_element());
     } catch (const BG_Error&) {
         return false;
     }

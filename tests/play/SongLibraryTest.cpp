@@ -191,10 +191,15 @@ TEST_F(SongLibraryTest, MusicXMLScoresAreListedWithTheirTitleAndComposer)
     mDisk.File("B", "etude.musicxml", score("Etude"));
     mDisk.File("B", "Song.XML", score("Upper Case"));
     mDisk.File("B", "catalogue.xml", "<?xml version=\"1.0\"?><catalogue><song/></catalogue>");  // no score
-    mDisk.File("B", "broken.xml", "<score-partwise>");
+    mDisk.File("B", "broken.xml", "<score-partwise>");  // a score that breaks off
+    mDisk.File("B", "zip.mxl", "PK\3\4 and nothing more");
     mLibrary.LoadBooks("kvs", 0);
-    EXPECT_EQ(Captions(*mLibrary.CurrentBook()), (std::vector<std::string>{"Holm  ... Etude", "Holm  ... Upper Case"}));
-    EXPECT_EQ(mLibrary.CurrentBook()->mSongs[1]->mFileName, "Song.XML");
+    const BG_SongBook& book = *mLibrary.CurrentBook();
+    EXPECT_EQ(Captions(book), (std::vector<std::string>{"  ... broken", "  ... zip", "Holm  ... Etude",
+                                                        "Holm  ... Upper Case"}));
+    EXPECT_EQ(book.mSongs[0]->mUnreadable, "unreadable: not well-formed XML at line 1, column 16: Start-end tags mismatch");
+    EXPECT_EQ(book.mSongs[1]->mUnreadable.rfind("unreadable: not a zip archive", 0), 0u) << book.mSongs[1]->mUnreadable;
+    EXPECT_EQ(book.mSongs[3]->mFileName, "Song.XML");
 }
 
 TEST_F(SongLibraryTest, TextSongsHaveNoHeaderRead)
