@@ -13,6 +13,7 @@
 #include "base/Error.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlDisplayModes.h"
+#include "platform/SoftwareGL.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ void BG_GLWindow::Create(u32 fullScreen, u32 changeResolution, i32 modeIndex)
     if (mClassAtom != 0) {
         throw BG_Error("The class is allready registered!");
     }
+    // Before SDL loads the GL driver.
+    BG_SetUpSoftwareRasteriser();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw BG_Error("Failed To Register The Window Class.");
     }
@@ -225,9 +228,46 @@ void BG_GLWindow::SwapBuffers()
     // The drawing is finished first, so that the swap's time is its own
     // wait for the display, which tells the pacer whether vsync works.
     glFinish();
+    const bool first = mSwaps++ == 0;
+    if (first) {
+        ProbeKeptFrame(false);
+    }
     const std::int64_t begin = mPacingClock.Now();
     SDL_GL_SwapWindow(mWnd);
     mPacer.SwapMeasured(begin, mPacingClock.Now());
+    if (first) {
+        ProbeKeptFrame(true);
+    }
+}
+
+void BG_GLWindow::ProbeKeptFrame(bool afterSwap)
+{
+    constexpr int kSide = 32;
+    const int x = static_cast<int>(mWidth / 2) - kSide / 2;
+    const int y = static_cast<int>(mHeight / 2) - kSide / 2;
+    std::vector<u8> block(4 * kSide * kSide);
+    if (x < 0 || y < 0) {
+        return;
+    }
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, y, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+    if (!afterSwap) {
+        mProbe = std::move(block);
+        return;
+    }
+    // Only a software rasteriser drawing into X images copies on a swap;
+    // the picture read back tells the rest.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* video = SDL_GetCurrentVideoDriver();
+    const bool software = renderer != nullptr && (std::strstr(renderer, "llvmpipe") != nullptr ||
+                                                  std::strstr(renderer, "softpipe") != nullptr ||
+                                                  std::strstr(renderer, "swrast") != nullptr);
+    bool varied = false;
+    for (std::size_t i = 4; i < mProbe.size(); i += 4) {
+        varied = varied || std::memcmp(&mProbe[i], &mProbe[0], 3) != 0;
+    }
+    mKeepsLastFrame = software && video != nullptr && std::strcmp(video, "x11") == 0 && varied && block == mProbe;
+    mProbe.clear();
 }
 
 void BG_GLWindow::PaceFrame()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/DisplayInfo.h"
 #include "app/FramePacer.h"
@@ -28,8 +29,13 @@ public:
     void Destroy();
 
     // Finishes the frame's drawing and shows it; the swap's own wait is
-    // measured for the pacer.
+    // measured for the pacer. The first swap also finds out whether the
+    // back buffer keeps its picture across a swap.
     void SwapBuffers();
+    // True where a swap copies the back buffer to the window and leaves it
+    // as it was (software GL under X): a frame may then be drawn only where
+    // it changed. Elsewhere (GPU drivers swap between buffers) false.
+    bool KeepsLastFrame() const { return mKeepsLastFrame; }
     // The end of one pass of the frame loop: waits for the next frame's
     // time unless the swap already waits for the display.
     void PaceFrame();
@@ -66,6 +72,12 @@ private:
 
     BG_DisplayModeSource* mModeSource;
     BG_DisplayInfoList mDisplayInfoList;
+    // Reads a block of the back buffer's middle before and after the first
+    // swap: the same, not uniform, picture means the buffer was kept.
+    void ProbeKeptFrame(bool afterSwap);
     BG_MonotonicClock mPacingClock;
+    bool mKeepsLastFrame = false;
+    u32 mSwaps = 0;
+    std::vector<u8> mProbe;
     BG_FramePacer mPacer{mPacingClock};
 };

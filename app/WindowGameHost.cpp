@@ -33,3 +33,8 @@ BG_AsyncKeyState& BG_WindowGameHost::Keys()
 {
     return BG_SystemAsyncKeyState();
 }
+
+bool BG_WindowGameHost::KeepsLastFrame() const
+{
+    return mWindow.KeepsLastFrame();
+}

@@ -19,6 +19,7 @@ public:
     void ShowMessage(const std::string& caption, const std::string& text, BG_BoxIcon icon) override;
     BG_CounterSource& FrameClockSource() override;
     BG_AsyncKeyState& Keys() override;
+    bool KeepsLastFrame() const override;
 
 private:
     BG_GLWindow& mWindow;

@@ -2,9 +2,11 @@
 
 #include <GL/gl.h>
 
+#include "render/DrawRecord.h"
+
 void BG_ClearScreenGame::Draw()
 {
-    glClear(GL_COLOR_BUFFER_BIT);
+    BG_ClearView();
 }
 
 void BG_ClearScreenGame::Activate()

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "render/DrawRecord.h"
+
 namespace {
 
 constexpr float kWidth = 0.64f;
@@ -33,12 +35,13 @@ constexpr Colour kKey{0.0f, 0.0f, 1.0f};
 void Fill(float left, float bottom, float right, float top, const Colour& colour)
 {
     glColor3f(colour.r, colour.g, colour.b);
-    glBegin(GL_TRIANGLE_STRIP);
-    glVertex2f(left, bottom);
-    glVertex2f(right, bottom);
-    glVertex2f(left, top);
-    glVertex2f(right, top);
-    glEnd();
+    BG_RecordedShape shape;
+    shape.Begin(GL_TRIANGLE_STRIP);
+    shape.Vertex(left, bottom);
+    shape.Vertex(right, bottom);
+    shape.Vertex(left, top);
+    shape.Vertex(right, top);
+    shape.End();
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 

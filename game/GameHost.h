@@ -32,4 +32,7 @@ public:
     virtual BG_CounterSource& FrameClockSource() = 0;
     // The computer keys as they are held now.
     virtual BG_AsyncKeyState& Keys() = 0;
+    // Whether the drawable still holds the last frame after the swap, so
+    // that a frame may be drawn only where it changed (render/KeptFrame.h).
+    virtual bool KeepsLastFrame() const { return false; }
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "game/LessonView.h"
+#include "render/DrawRecord.h"
 #include "render/DrawableDurations.h"
 #include "score/KeySwitchObject.h"
 #include "score/OctaveObject.h"
@@ -61,7 +62,7 @@ void BG_LessonView::DrawFrame()
 
 void BG_LessonView::DrawBrowser(BG_SongLibraryImage& library)
 {
-    glClear(GL_COLOR_BUFFER_BIT);
+    BG_ClearView();
     library.Draw();
 }
 
@@ -555,7 +556,7 @@ void BG_LessonView::DrawLabels()
 
 void BG_LessonView::Draw()
 {
-    glClear(GL_COLOR_BUFFER_BIT);
+    BG_ClearView();
     if (mStage.mCurrentNotePicture == nullptr) {
         return;
     }

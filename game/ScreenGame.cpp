@@ -301,6 +301,7 @@ void BG_ScreenGame::Initialize()
 void BG_ScreenGame::SetVisible(u32 flag)
 {
     mVisible = flag != 0 ? 1 : 0;
+    mKeptFrame.Invalidate();
 }
 
 void BG_ScreenGame::SetActive(u32 flag)
@@ -308,6 +309,7 @@ void BG_ScreenGame::SetActive(u32 flag)
     if (flag == 1) {
         Activate();
         mActive = 1;
+        mKeptFrame.Invalidate();
     } else {
         Deactivate();
         mActive = 0;
@@ -342,10 +344,12 @@ u32 BG_ScreenGame::Frame()
     if (mVisible == 0) {
         return 1;
     }
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    Draw();
-    DrawHelp();
+    mKeptFrame.Draw(mHost.DrawableWidth(), mHost.DrawableHeight(), mHost.KeepsLastFrame(), [this] {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        Draw();
+        DrawHelp();
+    });
     mHost.SwapBuffers();
     return 1;
 }
@@ -399,6 +403,7 @@ void BG_ScreenGame::Resize(u32 width, u32 height)
     if (height == 0) {
         height = 1;
     }
+    mKeptFrame.Invalidate();
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     float aspect = static_cast<float>(height) / static_cast<float>(width);
     mViewLeft = -0.5f;

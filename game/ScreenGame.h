@@ -18,6 +18,7 @@
 #include "midi/MIDI.h"
 #include "play/Keyboard.h"
 #include "render/Bitmap.h"
+#include "render/KeptFrame.h"
 #include "render/SharedBitmaps.h"
 #include "render/StringHelp.h"
 #include "render/StringImage.h"
@@ -135,6 +136,10 @@ public:
     float mViewBottom = -0.5f;
     float mViewRight = 0.5f;
     float mViewTop = 0.5f;
+    // Draw and DrawHelp go through it: a frame is drawn only where it
+    // differs from the last one when the host keeps the last frame. Its
+    // Invalidate() is the one call that makes the next frame whole.
+    BG_KeptFrame mKeptFrame;
     // Owns the eight shared pictures and both sets of seven note names
     // (do to ti, C to B); gSharedBitmaps points into it while the game lives.
     BG_SharedBitmapSet mSharedBitmaps;

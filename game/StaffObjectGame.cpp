@@ -4,6 +4,7 @@
 
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
+#include "render/DrawRecord.h"
 
 BG_StaffObjectGame::BG_StaffObjectGame(BG_GameHost& host, u32 levelNumber)
     : BG_LevelProcessGame(host, levelNumber), mCurrentPage(&mStaffPage)
@@ -127,14 +128,7 @@ u32 BG_StaffObjectGame::PlaceStaffObject(const BG_StaffNote& note, float& positi
 
 void BG_StaffObjectGame::FillRect(float x0, float y0, float x1, float y1)
 {
-    glBegin(GL_TRIANGLES);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
-    glEnd();
+    BG_FillRect(x0, y0, x1, y1);
 }
 
 void BG_StaffObjectGame::DrawFrame()

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Error.h"
+#include "platform/SoftwareGL.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void* NewSurface(EGLDisplay display, EGLConfig config, int width, int height)
 
 BG_OffscreenGL::BG_OffscreenGL(int width, int height) : mWidth(width), mHeight(height)
 {
+    // Offscreen frames are drawn as the game window's are.
+    BG_SetUpSoftwareRasteriser();
     EGLDisplay display = SurfacelessDisplay();
     if (!eglInitialize(display, nullptr, nullptr)) {
         Fail("eglInitialize");

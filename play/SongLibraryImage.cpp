@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Error.h"
+#include "render/DrawRecord.h"
 #include "render/OutlineFont.h"
 
 namespace {
@@ -107,7 +108,7 @@ void BG_SongLibraryImage::LoadPictures()
 
 void BG_SongLibraryImage::Draw()
 {
-    glClear(GL_COLOR_BUFFER_BIT);
+    BG_ClearView();
     if (!mTextsSized && !SizeTexts()) {
         return;
     }
@@ -265,12 +266,13 @@ void BG_SongLibraryImage::FillRow(float y, float height, float r, float g, float
     const float top = y + 0.5f * height;
     const float bottom = y - 0.5f * height;
     glColor3f(r, g, b);
-    glBegin(GL_TRIANGLE_STRIP);
-    glVertex2f(0.0f, top);
-    glVertex2f(0.0f, bottom);
-    glVertex2f(mWidth, top);
-    glVertex2f(mWidth, bottom);
-    glEnd();
+    BG_RecordedShape row;
+    row.Begin(GL_TRIANGLE_STRIP);
+    row.Vertex(0.0f, top);
+    row.Vertex(0.0f, bottom);
+    row.Vertex(mWidth, top);
+    row.Vertex(mWidth, bottom);
+    row.End();
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 

@@ -139,6 +139,8 @@ void BG_Bitmap::LoadColorArray(const u8* pixels, u32 sizeX, u32 sizeY, u32 compo
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    static u64 uploads = 0;
+    mUpload = ++uploads;
 }
 
 void BG_Bitmap::Release()

@@ -27,4 +27,7 @@ public:
     static std::unique_ptr<BG_BitmapFile> ReadBitmap(const std::string& fileName);
 
     u32 mTexture = 0;
+    // Which upload of the whole run the texture's pixels come from, so that
+    // pictures replaced under the same texture name are told apart.
+    u64 mUpload = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "render/DrawRecord.h"
+
 namespace {
 
 constexpr float kUpperHalf[BG_Bracket::kPointCount][2] = {
@@ -34,13 +36,14 @@ void BG_Bracket::Draw()
     glTranslatef(mX, mY, 0.0f);
     glScalef(0.25f * mWidth, 0.025f * mHeight, 1.0f);
     glColor4f(mRed, mGreen, mBlue, mAlpha);
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int i = 0; i < kPointCount; ++i) glVertex2fv(mUpper[i]);
-    glEnd();
+    BG_RecordedShape shape;
+    shape.Begin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i < kPointCount; ++i) shape.Vertex(mUpper[i][0], mUpper[i][1]);
+    shape.End();
     // The mirrored half runs backwards so that it stays counter-clockwise.
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int i = kPointCount - 1; i >= 0; --i) glVertex2fv(mLower[i]);
-    glEnd();
+    shape.Begin(GL_TRIANGLE_STRIP);
+    for (int i = kPointCount - 1; i >= 0; --i) shape.Vertex(mLower[i][0], mLower[i][1]);
+    shape.End();
     glColor3f(1.0f, 1.0f, 1.0f);
     glPopMatrix();
 }

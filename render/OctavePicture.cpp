@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "render/DrawRecord.h"
+
 BG_OctavePicture::BG_OctavePicture()
 {
     mDigit = "8";
@@ -51,10 +53,15 @@ void BG_OctavePicture::SetHeight(float h)
 void BG_OctavePicture::Line(float x0, float y0, float x1, float y1)
 {
     glColor4f(mRed, mGreen, mBlue, mAlpha);
-    glBegin(GL_LINES);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y1);
-    glEnd();
+    GLfloat width = 1.0f;
+    if (gDrawRecord.Recording()) {
+        glGetFloatv(GL_LINE_WIDTH, &width);
+    }
+    BG_RecordedShape line(BG_Digest().Add(width).Value());
+    line.Begin(GL_LINES);
+    line.Vertex(x0, y0);
+    line.Vertex(x1, y1);
+    line.End();
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 

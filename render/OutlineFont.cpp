@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "base/Error.h"
 #include "platform/GlyphOutlines.h"
+#include "render/DrawRecord.h"
 #include "render/Windows1252.h"
 
 BG_OutlineFont gOutlineFont;
@@ -88,9 +90,20 @@ void BG_OutlineFont::Build(const std::string& faceName)
         }
         set.mFirst[256] = static_cast<unsigned>(set.mVertices.size());
     }
+    float inkLeft = 0.0f, inkRight = 0.0f, inkBottom = 0.0f, inkTop = 0.0f;
     for (int code = 0; code < 256; ++code) {
         mGlyphMetrics[code] = metrics[code];
+        for (unsigned i = sets[0].mFirst[code]; i + 1 < sets[0].mFirst[code + 1]; i += 2) {
+            inkLeft = std::min(inkLeft, sets[0].mVertices[i]);
+            inkRight = std::max(inkRight, sets[0].mVertices[i] - metrics[code].cellIncX);
+            inkBottom = std::min(inkBottom, sets[0].mVertices[i + 1]);
+            inkTop = std::max(inkTop, sets[0].mVertices[i + 1]);
+        }
     }
+    mInkLeft = inkLeft;
+    mInkRight = inkRight;
+    mInkBottom = inkBottom;
+    mInkTop = inkTop;
     for (int detail = 0; detail < kDetails; ++detail) {
         mGlyphSets[detail] = std::move(sets[detail]);
     }
@@ -140,7 +153,7 @@ const char* BG_OutlineFont::DisplayBytes(const char* text)
     return mMapped.c_str();
 }
 
-void BG_OutlineFont::BeginString(float advance)
+void BG_OutlineFont::BeginString(float advance, const char* bytes, int detail)
 {
     if (mHeight == 0.0f || mWidth == 0.0f) {
         throw BG_Error("Font must have a positive height and width");
@@ -165,6 +178,11 @@ void BG_OutlineFont::BeginString(float advance)
         break;
     }
     glScalef(scaleX, scaleY, 1.0f);
+    if (gDrawRecord.Recording()) {
+        BG_Digest look;
+        look.Add(bytes, std::strlen(bytes)).Add(u32(detail)).Add(u32(mBuild));
+        gDrawRecord.Add(look.Value(), mInkLeft, mInkBottom, advance + mInkRight, mInkTop);
+    }
 }
 
 void BG_OutlineFont::EndString()
@@ -185,11 +203,13 @@ void BG_OutlineFont::DrawString(const char* text)
     for (const char* p = text; *p != '\0'; ++p, ++length) {
         advance += mGlyphMetrics[static_cast<u8>(*p)].cellIncX;
     }
-    BeginString(advance);
+    BeginString(advance, text, -1);
     glPushAttrib(GL_LIST_BIT);
     glPushAttrib(GL_POLYGON_BIT);
     glListBase(mListBase);
-    glCallLists(length, GL_UNSIGNED_BYTE, text);
+    if (gDrawRecord.Drawing()) {
+        glCallLists(length, GL_UNSIGNED_BYTE, text);
+    }
     glPopAttrib();
     glPopAttrib();
     EndString();
@@ -245,8 +265,8 @@ void BG_OutlineFont::DrawString(const char* text, BG_TextTriangles& triangles)
         }
         triangles.mAdvance = pen;
     }
-    BeginString(triangles.mAdvance);
-    if (!triangles.mVertices.empty()) {
+    BeginString(triangles.mAdvance, triangles.mText.c_str(), detail);
+    if (!triangles.mVertices.empty() && gDrawRecord.Drawing()) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_FLOAT, 0, triangles.mVertices.data());
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.mVertices.size() / 2));

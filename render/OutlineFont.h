@@ -76,8 +76,9 @@ public:
 
 private:
     // Places and scales the pen for a string of that advance (em units), in
-    // this font's colour; the caller pops the matrix.
-    void BeginString(float advance);
+    // this font's colour, and records it (bytes drawn from the glyph set of
+    // that detail); the caller pops the matrix.
+    void BeginString(float advance, const char* bytes, int detail);
     void EndString();
     // text itself, or its Windows-1252 form kept in mMapped.
     const char* DisplayBytes(const char* text);
@@ -93,6 +94,12 @@ private:
     // The em's height in pixels for the current matrices and viewport.
     float EmPixels() const;
     unsigned mBuild = 0;  // counts builds, so kept triangles know their font
+    // Where any glyph's ink reaches from its pen (em units): left of the
+    // pen, right of its advance, below and above the base line.
+    float mInkLeft = 0.0f;
+    float mInkRight = 0.0f;
+    float mInkBottom = 0.0f;
+    float mInkTop = 0.0f;
 };
 
 extern BG_OutlineFont gOutlineFont;

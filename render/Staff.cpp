@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "base/Error.h"
+#include "render/DrawRecord.h"
 #include "render/SharedBitmaps.h"
 
 namespace {
@@ -20,15 +21,16 @@ constexpr float kSignHeight = 4.0f;
 constexpr float kNumberWidth = 2.0f;
 constexpr float kNumberHeight = 2.5f;
 
-// One counter-clockwise quadrilateral between two corners, inside glBegin(GL_QUADS).
-void Quad(float x0, float y0, float x1, float y1)
+// One counter-clockwise quadrilateral between two corners, inside the
+// shape's GL_QUADS.
+void Quad(BG_RecordedShape& shape, float x0, float y0, float x1, float y1)
 {
     if (x1 < x0) std::swap(x0, x1);
     if (y1 < y0) std::swap(y0, y1);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
+    shape.Vertex(x0, y0);
+    shape.Vertex(x1, y0);
+    shape.Vertex(x1, y1);
+    shape.Vertex(x0, y1);
 }
 
 void SetPictureSize(BG_Object& picture, float w, float h, u32 vertical)
@@ -270,7 +272,8 @@ void BG_Staff::DrawBody(bool onClearedGround)
     TranslateView();
     const u64 end = u64(mFirstLine) + mLineCount;
     const float extent = Extent();
-    glBegin(GL_QUADS);
+    BG_RecordedShape shape;
+    shape.Begin(GL_QUADS);
     for (const BG_StaffGradient& segment : mSegments) {
         float a;
         float b;
@@ -284,12 +287,12 @@ void BG_Staff::DrawBody(bool onClearedGround)
         // Across runs in y on a horizontal staff, in x on a vertical one.
         auto band = [&](float from, float to) {
             if (mVertical)
-                Quad(from, b, to, a);
+                Quad(shape, from, b, to, a);
             else
-                Quad(a, from, b, to);
+                Quad(shape, a, from, b, to);
         };
         if (drawSpaces) {
-            glColor3fv(mSpaceColor);
+            shape.Color(mSpaceColor);
             band(0.0f, Start(mFirstLine));
             float top = Start(mFirstLine);
             for (u64 line = mFirstLine; line < end; ++line) {
@@ -301,11 +304,11 @@ void BG_Staff::DrawBody(bool onClearedGround)
         }
         for (u64 line = mFirstLine; line < end; ++line) {
             if (line % 2 == 0) continue;
-            glColor3fv(IsInStaff(u32(line)) ? mLineColor : mOuterLineColor);
+            shape.Color(IsInStaff(u32(line)) ? mLineColor : mOuterLineColor);
             band(Start(u32(line)), End(u32(line)));
         }
     }
-    glEnd();
+    shape.End();
     glColor3f(1.0f, 1.0f, 1.0f);
     RestoreView();
 }
@@ -389,14 +392,15 @@ void BG_Staff::DrawLedgerLines(BG_Object& object, const BG_StaffLine& line, floa
         to = std::min(object.mX + half, mX + mWidth);
     }
     glColor3fv(mLineColor);
-    glBegin(GL_QUADS);
+    BG_RecordedShape shape;
+    shape.Begin(GL_QUADS);
     u32 l = line;
     while (!IsInStaff(l) && !IsOutside(l)) {
         if (l % 2 == 1) {
             if (mVertical)
-                Quad(mX + Start(l), from, mX + End(l), to);
+                Quad(shape, mX + Start(l), from, mX + End(l), to);
             else
-                Quad(from, mY + Start(l), to, mY + End(l));
+                Quad(shape, from, mY + Start(l), to, mY + End(l));
         }
         if (above) {
             if (l == 0) break;
@@ -406,7 +410,7 @@ void BG_Staff::DrawLedgerLines(BG_Object& object, const BG_StaffLine& line, floa
             ++l;
         }
     }
-    glEnd();
+    shape.End();
     glColor3f(1.0f, 1.0f, 1.0f);
     object.SetPosition(oldX, oldY);
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/Error.h"
+#include "render/DrawRecord.h"
 
 BG_StringHelp::BG_StringHelp()
 {
@@ -52,12 +53,13 @@ void BG_StringHelp::Draw()
     }
     TranslateView();
     glColor3f(mRed, mGreen, mBlue);
-    glBegin(GL_TRIANGLE_STRIP);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(0.0f, -mHeight);
-    glVertex2f(mWidth, 0.0f);
-    glVertex2f(mWidth, -mHeight);
-    glEnd();
+    BG_RecordedShape panel;
+    panel.Begin(GL_TRIANGLE_STRIP);
+    panel.Vertex(0.0f, 0.0f);
+    panel.Vertex(0.0f, -mHeight);
+    panel.Vertex(mWidth, 0.0f);
+    panel.Vertex(mWidth, -mHeight);
+    panel.End();
     glColor3f(1.0f, 1.0f, 1.0f);
     for (const auto& string : mStrings) {
         string->Draw();

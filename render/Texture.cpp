@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/Error.h"
+#include "render/DrawRecord.h"
 
 namespace {
 
@@ -77,16 +78,21 @@ void BG_Texture::Draw()
     const float t[4] = {mTexBottom, mTexBottom, mTexTop, mTexTop};
     const float x[4] = {-halfWidth, halfWidth, halfWidth, -halfWidth};
     const float y[4] = {-halfHeight, -halfHeight, halfHeight, halfHeight};
-    glBegin(GL_QUADS);
-    if (mQuarterTurns >= 0 && mQuarterTurns <= 3) {
+    if (gDrawRecord.Recording()) {
+        BG_Digest look;
+        look.Add(mBitmap->mUpload).Add(s, sizeof s).Add(t, sizeof t).Add(u32(mMirror)).Add(u32(mQuarterTurns));
+        gDrawRecord.Add(look.Value(), -halfWidth, -halfHeight, halfWidth, halfHeight);
+    }
+    if (gDrawRecord.Drawing() && mQuarterTurns >= 0 && mQuarterTurns <= 3) {
         const int mirror = (mMirror == 1 || mMirror == 2) ? mMirror : 0;
         const int* corner = kCorners[mirror][mQuarterTurns];
+        glBegin(GL_QUADS);
         for (int screenCorner = 0; screenCorner < 4; ++screenCorner) {
             glTexCoord2f(s[corner[screenCorner]], t[corner[screenCorner]]);
             glVertex2f(x[screenCorner], y[screenCorner]);
         }
+        glEnd();
     }
-    glEnd();
     if (mAngle != 0.0f) {
         glRotatef(-mAngle, 0.0f, 0.0f, 1.0f);
     }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "render/DrawRecord.h"
+
 BG_TimeWatch::BG_TimeWatch() { Update(); }
 
 void BG_TimeWatch::Start()
@@ -52,12 +54,13 @@ void BG_TimeWatch::Draw()
 {
     glColor3f(mRed, mGreen, mBlue);
     TranslateView();
-    glBegin(GL_TRIANGLE_STRIP);
-    glVertex2f(mWidth, mHeight);
-    glVertex2f(0.0f, mHeight);
-    glVertex2f(mWidth, 0.0f);
-    glVertex2f(0.0f, 0.0f);
-    glEnd();
+    BG_RecordedShape box;
+    box.Begin(GL_TRIANGLE_STRIP);
+    box.Vertex(mWidth, mHeight);
+    box.Vertex(0.0f, mHeight);
+    box.Vertex(mWidth, 0.0f);
+    box.Vertex(0.0f, 0.0f);
+    box.End();
     RestoreView();
     glColor3f(1.0f, 1.0f, 1.0f);
     mText.Draw();

@@ -25,6 +25,8 @@ ALLOWED = [
      "the seconds watch is a timed object drawn as a coloured box; it is the target "
      "cl_timewatch above cl_render, so cl_time itself stays below the drawing"),
     ("time/TimeWatch.*", "render/StringImage.h", "the seconds watch draws its number as text (see above)"),
+    ("time/TimeWatch.*", "render/DrawRecord.h",
+     "the watch's box goes into the frame's record, as every drawing does (see above)"),
     ("songfile/fuzz/*", "midi/MIDIEventList.h",
      "the fuzzers are test programs: they also turn every song they read into MIDI events"),
 ]

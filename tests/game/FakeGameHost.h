@@ -45,7 +45,11 @@ public:
     }
     BG_CounterSource& FrameClockSource() override { return mCounter; }
     BG_AsyncKeyState& Keys() override { return mKeys; }
+    bool KeepsLastFrame() const override { return mKeepsLastFrame; }
 
+    // An offscreen surface holds its picture: tests that compare kept
+    // frames with whole ones set it.
+    bool mKeepsLastFrame = false;
     u32 mWidth = 640;
     u32 mHeight = 480;
     int mSwaps = 0;
