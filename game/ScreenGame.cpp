@@ -131,10 +131,15 @@ void BG_ScreenGame::ShowMIDIFailure(const BG_MIDIFailure& failure)
     }
 }
 
+void BG_ScreenGame::OpenMIDIOutput()
+{
+    ShowMIDIFailure(BG_MIDI::Output().Open(gMIDIDevices.mOutputDevice));
+}
+
 void BG_ScreenGame::OpenMIDIDevices()
 {
     BG_MIDIInput& input = BG_MIDI::Input();
-    ShowMIDIFailure(BG_MIDI::Output().Open(gMIDIDevices.mOutputDevice));
+    OpenMIDIOutput();
     ShowMIDIFailure(input.Open(gMIDIDevices.mInputDevice));
     if (input.IsOpen()) {
         ShowMIDIFailure(input.Start());
