@@ -94,14 +94,26 @@ void BG_Lesson::RunFrame(u32 elapsedMs)
         return;
     }
     ControlScore();
-    if (score.IsFinished() != 0 && mKeyboard.AnyKeyDown() == 0) {
-        OnSongFinished();
-        score.mFinished = 1;
-        return;
+    if (score.IsFinished() != 0) {
+        // A loop goes on once no note of the range is held, whatever else
+        // is (the note at the range's end, due there, is past it); the rest
+        // of the frame is dropped, so every pass starts on the range's first
+        // millisecond.
+        if (mLoop.On() != 0 && !RangeNoteHeld()) {
+            EndPass();
+            return;
+        }
+        if (mLoop.On() == 0 && mKeyboard.AnyKeyDown() == 0) {
+            OnSongFinished();
+            score.mFinished = 1;
+            return;
+        }
     }
     const u32 ran = score.RunInterval(elapsedMs);
     if (ran == 0 || mStepMode == 1) {
+        const u32 before = mWaitWatch.mTime;
         mWaitWatch.RunInterval(elapsedMs);
+        mTally.AddWaiting(MeasureAt(score.mTime), mWaitWatch.mTime - before);
     }
     // The end of the played range is no beat of the song.
     if (score.mTime < score.EndTime()) {
@@ -214,6 +226,7 @@ u32 BG_Lesson::JudgeKeys()
             NoteDone(*n);
         } else {
             if (wasHeld == 1) {
+                mTally.AddEarly(MeasureAt(n->mTime));
                 mListener.OnEarlyRelease(*n);
             }
             bits |= kNoteWaiting;
@@ -391,6 +404,7 @@ void BG_Lesson::OnWrongKeys()
             continue;
         }
         mStatistics.AddFailure(0);
+        mTally.AddWrong(MeasureAt(NextNoteTime()));
         MarkWrongKey(key, NoteExpectedAtWrongKey());
     }
 }
@@ -430,7 +444,14 @@ void BG_Lesson::MarkWrongKey(u32 key, BG_StaffNote* expected)
 
 void BG_Lesson::OnSongFinished()
 {
-    RecordResult();
+    // The best so far is taken before this play joins the record.
+    const std::optional<BG_PracticeResult> bestBefore = BestSoFar();
+    const BG_PracticeResult* recorded = nullptr;
+    if (PlayCounts()) {
+        recorded = RecordResult();
+        RecordMeasures(0);
+    }
+    SummarisePlay(bestBefore, recorded);
     mMusicBox.Reset();
     // The keys still held were echoed: they are released, not only forgotten.
     mKeyboard.ResetKeys();
@@ -448,7 +469,9 @@ void BG_Lesson::ResetPlay()
     mScore.mFinished = 0;
     mScore.SetStop(1);
     mPlayReset = 1;
+    mTally.Reset(mScore.mTactCount);
     mEarlyKeys.fill(kNoEarlyNote);
+    mSummary.reset();
     mListener.OnPlayReset();
 }
 
@@ -583,6 +606,8 @@ void BG_Lesson::SetSong(const std::string& book, const std::string& title)
 
 void BG_Lesson::ApplySongSpeed()
 {
+    // A new song: the loop was the last one's.
+    mLoop.Stop();
     mSongCompression = mScore.mTimeCompression;
     mSpeed = BG_PracticeSpeed::kNormal;
     const u32 kept = mSpeeds.SongSpeed(mBook, mTitle);
@@ -598,7 +623,11 @@ void BG_Lesson::ApplySongSpeed()
 
 BG_Lesson::SpeedChange BG_Lesson::ChangeSpeed(int direction)
 {
-    const u32 next = BG_PracticeSpeed::Step(mSpeed, direction);
+    return SetSpeed(BG_PracticeSpeed::Step(mSpeed, direction));
+}
+
+BG_Lesson::SpeedChange BG_Lesson::SetSpeed(u32 next)
+{
     if (IsEmpty(mScore) || next == mSpeed) {
         return SpeedChange::None;
     }
@@ -653,13 +682,16 @@ u32 BG_Lesson::PracticeFrame(u32& elapsedMs)
     return 0;
 }
 
-void BG_Lesson::RecordResult()
+bool BG_Lesson::PlayCounts() const
 {
     const BG_StaffObjectArray& score = mScore;
     // Only a play through the whole played range is a result; listening is not.
-    if (mPlayReset != 0 || mPlayBegin > score.StartTime() || score.mHandMode == 0 || score.mPlayableNotes == 0) {
-        return;
-    }
+    return mPlayReset == 0 && mPlayBegin <= score.StartTime() && score.mHandMode != 0 && score.mPlayableNotes != 0;
+}
+
+const BG_PracticeResult* BG_Lesson::RecordResult()
+{
+    const BG_StaffObjectArray& score = mScore;
     BG_PracticeResult result;
     result.mWhen = BG_ResultsLog::Now();
     result.mBook = mBook;
@@ -685,7 +717,180 @@ void BG_Lesson::RecordResult()
     if (mResultsLog.Append(result, &why)) {
         mResults.push_back(std::move(result));
         mListener.OnResultKept();
+        return &mResults.back();
+    }
+    mListener.OnResultNotKept(why);
+    return nullptr;
+}
+
+std::optional<BG_PracticeResult> BG_Lesson::BestSoFar() const
+{
+    if (const BG_PracticeResult* best =
+            BG_BestResult(mResults, mBook, mScore.mTitle, HandsName(mScore.mHandMode))) {
+        return *best;
+    }
+    return std::nullopt;
+}
+
+void BG_Lesson::SummarisePlay(const std::optional<BG_PracticeResult>& before, const BG_PracticeResult* recorded)
+{
+    const BG_StaffObjectArray& score = mScore;
+    mSummary.reset();
+    if (score.mHandMode == 0) {
+        // Listening is no play to sum up.
+        return;
+    }
+    BG_PlaySummary summary;
+    summary.mRight = Successes();
+    summary.mTotal = score.mPlayableNotes;
+    summary.mFailures = Failures();
+    summary.mAccuracy =
+        summary.mTotal == 0 ? 0 : static_cast<u32>(std::min<u64>(100, u64{summary.mRight} * 100 / summary.mTotal));
+    summary.mWaitSeconds = WatchSeconds();
+    summary.mSpeed = mSpeed;
+    summary.mHands = HandsName(score.mHandMode);
+    summary.mRecorded = recorded != nullptr;
+    // Only a play of the whole song stands as a best.
+    const bool wholeSong = recorded != nullptr && recorded->mRange == "all";
+    summary.mNewBest = wholeSong && (!before || BG_BetterResult(*recorded, *before));
+    summary.mBest = summary.mNewBest ? std::optional<BG_PracticeResult>(*recorded) : before;
+    mSummary = std::move(summary);
+    mListener.OnPlayFinished(*mSummary);
+}
+
+u32 BG_Lesson::MeasureAt(u32 timeMs) const
+{
+    return static_cast<u32>(std::min<u64>(timeMs / std::max<u64>(mScore.TactTime(), 1), 0xFFFFFFFF));
+}
+
+void BG_Lesson::RangeMeasures(u32& first, u32& last) const
+{
+    const BG_StaffObjectArray& score = mScore;
+    const u32 lastIndex = score.mTactCount == 0 ? 0 : score.mTactCount - 1;
+    first = std::min(MeasureAt(score.StartTime()), lastIndex) + 1;
+    last = std::min(MeasureAt(std::max(score.EndTime(), 1u) - 1), lastIndex) + 1;
+}
+
+void BG_Lesson::RecordMeasures(u32 pass)
+{
+    const BG_StaffObjectArray& score = mScore;
+    u32 first = 1;
+    u32 last = 1;
+    RangeMeasures(first, last);
+    BG_MeasurePlay play;
+    play.mWhen = BG_ResultsLog::Now();
+    play.mBook = mBook;
+    play.mTitle = score.mTitle;
+    play.mHands = HandsName(score.mHandMode);
+    play.mSpeed = mSpeed;
+    play.mPass = pass;
+    play.mId = BG_MeasureLog::NewPlayId();
+    play.mMeasures = mTally.Measures(first - 1, last - 1);
+    mLastPlay = play;
+    std::string why;
+    if (mMeasureLog.Append(play, &why)) {
+        mMeasurePlays.push_back(std::move(play));
+        mListener.OnMeasuresKept();
         return;
     }
     mListener.OnResultNotKept(why);
+}
+
+bool BG_Lesson::ReadMeasures(std::string* why)
+{
+    return mMeasureLog.Read(mMeasurePlays, why);
+}
+
+void BG_Lesson::ToggleLoop()
+{
+    if (mLoop.On() != 0) {
+        mLoop.Stop();
+        Tell("Loop off");
+        return;
+    }
+    mLoop.Start();
+    mCountInRequested = 1;
+    StartPlay();
+    u32 first = 1;
+    u32 last = 1;
+    RangeMeasures(first, last);
+    Tell("Loop: bars " + std::to_string(first) + "-" + std::to_string(last));
+}
+
+bool BG_Lesson::RangeNoteHeld()
+{
+    for (BG_StaffNote* n = FirstDueNote(); n != nullptr; n = NextDueNote()) {
+        if (n->mAutomatic == 0 && n->mDone == 0 && n->mKeyHeld != 0 && n->mTime < mScore.EndTime()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+u32 BG_Lesson::NextNoteTime()
+{
+    // The note the learner has yet to finish, failed or not: a second wrong
+    // key at a failed note is still that note's measure.
+    for (BG_StaffNote* n = FirstDueNote(); n != nullptr; n = NextDueNote()) {
+        if (n->mAutomatic == 0 && n->mDone == 0) {
+            return n->mTime;
+        }
+    }
+    return mScore.mTime;
+}
+
+void BG_Lesson::EndPass()
+{
+    mLoop.CountPass();
+    if (PlayCounts()) {
+        RecordMeasures(mLoop.Passes());
+        const u32 wrong = Failures();
+        const u32 was = mSpeed;
+        const u32 next = BG_PracticeLoop::LadderSpeed(was, wrong);
+        if (next != was && SetSpeed(next) == SpeedChange::Changed) {
+            mListener.OnSpeedChanged();
+            const std::string speed = std::to_string(mSpeed) + "%";
+            Tell(mSpeed > was ? "Clean pass: faster, " + speed
+                              : std::to_string(wrong) + " wrong keys: slower, " + speed);
+        }
+    }
+    // Keys still held (the note after the range) are let go, as at a
+    // song's end.
+    mKeyboard.ResetKeys();
+    mKeyboard.ClearKeys();
+    ResetPlay();
+    mScore.Start();
+}
+
+BG_Lesson::TroubleChoice BG_Lesson::PracticeTrouble()
+{
+    BG_StaffObjectArray& score = mScore;
+    if (IsEmpty(score) || !BG_HasPlays(mMeasurePlays, mBook, score.mTitle)) {
+        Tell("No record of this song yet");
+        return TroubleChoice::NoRecord;
+    }
+    // A measure the song no longer has (the file changed) is passed over.
+    const std::vector<BG_MeasureCost> trouble = BG_TroubleMeasures(mMeasurePlays, mBook, score.mTitle);
+    const auto worst = std::find_if(trouble.begin(), trouble.end(),
+                                    [&score](const BG_MeasureCost& cost) { return cost.mMeasure <= score.mTactCount; });
+    if (worst == trouble.end()) {
+        Tell("No trouble bars recorded");
+        return TroubleChoice::NoTrouble;
+    }
+    const u32 first = std::max<u32>(worst->mMeasure, 2) - 1;
+    const u32 last = std::min(worst->mMeasure + 1, score.mTactCount);
+    const u64 measureUnits = static_cast<u64>(score.mTaktBitNumber) * score.mBitDuration;
+    score.SetEndLocation(0xFFFFFFFF);
+    score.SetStartLocation(static_cast<u32>(std::min<u64>((first - 1) * measureUnits, 0xFFFFFFFF)));
+    score.SetEndLocation(static_cast<u32>(std::min<u64>(last * measureUnits, 0xFFFFFFFF)));
+    const u32 speed = std::min(mSpeed, BG_PracticeLoop::kTroubleSpeed);
+    if (SetSpeed(speed) == SpeedChange::Changed) {
+        mListener.OnSpeedChanged();
+    }
+    mLoop.Start();
+    mCountInRequested = 1;
+    StartPlay();
+    Tell("Trouble: bars " + std::to_string(first) + "-" + std::to_string(last) + " at " +
+         std::to_string(mSpeed) + "%");
+    return TroubleChoice::Looping;
 }

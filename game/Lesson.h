@@ -1,22 +1,29 @@
 // One lesson at the piano: the song's score as it runs against the clock,
 // the learner's keys judged against the due notes once a frame, the notes
 // the game plays itself through the music box, the hands, moving through
-// the song, the practice speed and the metronome, and the counts and the
-// record of the results. It draws nothing and needs no window or data
+// the song, the practice speed and the metronome, the loop of the played
+// range with its tempo ladder, and the counts and the record of the
+// results and of the mistakes in each measure. It draws nothing and needs no window or data
 // folder; what the screen shows of it, it tells its listener.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Types.h"
 #include "game/LessonListener.h"
+#include "game/MeasureTally.h"
+#include "game/PlaySummary.h"
+#include "game/PracticeLoop.h"
 #include "game/PracticeMetronome.h"
 #include "game/PracticeSpeed.h"
 #include "midi/Metronome.h"
 #include "midi/MusicBox.h"
 #include "play/Keyboard.h"
+#include "play/MeasureLog.h"
+#include "play/MeasureTrouble.h"
 #include "play/ResultsLog.h"
 #include "play/Statistics.h"
 #include "score/StaffObjectArray.h"
@@ -39,6 +46,8 @@ public:
 
     // What ChangeSpeed did.
     enum class SpeedChange { None, Refused, Changed };
+    // What T found.
+    enum class TroubleChoice { NoRecord, NoTrouble, Looping };
 
     // The parts a lesson works on belong to its owner and outlive it: the
     // score, the learner's keyboard, the music box for the notes the game
@@ -61,9 +70,13 @@ public:
     void PlayAutomaticNotes();
     void OnWrongKeys();
     void MarkWrongKey(u32 key, BG_StaffNote* expected);
-    // The played range is through: the record, the sound and the keys
-    // released, the score and the watch stopped.
+    // The played range is through: the record and the summary of the play,
+    // the sound and the keys released, the score and the watch stopped.
     void OnSongFinished();
+    // The summary of the learner's play that finished last, until play is
+    // reset; none after listening. Its lines may be added to.
+    BG_PlaySummary* Summary() { return mSummary ? &*mSummary : nullptr; }
+    const BG_PlaySummary* Summary() const { return mSummary ? &*mSummary : nullptr; }
     // After every jump of the score and after loading a song.
     void ResetPlay();
     // ResetPlay, then the score starts from the start of the played range.
@@ -116,9 +129,28 @@ public:
     // One step slower (-1) or faster (1). Refused when the song would not
     // fit in time at that speed; then the score is as it was.
     SpeedChange ChangeSpeed(int direction);
+    // The same to a speed of the steps.
+    SpeedChange SetSpeed(u32 percent);
     void ToggleMetronome();
     // The metronome's sound goes to an output opened again.
     void RearmMetronome() { mMetronomeRearm = 1; }
+
+    // The played range loops (Ctrl+L): switched on, play starts again from
+    // the range's start; at its end the score goes back there and counts a
+    // pass. Switched off, the play goes on to the end.
+    void ToggleLoop();
+    u32 LoopOn() const { return mLoop.On(); }
+    u32 LoopPasses() const { return mLoop.Passes(); }
+    // T: the played range becomes the song's worst measure of its recorded
+    // plays with one measure either side, looped at 70 % (or slower when
+    // the speed is already lower). Without a record, or with no trouble in
+    // it, nothing changes; the listener is told either way.
+    TroubleChoice PracticeTrouble();
+    // The first and last measure of the played range, counted from 1.
+    void RangeMeasures(u32& first, u32& last) const;
+    // The measures of the last play that counted, and its costliest ones.
+    const BG_MeasurePlay& LastPlay() const { return mLastPlay; }
+    std::vector<BG_MeasureCost> LastPlayCostliest() const { return BG_CostliestMeasures(mLastPlay); }
 
     // The stored practice choices, read at start and written at closing
     // when the learner changed them.
@@ -130,6 +162,10 @@ public:
     bool ReadResults(std::string* why);
     void SetResultsLog(BG_ResultsLog log) { mResultsLog = std::move(log); }
     const std::vector<BG_PracticeResult>& Results() const { return mResults; }
+    // The record of measures, read once at start; false with the reason.
+    bool ReadMeasures(std::string* why);
+    void SetMeasureLog(BG_MeasureLog log) { mMeasureLog = std::move(log); }
+    const std::vector<BG_MeasurePlay>& MeasurePlays() const { return mMeasurePlays; }
 
     const BG_StaffObjectArray& Score() const { return mScore; }
     const BG_Keyboard& Keyboard() const { return mKeyboard; }
@@ -167,7 +203,31 @@ private:
     // At the start of a frame: answers 1 while a count-in holds the score;
     // what is left of the frame after it is in elapsedMs.
     u32 PracticeFrame(u32& elapsedMs);
-    void RecordResult();
+    // Whether the play under way went through the played range from its
+    // start without a jump, with the learner playing: a result.
+    bool PlayCounts() const;
+    // The result appended to the record, or null when it could not be
+    // written.
+    const BG_PracticeResult* RecordResult();
+    // The best whole play of the song with the hands of the play under way.
+    std::optional<BG_PracticeResult> BestSoFar() const;
+    // The summary of the play just through, against the best before it;
+    // recorded is its result in the record, if it went there.
+    void SummarisePlay(const std::optional<BG_PracticeResult>& before, const BG_PracticeResult* recorded);
+    // The measures of the play under way into the record; pass 0 for a
+    // play through, else the loop's pass.
+    void RecordMeasures(u32 pass);
+    // The end of the played range while it loops: the pass counted and
+    // recorded, the ladder's step, and the score back at the range's start.
+    void EndPass();
+    // Whether a due note of the played range is still held.
+    bool RangeNoteHeld();
+    // The time of the first due note the learner has not finished, else
+    // the score's time.
+    u32 NextNoteTime();
+    // The measure (from 0) of a time of the score.
+    u32 MeasureAt(u32 timeMs) const;
+    void Tell(const std::string& notice) { mListener.OnPracticeNotice(notice); }
 
     BG_StaffObjectArray& mScore;
     BG_Keyboard& mKeyboard;
@@ -193,6 +253,12 @@ private:
     u32 mPlayBegin = 0;
     BG_ResultsLog mResultsLog;
     std::vector<BG_PracticeResult> mResults;
+    std::optional<BG_PlaySummary> mSummary;
+    BG_MeasureTally mTally;
+    BG_PracticeLoop mLoop;
+    BG_MeasureLog mMeasureLog;
+    std::vector<BG_MeasurePlay> mMeasurePlays;
+    BG_MeasurePlay mLastPlay;
     static constexpr u32 kNoEarlyNote = 0xFFFFFFFF;
     u32 mEarlyKeyTolerance = kEarlyKeyTolerance;
     // By pitch: the due time of the note a held key was struck early for.

@@ -1,12 +1,13 @@
 // What a lesson tells the one who shows it: the moments of the judging that
 // the screen marks (a note done, a key let go too early), a reset of play,
-// and the record of results. The lesson has counted and judged by the time
+// the record of results, and what the practice tools did on their own. The lesson has counted and judged by the time
 // it calls; the listener only shows.
 #pragma once
 
 #include <string>
 
 class BG_StaffNote;
+struct BG_PlaySummary;
 
 class BG_LessonListener {
 public:
@@ -22,6 +23,18 @@ public:
     virtual void OnPlayReset() {}
     // A song played through was written to the record of results.
     virtual void OnResultKept() {}
-    // It could not be written; why says what went wrong.
+    // It could not be written; why says what went wrong (also for the
+    // record of measures).
     virtual void OnResultNotKept(const std::string& /*why*/) {}
+    // The learner's play of the range is through (after the records): what
+    // the end panel shows; lines may be added to it.
+    virtual void OnPlayFinished(BG_PlaySummary& /*summary*/) {}
+    // A play's measures were written to the record of measures.
+    virtual void OnMeasuresKept() {}
+    // The lesson changed the speed itself (the loop's ladder, T): the
+    // score is timed anew.
+    virtual void OnSpeedChanged() {}
+    // A short message for the learner about the practice (the loop, its
+    // ladder, T).
+    virtual void OnPracticeNotice(const std::string& /*text*/) {}
 };

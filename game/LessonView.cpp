@@ -150,6 +150,7 @@ void BG_LessonView::Layout(u32 width, u32 height)
     helpLabel.mAlign = 2;
     helpLabel.SetPosition(0.5f - 1.25f * mWaitWatch.mWidth, 0.7f * helpLabel.mHeight - top);
     PlaceSpeedLabel();
+    mEndPanel.Layout(r);
 
     BG_NotePicture& picture = *mStage.mCurrentNotePicture;
     picture.SetSize(2.0f * ld, 2.0f * ld);

@@ -14,7 +14,9 @@
 #include <string>
 
 #include "base/Types.h"
+#include "game/EndPanel.h"
 #include "game/Lesson.h"
+#include "game/LoopLabel.h"
 #include "game/StaffObjectGame.h"
 #include "play/ResultColumn.h"
 #include "play/SongLibraryImage.h"
@@ -123,6 +125,11 @@ public:
     u32 mRightInOctave = 0;
     // "Speed 70%" beside the watch while the speed is not 100 %.
     BG_StringImage mSpeedLabel;
+    // Over the page once the learner's play is through, till play resets.
+    BG_EndPanel mEndPanel;
+    bool EndPanelShown() const;
+    // While the range loops, between the counters and the speed.
+    BG_LoopLabel mLoopLabel;
 
 private:
     const BG_StaffObjectArray& Score() const { return mLesson.Score(); }

@@ -543,6 +543,11 @@ void BG_LessonView::DrawLabels()
     if (mLesson.Speed() != BG_PracticeSpeed::kNormal) {
         mSpeedLabel.Draw();
     }
+    // Between the counters (room for five digits) and the longest speed.
+    const float gap = 2.0f * mSpeedLabel.mWidth;
+    const float left = mTotalLabel.mX + mTotalLabel.TextWidth("00000") + gap;
+    const float right = mSpeedLabel.mX - mSpeedLabel.TextWidth("Speed 150%") - gap;
+    mLoopLabel.Draw(mLesson, left, right, mSpeedLabel.mY, mSpeedLabel.mWidth);
     // Shows only while its frames run, where the last early release put it.
     mUps.Draw();
     mStage.DrawHelpLabel();
@@ -573,4 +578,12 @@ void BG_LessonView::Draw()
         DrawLateKeyMarks();
     }
     DrawLabels();
+    if (EndPanelShown()) {
+        mEndPanel.Draw(*mLesson.Summary(), Score().mTitle);
+    }
+}
+
+bool BG_LessonView::EndPanelShown() const
+{
+    return mLesson.Summary() != nullptr && Score().mFinished == 1;
 }

@@ -1,6 +1,7 @@
 #include "game/LibraryBrowser.h"
 
 #include "platform/KeyCodes.h"
+#include "play/MeasureTrouble.h"
 
 void BG_LibraryBrowser::OpenLibrary()
 {
@@ -18,6 +19,24 @@ void BG_LibraryBrowser::OpenTextLibrary()
         mLibrary.LoadBooks("msc", 1);
     }
     mLibraryOpen = 1;
+}
+
+bool BG_LibraryBrowser::HasSongAfter(const std::string& book, const std::string& title)
+{
+    if (mLibrary.mExtension != "kvs") {
+        mLibrary.LoadBooks("kvs", 0);
+    }
+    return mLibrary.HasSongAfter(book, title);
+}
+
+bool BG_LibraryBrowser::SelectSongAfter(const std::string& book, const std::string& title)
+{
+    if (!HasSongAfter(book, title)) {
+        return false;
+    }
+    mBinaryLibrary = 1;
+    mLibrary.SelectSongAfter(book, title);
+    return true;
 }
 
 void BG_LibraryBrowser::ProcessKeys(const std::function<bool(u32)>& pressed)
@@ -75,9 +94,28 @@ void BG_LibraryBrowser::Fit(float r)
 
 void BG_LibraryBrowser::ShowBestResults(const std::vector<BG_PracticeResult>& results)
 {
-    BG_SongLibraryImage::SongNotes notes;
+    mBestTexts.clear();
     for (const auto& [song, best] : BG_BestResults(results)) {
-        notes.emplace(song, BG_BestResultText(best));
+        mBestTexts.emplace(song, BG_BestResultText(best));
+    }
+    ShowSongNotes();
+}
+
+void BG_LibraryBrowser::ShowTroubleMeasures(const std::vector<BG_MeasurePlay>& plays)
+{
+    mTroubleTexts.clear();
+    for (const auto& [song, trouble] : BG_AllTroubleMeasures(plays)) {
+        mTroubleTexts.emplace(song, BG_TroubleText(trouble, 2));
+    }
+    ShowSongNotes();
+}
+
+void BG_LibraryBrowser::ShowSongNotes()
+{
+    BG_SongLibraryImage::SongNotes notes = mBestTexts;
+    for (const auto& [song, trouble] : mTroubleTexts) {
+        std::string& note = notes[song];
+        note += (note.empty() ? "" : "   ") + trouble;
     }
     mLibrary.SetSongNotes(std::move(notes));
 }

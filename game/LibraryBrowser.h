@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/Types.h"
+#include "play/MeasureLog.h"
 #include "play/ResultsLog.h"
 #include "play/SongLibraryImage.h"
 
@@ -32,12 +34,20 @@ public:
     void OpenLibrary();
     void OpenTextLibrary();
     void Close() { mLibraryOpen = 0; }
+    // The song after that one of that book in the binary library's order
+    // (scanned again first when it lists text songs): whether there is one,
+    // and the cursor moved on to it.
+    bool HasSongAfter(const std::string& book, const std::string& title);
+    bool SelectSongAfter(const std::string& book, const std::string& title);
     // The keys while it is shown; pressed answers 1 once per press of a key.
     void ProcessKeys(const std::function<bool(u32)>& pressed);
     // Covers the whole view of a window height ÷ width r.
     void Fit(float r);
     // "best ..." after each song's caption.
     void ShowBestResults(const std::vector<BG_PracticeResult>& results);
+    // Then "trouble: bars 5, 12": the two costliest measures of the song's
+    // recent plays.
+    void ShowTroubleMeasures(const std::vector<BG_MeasurePlay>& plays);
 
     // 1: the library holds binary song files; 0: text song files.
     u32 mBinaryLibrary = 1;
@@ -45,6 +55,11 @@ public:
     u32 mLibraryOpen = 0;
 
 private:
+    // The notes of the library image from the best results and the trouble.
+    void ShowSongNotes();
+
     BG_SongLibraryImage& mLibrary;
     Owner& mOwner;
+    BG_SongLibraryImage::SongNotes mBestTexts;
+    BG_SongLibraryImage::SongNotes mTroubleTexts;
 };

@@ -91,6 +91,16 @@ public:
     void OnPlayReset() override;
     void OnResultKept() override;
     void OnResultNotKept(const std::string& why) override;
+    void OnPlayFinished(BG_PlaySummary& summary) override;
+
+    // The end panel is shown over the page; Enter there opens the next song
+    // of the book (OpenNextSong).
+    bool EndPanelShown() const { return mBrowser.mLibraryOpen == 0 && mView.EndPanelShown(); }
+    void OpenNextSong();
+    const BG_PlaySummary* PlaySummary() const { return EndPanelShown() ? mLesson.Summary() : nullptr; }
+    void OnMeasuresKept() override;
+    void OnSpeedChanged() override;
+    void OnPracticeNotice(const std::string& text) override;
 
     // 0 nothing due, 1 the score runs, 2 it stands (waiting or jumped).
     u32 ControlScore();
@@ -134,6 +144,8 @@ public:
     u32 SpeedPercent() const { return mLesson.Speed(); }
     u32 MetronomeOn() const { return mLesson.MetronomeOn(); }
     u32 CountingIn() const { return mLesson.CountingIn(); }
+    u32 LoopOn() const { return mLesson.LoopOn(); }
+    u32 LoopPasses() const { return mLesson.LoopPasses(); }
     bool ComputerPianoOn() const { return mComputerPiano.On(); }
     bool OnscreenKeyboardShown() const { return mKeyboardPanel.KeyboardShown(); }
     // The notice on screen now ("Piano connected: NAME"), or "".
@@ -183,6 +195,8 @@ private:
     // After a song is loaded: its kept speed applied to the song's tempo.
     void ApplySongSpeed();
     void ChangeSpeed(int direction);
+    // The speed's label and the layout for the score timed anew.
+    void ShowNewSpeed();
     void ProcessPracticeKeys();
 
     // The learner's keyboards (ZuveDiradKeyboards.cpp): their stored

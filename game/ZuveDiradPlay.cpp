@@ -65,6 +65,18 @@ void BG_ZuveDiradGame::OnPlayReset() { mView.OnPlayReset(); }
 
 void BG_ZuveDiradGame::OnResultKept() { mBrowser.ShowBestResults(mLesson.Results()); }
 
+void BG_ZuveDiradGame::OnPlayFinished(BG_PlaySummary& /*summary*/)
+{
+    mView.mEndPanel.mNextSong = mBrowser.HasSongAfter(mLesson.Book(), mLesson.Title());
+}
+
+void BG_ZuveDiradGame::OpenNextSong()
+{
+    if (mBrowser.SelectSongAfter(mLesson.Book(), mLesson.Title()) && LoadSongFromLibrary() == 1) {
+        StartLoadedSong();
+    }
+}
+
 void BG_ZuveDiradGame::OnResultNotKept(const std::string& why)
 {
     // Told once a run; later failures go to standard error only.
@@ -120,9 +132,13 @@ void BG_ZuveDiradGame::ProcessKeys()
     if (pressed(BG_VK::Right)) {
         lesson.GoToNextNote();
     }
-    if (pressed(BG_VK::Return) && ctrl) {
-        lesson.SetRangeStartHere();
-        mView.ShowTotal();
+    if (pressed(BG_VK::Return)) {
+        if (ctrl) {
+            lesson.SetRangeStartHere();
+            mView.ShowTotal();
+        } else if (EndPanelShown()) {
+            OpenNextSong();
+        }
     }
     if (pressed(BG_VK::Back) && ctrl) {
         lesson.SetRangeEndHere();
@@ -139,7 +155,12 @@ void BG_ZuveDiradGame::ProcessKeys()
         chooseHand(0);
     }
     if (pressed('L')) {
-        chooseHand(1);
+        if (ctrl) {
+            lesson.ToggleLoop();
+            mView.ShowTotal();
+        } else {
+            chooseHand(1);
+        }
     }
     if (pressed('R')) {
         chooseHand(2);

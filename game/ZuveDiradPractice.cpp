@@ -1,5 +1,6 @@
 // The piano game's side of the practice tools: the stored choices (the
-// speed kept per song, the metronome) and the keys - , = and M. The tools
+// speed kept per song, the metronome), the record of measures, and the keys
+// - , = , M, Ctrl+L (the loop) and T (the trouble loop). The tools
 // themselves are the lesson's, their labels the view's.
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +35,11 @@ void BG_ZuveDiradGame::LoadPracticeSettings()
     if (!mLesson.ReadResults(&why)) {
         std::fprintf(stderr, "Clavorune: the results cannot be read: %s\n", why.c_str());
     }
+    if (!mLesson.ReadMeasures(&why)) {
+        std::fprintf(stderr, "Clavorune: the measures played cannot be read: %s\n", why.c_str());
+    }
     mBrowser.ShowBestResults(mLesson.Results());
+    mBrowser.ShowTroubleMeasures(mLesson.MeasurePlays());
     BG_Registry* settings = mHost.Settings();
     if (settings == nullptr) {
         return;
@@ -91,13 +96,26 @@ void BG_ZuveDiradGame::ChangeSpeed(int direction)
         return;
     }
     // The state lengths and the notes' speed on the page follow the tempo.
-    ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
-    ResetPlay();
     if (change == BG_Lesson::SpeedChange::Changed) {
-        mView.ShowTotal();
-        mView.ShowSpeed();
+        ShowNewSpeed();
+    } else {
+        ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
     }
+    ResetPlay();
 }
+
+void BG_ZuveDiradGame::ShowNewSpeed()
+{
+    ResizeObjects(mHost.DrawableWidth(), mHost.DrawableHeight());
+    mView.ShowTotal();
+    mView.ShowSpeed();
+}
+
+void BG_ZuveDiradGame::OnSpeedChanged() { ShowNewSpeed(); }
+
+void BG_ZuveDiradGame::OnMeasuresKept() { mBrowser.ShowTroubleMeasures(mLesson.MeasurePlays()); }
+
+void BG_ZuveDiradGame::OnPracticeNotice(const std::string& text) { mKeyboardPanel.ShowNotice(text); }
 
 void BG_ZuveDiradGame::ProcessPracticeKeys()
 {
@@ -110,5 +128,10 @@ void BG_ZuveDiradGame::ProcessPracticeKeys()
     }
     if (pressed('M')) {
         mLesson.ToggleMetronome();
+    }
+    // Ctrl+L is read with L, which without Ctrl is the left hand.
+    if (pressed('T')) {
+        mLesson.PracticeTrouble();
+        mView.ShowTotal();
     }
 }

@@ -20,15 +20,6 @@
 
 namespace {
 
-// A text of at most 255 bytes (what a song file holds), cut between characters.
-std::string Fit(std::string text)
-{
-    if (text.size() <= 255) return text;
-    std::size_t cut = 255;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
-    return text.substr(0, cut);
-}
-
 std::string NoNotesText(const BG_MIDIImportReport& report)
 {
     std::string text = "The MIDI file has no notes to import";
@@ -106,12 +97,12 @@ BG_MIDIImportReport BG_MIDIImport::ImportFile(const std::string& fileName, BG_MI
 
 std::string BG_MIDIImport::AuthorOf(const BG_MIDISequence& sequence, const BG_MIDIImportOptions& options)
 {
-    return Fit(options.mAuthor ? *options.mAuthor : sequence.mCopyright);
+    return BG_FitSongText(options.mAuthor ? *options.mAuthor : sequence.mCopyright);
 }
 
 std::string BG_MIDIImport::TitleOf(const BG_MIDISequence& sequence, const BG_MIDIImportOptions& options)
 {
-    if (options.mTitle) return Fit(*options.mTitle);
+    if (options.mTitle) return BG_FitSongText(*options.mTitle);
     std::string title;
     for (const BG_MIDITrack& track : sequence.mTracks)
         if (!track.mName.empty()) {
@@ -125,7 +116,7 @@ std::string BG_MIDIImport::TitleOf(const BG_MIDISequence& sequence, const BG_MID
         title.erase(0, author.size() + 2);
     else if (title.size() > 2 && title.compare(0, 2, ", ") == 0)
         title.erase(0, 2);
-    return Fit(title.empty() ? options.mFileTitle : title);
+    return BG_FitSongText(title.empty() ? options.mFileTitle : title);
 }
 
 std::string BG_MIDIImport::FileTitleOf(const std::string& fileName)

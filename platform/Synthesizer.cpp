@@ -2,6 +2,8 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -85,6 +87,12 @@ void BG_Synthesizer::Send(u32 shortMessage)
     if (!mSynth) {
         return;
     }
+    // Counted after FluidSynth has it: a block that begins after the count
+    // renders the message.
+    struct Count {
+        ~Count() { messages.fetch_add(1); }
+        std::atomic<u64>& messages;
+    } count{mMessages};
     const int status = shortMessage & 0xFF;
     const int channel = status & 0x0F;
     const int data1 = (shortMessage >> 8) & 0x7F;
@@ -126,6 +134,30 @@ void BG_Synthesizer::Render(i16* samples, u32 frames)
         return;
     }
     fluid_synth_write_s16(mSynth, static_cast<int>(frames), samples, 0, 2, samples, 1, 2);
+}
+
+void BG_Synthesizer::RenderBlock(float* left, float* right, u32 frames)
+{
+    const u64 messages = mMessages.load();
+    if (!mSynth || mRestMark.load() == messages) {
+        std::fill(left, left + frames, 0.0f);
+        std::fill(right, right + frames, 0.0f);
+        return;
+    }
+    fluid_synth_write_float(mSynth, static_cast<int>(frames), left, 0, 1, right, 0, 1);
+    float peak = 0.0f;
+    for (u32 i = 0; i < frames; ++i) {
+        peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
+    }
+    if (peak >= kSilentPeak || fluid_synth_get_active_voice_count(mSynth) > 0) {
+        mSilentFrames = 0;
+        return;
+    }
+    mSilentFrames += frames;
+    if (mSilentFrames >= kRestAfterMs * kSampleRate / 1000.0) {
+        mSilentFrames = 0;
+        mRestMark.store(messages);
+    }
 }
 
 // ------------------------------------------------------------------ device
@@ -184,12 +216,23 @@ u32 BG_SynthMIDIOutput::Open(u32 device)
         return Fail(BG_MIDIResult::Error, failure);
     }
     std::string tried;
+    {
+        const std::lock_guard<std::mutex> lock(mWaitLock);
+        mClosing = false;
+    }
+    mBlocks.store(0);
     for (const std::string& name : mAudioDrivers) {
         tried += (tried.empty() ? "" : ", ") + name;
         if (fluid_settings_setstr(mSynthesizer.Settings(), "audio.driver", name.c_str()) != FLUID_OK) {
             continue;
         }
-        mDriver = new_fluid_audio_driver(mSynthesizer.Settings(), mSynthesizer.Synth());
+        // The resting path where the driver has it, else FluidSynth renders
+        // every block itself.
+        mDriver = new_fluid_audio_driver2(mSynthesizer.Settings(), &BG_SynthMIDIOutput::RenderForDriver, this);
+        mRests = mDriver != nullptr;
+        if (!mDriver) {
+            mDriver = new_fluid_audio_driver(mSynthesizer.Settings(), mSynthesizer.Synth());
+        }
         if (mDriver) {
             mDriverName = name;
             return BG_MIDIResult::NoError;
@@ -204,7 +247,36 @@ u32 BG_SynthMIDIOutput::Send(u32 shortMessage)
         return BG_MIDIResult::InvalidHandle;
     }
     mSynthesizer.Send(shortMessage);
+    WakeDriver();
     return BG_MIDIResult::NoError;
+}
+
+void BG_SynthMIDIOutput::WakeDriver()
+{
+    if (mWaiting.load()) {
+        // Under the lock, so the wake cannot fall between the thread's test
+        // and its wait.
+        const std::lock_guard<std::mutex> lock(mWaitLock);
+        mWake.notify_one();
+    }
+}
+
+int BG_SynthMIDIOutput::RenderForDriver(void* data, int frames, int /*nfx*/, float* /*fx*/[], int nout, float* out[])
+{
+    auto& self = *static_cast<BG_SynthMIDIOutput*>(data);
+    if (nout < 2 || frames <= 0) {
+        return FLUID_OK;
+    }
+    BG_Synthesizer& synth = self.mSynthesizer;
+    if (synth.Resting()) {
+        std::unique_lock<std::mutex> lock(self.mWaitLock);
+        self.mWaiting.store(true);
+        self.mWake.wait(lock, [&] { return self.mClosing || !synth.Resting(); });
+        self.mWaiting.store(false);
+    }
+    synth.RenderBlock(out[0], out[1], static_cast<u32>(frames));
+    self.mBlocks.fetch_add(1);
+    return FLUID_OK;
 }
 
 u32 BG_SynthMIDIOutput::Close()
@@ -213,8 +285,15 @@ u32 BG_SynthMIDIOutput::Close()
         return BG_MIDIResult::InvalidHandle;
     }
     mSynthesizer.AllSoundsOff();
+    {
+        // A waiting driver thread must return before the driver can stop.
+        const std::lock_guard<std::mutex> lock(mWaitLock);
+        mClosing = true;
+        mWake.notify_one();
+    }
     delete_fluid_audio_driver(mDriver);
     mDriver = nullptr;
+    mRests = false;
     mDriverName.clear();
     return BG_MIDIResult::NoError;
 }

@@ -147,11 +147,16 @@ bool Counts(const BG_PracticeResult& result)
     return result.mRange == "all" && result.mTotal != 0;
 }
 
-// Whether result beats best: more right for the total (compared without
-// rounding), then the faster, then the fewer failures; a tie goes to the
-// later play, which comes later in the record.
+// Whether result beats best: with both hands before with one hand, then
+// more right for the total (compared without rounding), then the faster,
+// then the fewer failures; a tie goes to the later play, which comes later
+// in the record.
 bool Beats(const BG_PracticeResult& result, const BG_PracticeResult& best)
 {
+    const bool bothHands = result.mHands == "both";
+    if (bothHands != (best.mHands == "both")) {
+        return bothHands;
+    }
     const u64 mine = static_cast<u64>(result.mRight) * best.mTotal;
     const u64 theirs = static_cast<u64>(best.mRight) * result.mTotal;
     if (mine != theirs) {
@@ -163,19 +168,31 @@ bool Beats(const BG_PracticeResult& result, const BG_PracticeResult& best)
     return result.mFailures <= best.mFailures;
 }
 
+const BG_PracticeResult* BestOf(const std::vector<BG_PracticeResult>& results, const std::string& book,
+                                const std::string& title, const std::string* hands)
+{
+    const BG_PracticeResult* best = nullptr;
+    for (const BG_PracticeResult& result : results) {
+        if (result.mBook == book && result.mTitle == title && Counts(result) &&
+            (hands == nullptr || result.mHands == *hands) && (best == nullptr || Beats(result, *best))) {
+            best = &result;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 const BG_PracticeResult* BG_BestResult(const std::vector<BG_PracticeResult>& results, const std::string& book,
                                        const std::string& title)
 {
-    const BG_PracticeResult* best = nullptr;
-    for (const BG_PracticeResult& result : results) {
-        if (result.mBook == book && result.mTitle == title && Counts(result) &&
-            (best == nullptr || Beats(result, *best))) {
-            best = &result;
-        }
-    }
-    return best;
+    return BestOf(results, book, title, nullptr);
+}
+
+const BG_PracticeResult* BG_BestResult(const std::vector<BG_PracticeResult>& results, const std::string& book,
+                                       const std::string& title, const std::string& hands)
+{
+    return BestOf(results, book, title, &hands);
 }
 
 std::map<std::pair<std::string, std::string>, BG_PracticeResult> BG_BestResults(
@@ -194,9 +211,20 @@ std::map<std::pair<std::string, std::string>, BG_PracticeResult> BG_BestResults(
     return best;
 }
 
+bool BG_BetterResult(const BG_PracticeResult& result, const BG_PracticeResult& other)
+{
+    return !Beats(other, result);
+}
+
+std::string BG_ResultText(const BG_PracticeResult& result)
+{
+    const char* hands = result.mHands == "left" ? "left hand" : result.mHands == "right" ? "right hand" : "both hands";
+    char text[96];
+    std::snprintf(text, sizeof text, "%u/%u %s at %u%%", result.mRight, result.mTotal, hands, result.mSpeed);
+    return text;
+}
+
 std::string BG_BestResultText(const BG_PracticeResult& result)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "best %u/%u at %u%%", result.mRight, result.mTotal, result.mSpeed);
-    return text;
+    return "best " + BG_ResultText(result);
 }

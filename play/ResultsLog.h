@@ -64,12 +64,21 @@ private:
 };
 
 // The best play of the whole song among the results of that book and title:
-// the most right notes for the notes to play, then the faster speed, then
-// the fewer failures, then the later play. Null when there is none.
+// a play with both hands before one with one hand, then the most right notes
+// for the notes to play, then the faster speed, then the fewer failures,
+// then the later play. Null when there is none.
 const BG_PracticeResult* BG_BestResult(const std::vector<BG_PracticeResult>& results, const std::string& book,
                                        const std::string& title);
+// The same among the plays with those hands ("both", "left", "right").
+const BG_PracticeResult* BG_BestResult(const std::vector<BG_PracticeResult>& results, const std::string& book,
+                                       const std::string& title, const std::string& hands);
 // The best play of every song that has one, by book and title, in one pass.
 std::map<std::pair<std::string, std::string>, BG_PracticeResult> BG_BestResults(
     const std::vector<BG_PracticeResult>& results);
-// "best 27/30 at 80%".
+// Whether result is a better play than other in the order above (a play of
+// the same worth is not better).
+bool BG_BetterResult(const BG_PracticeResult& result, const BG_PracticeResult& other);
+// "27/30 right hand at 80%" ("both hands", "left hand").
+std::string BG_ResultText(const BG_PracticeResult& result);
+// "best 27/30 right hand at 80%".
 std::string BG_BestResultText(const BG_PracticeResult& result);

@@ -53,6 +53,15 @@ void InsertSorted(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item
     list.insert(place, std::move(item));
 }
 
+// The reason of a reader's error without the file's name around it: its
+// last line ("at offset 6978: data byte 0x3D without a running status").
+std::string ReasonOf(const std::string& error)
+{
+    std::string reason = error.substr(error.find_last_of('\n') + 1);
+    reason.erase(0, reason.find_first_not_of(' '));
+    return reason;
+}
+
 }  // namespace
 
 bool BG_SongBook::LoadSongs(const std::string& folder, const std::string& extension, u32 isText)
@@ -75,7 +84,8 @@ bool BG_SongBook::AddSongs(const std::string& folder, const std::string& extensi
     std::set<std::string> songTitles;
     for (const std::string& name : names) {
         const BG_SongFormat* format = BG_SongLoader::FormatOf(name);
-        if (format == nullptr || format->mLibrary != extension) {
+        if (format == nullptr || format->mLibrary != extension ||
+            (format->mIsSong && !format->mIsSong(bookFolder + "/" + name))) {
             continue;
         }
         files.emplace_back(name, format);
@@ -98,11 +108,16 @@ bool BG_SongBook::AddSongs(const std::string& folder, const std::string& extensi
         if (isText == 0) {
             try {
                 format->mReadDescription(bookFolder + "/" + name, song->mTitle, song->mAuthor);
-            } catch (const BG_Error&) {
-                continue;
+            } catch (const BG_Error& error) {
+                if (!format->mListedWhenUnreadable) {
+                    continue;
+                }
+                song->mTitle.clear();
+                song->mAuthor.clear();
+                song->mUnreadable = "unreadable: " + ReasonOf(error);
             }
         }
-        song->mCaption = song->mAuthor + "  ... " + song->mTitle;
+        song->mCaption = song->mAuthor + "  ... " + (song->mUnreadable.empty() ? song->mTitle : fileTitle);
         InsertSorted(mSongs, std::move(song), [](const BG_SongDescription& s) -> const std::string& {
             return s.mCaption;
         });
@@ -191,22 +206,45 @@ void BG_SongLibrary::EnterBook(i32 index)
     mCurrentSong = CurrentBook()->SongCount() > 0 ? 0 : -1;
 }
 
-u32 BG_SongLibrary::SelectSong(const std::string& bookName, const std::string& title)
+bool BG_SongLibrary::FindSong(const std::string& bookName, const std::string& title, i32& book, i32& song) const
 {
     for (i32 b = 0; b < BookCount(); ++b) {
-        const BG_SongBook& book = *mBooks[static_cast<std::size_t>(b)];
-        if (book.mName != bookName) {
-            continue;
+        if (mBooks[static_cast<std::size_t>(b)]->mName == bookName) {
+            book = b;
+            song = mBooks[static_cast<std::size_t>(b)]->FindSong(title);
+            return song != -1;
         }
-        const i32 song = book.FindSong(title);
-        if (song == -1) {
-            return 0;
-        }
-        mCurrentBook = b;
-        mCurrentSong = song;
-        return 1;
     }
-    return 0;
+    return false;
+}
+
+u32 BG_SongLibrary::SelectSong(const std::string& bookName, const std::string& title)
+{
+    i32 book = -1;
+    i32 song = -1;
+    if (!FindSong(bookName, title, book, song)) {
+        return 0;
+    }
+    mCurrentBook = book;
+    mCurrentSong = song;
+    return 1;
+}
+
+bool BG_SongLibrary::HasSongAfter(const std::string& bookName, const std::string& title) const
+{
+    i32 book = -1;
+    i32 song = -1;
+    return FindSong(bookName, title, book, song) && song + 1 < mBooks[static_cast<std::size_t>(book)]->SongCount();
+}
+
+u32 BG_SongLibrary::SelectSongAfter(const std::string& bookName, const std::string& title)
+{
+    if (!HasSongAfter(bookName, title)) {
+        return 0;
+    }
+    SelectSong(bookName, title);
+    ++mCurrentSong;
+    return 1;
 }
 
 void BG_SongLibrary::SelectFirstSong()

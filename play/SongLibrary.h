@@ -6,7 +6,8 @@
 //
 // Folders are listed in byte order of their names and kept sorted by a
 // stable insertion: books by name, songs by caption. A book or song that
-// cannot be read is left out without a message.
+// cannot be read is left out without a message, except a MIDI file, which
+// is listed under its file title and marked unreadable with the reason.
 #pragma once
 
 #include <memory>
@@ -24,6 +25,9 @@ struct BG_SongDescription {
     std::string mFileName;
     // The library folder whose book holds the file.
     std::string mFolder;
+    // For a file listed although it does not read (a MIDI file from
+    // anywhere): "unreadable: " and the reason; empty for songs.
+    std::string mUnreadable;
 };
 
 class BG_SongBook {
@@ -75,6 +79,10 @@ public:
     // The book of that exact name, then in it the first song of that exact
     // title: 1 and the cursor set, or 0 and nothing changed.
     u32 SelectSong(const std::string& bookName, const std::string& title);
+    // The song listed after that one (SelectSong's) in its book: whether
+    // there is one; 1 and the cursor on it, or 0 and nothing changed.
+    bool HasSongAfter(const std::string& bookName, const std::string& title) const;
+    u32 SelectSongAfter(const std::string& bookName, const std::string& title);
     void SelectFirstSong();
 
     // Cursor moves: 1 when the cursor moved as asked, 0 when it could not
@@ -105,6 +113,8 @@ public:
 private:
     // Lists the books of one folder into mBooks.
     void LoadBooksOf(const std::string& folder, const std::string& extension, u32 isText);
+    // The indices of SelectSong's song; false when there is none.
+    bool FindSong(const std::string& bookName, const std::string& title, i32& book, i32& song) const;
     // The current book, or null when there is none (-1).
     BG_SongBook* BookOrNull() const;
     // Moves to book index and its first song.

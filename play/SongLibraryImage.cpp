@@ -219,6 +219,9 @@ void BG_SongLibraryImage::DrawSongPage()
 
 const std::string* BG_SongLibraryImage::SongNote(const BG_SongBook& book, const BG_SongDescription& song) const
 {
+    if (!song.mUnreadable.empty()) {
+        return &song.mUnreadable;
+    }
     const std::string& title = song.mTitle.empty() ? song.mFileTitle : song.mTitle;
     const auto found = mSongNotes.find({book.mName, title});
     return found == mSongNotes.end() ? nullptr : &found->second;

@@ -33,7 +33,7 @@ public:
     // 80%"), by book name and song title.
     using SongNotes = std::map<std::pair<std::string, std::string>, std::string>;
     void SetSongNotes(SongNotes notes) { mSongNotes = std::move(notes); }
-    // The note of a song, or null.
+    // The note of a song (for a file that does not read, why), or null.
     const std::string* SongNote(const BG_SongBook& book, const BG_SongDescription& song) const;
 
     u32 mMode = 0;

@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "base/Types.h"
 #include "midi/MIDIImport.h"
+#include "midi/musicxml/MusicXMLImport.h"
 #include "render/DrawableDurations.h"
 #include "score/MusicNote.h"
 #include "score/StaffObjectArray.h"
@@ -39,6 +40,12 @@ void ImportMIDIFile(const std::string& fileName, BG_StaffObjectArray& score)
     BG_MIDIImport::ImportFile(fileName, BG_MIDIImportOptions(), score);
 }
 
+// Likewise a MusicXML score, with the hands its staves give.
+void ImportMusicXMLFile(const std::string& fileName, BG_StaffObjectArray& score)
+{
+    BG_MusicXMLImport::ImportFile(fileName, BG_MusicXMLImportOptions(), score);
+}
+
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // The length of "." + the extension that ends the name, or 0.
@@ -51,6 +58,13 @@ std::size_t SuffixLength(const std::string& name, const std::string& extension)
     const auto end = name.end() - static_cast<std::ptrdiff_t>(extension.size());
     const bool same = std::equal(extension.begin(), extension.end(), end, [](char a, char b) { return a == Lower(b); });
     return same ? length : 0;
+}
+
+// A .musicxml or .mxl file is a score by its name; an .xml file only when
+// it holds one.
+bool IsMusicXMLScore(const std::string& fileName)
+{
+    return SuffixLength(fileName, "xml") == 0 || BG_MusicXMLDocument::IsScoreFile(fileName);
 }
 
 // ".kvs, .msc, .mid or .midi"
@@ -80,7 +94,10 @@ const std::vector<BG_SongFormat>& BG_SongLoader::Formats()
          false},
         // Listed with the binary songs and opened like them. A converted
         // text song leaves its MIDI export beside its binary song.
-        {"MIDI file", {"mid", "midi"}, ImportMIDIFile, BG_MIDIImport::ReadDescription, "kvs", true},
+        {"MIDI file", {"mid", "midi"}, ImportMIDIFile, BG_MIDIImport::ReadDescription, "kvs", true, nullptr, true},
+        // Listed with the binary songs and opened like them.
+        {"MusicXML score", {"musicxml", "mxl", "xml"}, ImportMusicXMLFile, BG_MusicXMLImport::ReadDescription,
+         "kvs", false, IsMusicXMLScore},
     };
     return formats;
 }

@@ -30,6 +30,13 @@ struct BG_SongFormat {
     // What our conversion writes beside a song: such a file with the file
     // title of a song listed with it is that song's copy, not a song.
     bool mWrittenBesideSongs;
+    // For extensions other files share (.xml): whether a file is one of
+    // these songs, so the library lists only those. Null: every file is.
+    bool (*mIsSong)(const std::string& fileName) = nullptr;
+    // Files that come from anywhere: one whose description does not read
+    // is still listed, marked unreadable, so the learner sees why it does
+    // not open.
+    bool mListedWhenUnreadable = false;
 };
 
 class BG_SongLoader {

@@ -48,9 +48,11 @@ void BG_MIDIImportOptions::SetHands(const std::string& text)
     }
 }
 
-void BG_MIDIImportOptions::SetTracks(const std::string& text)
+void BG_MIDIImportOptions::SetTracks(const std::string& text) { mTracks = BG_ParseNumberList(text, "--tracks", "track"); }
+
+std::vector<u32> BG_ParseNumberList(const std::string& text, const char* option, const char* what)
 {
-    mTracks.clear();
+    std::vector<u32> numbers;
     std::size_t at = 0;
     auto number = [&]() -> u32 {
         std::size_t from = at;
@@ -58,7 +60,7 @@ void BG_MIDIImportOptions::SetTracks(const std::string& text)
         while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && value <= 65535)
             value = value * 10 + u64(text[at++] - '0');
         if (at == from || value == 0 || value > 65535)
-            throw BG_Error(BG_Format("--tracks %s: a list of track numbers from 1, such as 1,3-4", text.c_str()));
+            throw BG_Error(BG_Format("%s %s: a list of %s numbers from 1, such as 1,3-4", option, text.c_str(), what));
         return static_cast<u32>(value);
     };
     while (true) {
@@ -69,10 +71,11 @@ void BG_MIDIImportOptions::SetTracks(const std::string& text)
             last = number();
         }
         if (last < first || last - first > 65535)
-            throw BG_Error(BG_Format("--tracks %s: a range runs from low to high", text.c_str()));
-        for (u32 n = first; n <= last; ++n) mTracks.push_back(n);
+            throw BG_Error(BG_Format("%s %s: a range runs from low to high", option, text.c_str()));
+        for (u32 n = first; n <= last; ++n) numbers.push_back(n);
         if (at == text.size()) break;
         if (text[at] != ',') number();  // reports the list as malformed
         ++at;
     }
+    return numbers;
 }

@@ -23,3 +23,7 @@ struct BG_MIDIImportOptions {
     // Parses "1,3-4"; throws BG_Error otherwise.
     void SetTracks(const std::string& text);
 };
+
+// "1,3-4" as the numbers 1, 3 and 4 (from 1, at most 65535); an error
+// names the option ("--tracks") and what it counts ("track").
+std::vector<u32> BG_ParseNumberList(const std::string& text, const char* option, const char* what);

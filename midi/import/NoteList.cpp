@@ -14,6 +14,14 @@ const char* BG_PitchClassName(u32 pitchClass) { return kPitchClassNames[pitchCla
 
 std::string BG_PitchName(u32 pitch) { return BG_Format("%s%d", BG_PitchClassName(pitch), int(pitch / 12) - 1); }
 
+std::string BG_FitSongText(std::string text)
+{
+    if (text.size() <= 255) return text;
+    std::size_t cut = 255;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
 std::pair<i64, i64> BG_ImportMeter::Window(i64 position) const
 {
     const i64 measure = MeasureStart(position);

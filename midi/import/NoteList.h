@@ -35,6 +35,14 @@ inline bool BG_IsTripletStep(i64 step) { return step % kThirds != 0; }
 std::string BG_PitchName(u32 pitch);
 const char* BG_PitchClassName(u32 pitchClass);
 
+// A text of at most 255 bytes (what a song file holds), cut between UTF-8
+// characters.
+std::string BG_FitSongText(std::string text);
+
+// How a black key is written: as the key signature suggests, or as the
+// file says.
+enum class BG_ImportSpelling : u8 { ByKey, Sharp, Flat };
+
 struct BG_ImportNote {
     double mStart = 0;  // thirds, as played
     double mEnd = 0;
@@ -46,6 +54,19 @@ struct BG_ImportNote {
     // The end lies close to a grid point: a written length, not a key let
     // go a little early.
     bool mEndOnGrid = true;
+    BG_ImportSpelling mSpelling = BG_ImportSpelling::ByKey;
+    // The stem as the file draws it: 1 up, 0 down, -1 chosen by the score.
+    i8 mStem = -1;
+};
+
+// What a staff shows besides the notes: a change to the other clef, or the
+// beginning or end of an octave mark (up: the notes sound an octave higher
+// than written).
+struct BG_ImportMark {
+    enum Kind : u8 { kClefChange, kOctaveUp, kOctaveDown, kOctaveEnd };
+    i64 mPosition = 0;  // thirds
+    u32 mHand = kRightHand;
+    Kind mKind = kClefChange;
 };
 
 // The measure of the score and the beat windows that lie in it: a beat
@@ -68,10 +89,12 @@ struct BG_NoteList {
     BG_ImportMeter mMeter;
     int mSharps = 0;  // the key signature; negative: flats
     std::vector<BG_ImportNote> mNotes;
+    std::vector<BG_ImportMark> mMarks;
     // Per hand: the grid step (thirds) of each beat window, by the
     // window's start. Beats on a triplet grid get triplet brackets.
     std::unordered_map<i64, i64> mSteps[2];
     i64 mEnd = 0;  // the end of the last measure (thirds)
+    u32 mShownMeasures = 2;  // on one page of the score
 
     // The grid step of the beat window that holds a position.
     i64 StepAt(i64 position, u32 hand) const;

@@ -6,13 +6,19 @@
 
 namespace {
 
-u32 TrimHand(BG_NoteList& list, u32 hand)
+// One hand's notes not dropped, by onset.
+std::vector<BG_ImportNote*> HandNotes(BG_NoteList& list, u32 hand)
 {
     std::vector<BG_ImportNote*> notes;
     for (BG_ImportNote& note : list.mNotes)
         if (note.mHand == hand && !note.mDropped) notes.push_back(&note);
     std::stable_sort(notes.begin(), notes.end(),
                      [](const BG_ImportNote* a, const BG_ImportNote* b) { return a->mQStart < b->mQStart; });
+    return notes;
+}
+
+u32 EndRestruck(const std::vector<BG_ImportNote*>& notes)
+{
     std::array<BG_ImportNote*, 128> lastOfPitch{};
     u32 duplicates = 0;
     for (BG_ImportNote* note : notes) {
@@ -28,6 +34,11 @@ u32 TrimHand(BG_NoteList& list, u32 hand)
         }
         previous = note;
     }
+    return duplicates;
+}
+
+void CloseLegatoAndGaps(const std::vector<BG_ImportNote*>& notes)
+{
     std::vector<i64> onsets;
     for (const BG_ImportNote* note : notes)
         if (!note->mDropped) onsets.push_back(note->mQStart);
@@ -42,7 +53,6 @@ u32 TrimHand(BG_NoteList& list, u32 hand)
             note->mQEnd = *next;
         }
     }
-    return duplicates;
 }
 
 }  // namespace
@@ -50,6 +60,17 @@ u32 TrimHand(BG_NoteList& list, u32 hand)
 u32 BG_TrimOverlaps(BG_NoteList& list)
 {
     u32 duplicates = 0;
-    for (u32 hand : {kRightHand, kLeftHand}) duplicates += TrimHand(list, hand);
+    for (u32 hand : {kRightHand, kLeftHand}) {
+        const std::vector<BG_ImportNote*> notes = HandNotes(list, hand);
+        duplicates += EndRestruck(notes);
+        CloseLegatoAndGaps(notes);
+    }
+    return duplicates;
+}
+
+u32 BG_EndRestruckKeys(BG_NoteList& list)
+{
+    u32 duplicates = 0;
+    for (u32 hand : {kRightHand, kLeftHand}) duplicates += EndRestruck(HandNotes(list, hand));
     return duplicates;
 }

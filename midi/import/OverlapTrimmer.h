@@ -10,3 +10,6 @@
 // Trims both hands' notes; answers the notes dropped as the same key
 // struck twice at once.
 u32 BG_TrimOverlaps(BG_NoteList& list);
+// Only the keys struck again, for notes as written (their lengths are
+// the file's): answers the notes dropped as struck twice at once.
+u32 BG_EndRestruckKeys(BG_NoteList& list);

@@ -10,7 +10,9 @@
 
 #include "midi/import/NoteValues.h"
 #include "midi/import/Spelling.h"
+#include "score/KeySwitchObject.h"
 #include "score/MusicNoteAccord.h"
+#include "score/OctaveObject.h"
 #include "score/PauseObject.h"
 #include "score/RestValues.h"
 #include "score/StaffObjectArray.h"
@@ -23,6 +25,8 @@ struct Span {
     i64 mStart;
     i64 mEnd;
     std::vector<u8> mPitches;
+    std::vector<BG_ImportSpelling> mSpellings = {};
+    i8 mStem = -1;
 };
 
 // A triplet bracket of one hand.
@@ -50,8 +54,9 @@ private:
     static int GroupOf(const std::vector<Group>& groups, i64 position);
     std::vector<std::pair<i64, i64>> Pieces(const Span& span, const std::vector<Group>& groups) const;
     std::unique_ptr<BG_StaffObject> MakeRest(std::pair<u32, u32> value) const;
-    std::unique_ptr<BG_StaffObject> MakeChord(const std::vector<u8>& pitches, std::pair<u32, u32> value, bool tieIn,
-                                              bool tieOut, std::set<u32>& lines, u32& leftOut) const;
+    std::unique_ptr<BG_StaffObject> MakeChord(const Span& span, std::pair<u32, u32> value, bool tieIn, bool tieOut,
+                                              std::set<u32>& lines, u32& leftOut) const;
+    std::unique_ptr<BG_StaffObject> MakeMark(const BG_ImportMark& mark) const;
     void Bracket(Block& block, const Group& group) const;
 
     const BG_NoteList& mList;
@@ -70,10 +75,10 @@ std::vector<Block> HandBuilder::Build(u32& leftOut)
     });
     std::vector<Span> chords;
     for (const BG_ImportNote* note : notes) {
-        if (!chords.empty() && chords.back().mStart == note->mQStart && chords.back().mEnd == note->mQEnd)
-            chords.back().mPitches.push_back(note->mPitch);
-        else
-            chords.push_back({note->mQStart, note->mQEnd, {note->mPitch}});
+        if (chords.empty() || chords.back().mStart != note->mQStart || chords.back().mEnd != note->mQEnd)
+            chords.push_back({note->mQStart, note->mQEnd, {}, {}, note->mStem});
+        chords.back().mPitches.push_back(note->mPitch);
+        chords.back().mSpellings.push_back(note->mSpelling);
     }
     // Rests: where the hand is silent.
     std::vector<Span> rests;
@@ -86,6 +91,15 @@ std::vector<Block> HandBuilder::Build(u32& leftOut)
 
     const std::vector<Group> groups = TripletGroups(chords);
     std::vector<Block> blocks;
+    // Clef changes and octave marks first: at one place they come before the notes.
+    // An octave mark open at the end closes on the last unit, so that it
+    // adds no measure.
+    for (BG_ImportMark mark : mList.mMarks) {
+        if (mark.mKind == BG_ImportMark::kOctaveEnd) mark.mPosition = std::min(mark.mPosition, mList.mEnd - kThirds);
+        if (mark.mHand != mHand || mark.mPosition >= mList.mEnd) continue;
+        blocks.push_back({mark.mPosition, {}});
+        blocks.back().mObjects.push_back(MakeMark(mark));
+    }
     std::vector<std::size_t> groupBlock(groups.size(), SIZE_MAX);
     std::map<i64, std::set<u32>> linesAt;  // lines taken at each moment, for distinct lines
     auto blockFor = [&](i64 position, int group) -> Block& {
@@ -126,7 +140,7 @@ std::vector<Block> HandBuilder::Build(u32& leftOut)
                 std::unique_ptr<BG_StaffObject> object =
                     span.mPitches.empty()
                         ? MakeRest(values[v])
-                        : MakeChord(span.mPitches, values[v], tieIn, tieOut, linesAt[moment], leftOut);
+                        : MakeChord(span, values[v], tieIn, tieOut, linesAt[moment], leftOut);
                 if (object) blockFor(moment, group).mObjects.push_back(std::move(object));
             }
         }
@@ -221,16 +235,37 @@ std::unique_ptr<BG_StaffObject> HandBuilder::MakeRest(std::pair<u32, u32> value)
     return rest;
 }
 
-std::unique_ptr<BG_StaffObject> HandBuilder::MakeChord(const std::vector<u8>& pitches, std::pair<u32, u32> value,
-                                                       bool tieIn, bool tieOut, std::set<u32>& lines,
-                                                       u32& leftOut) const
+std::unique_ptr<BG_StaffObject> HandBuilder::MakeMark(const BG_ImportMark& mark) const
 {
-    // Stems down when the chord lies above its staff's middle line.
+    std::unique_ptr<BG_StaffObject> object;
+    if (mark.mKind == BG_ImportMark::kClefChange) {
+        object = std::make_unique<BG_KeySwitchObject>();
+    } else {
+        object = std::make_unique<BG_OctaveObject>();
+        if (mark.mKind != BG_ImportMark::kOctaveEnd) {
+            const u32 up = mark.mKind == BG_ImportMark::kOctaveUp ? 1 : 0;
+            object->SetInOctave(1);
+            object->SetUp(up);
+            object->SetOctaveUp(up);
+        }
+    }
+    object->SetLeft(mHand);
+    object->SetLocation(u32(mark.mPosition / kThirds));
+    return object;
+}
+
+std::unique_ptr<BG_StaffObject> HandBuilder::MakeChord(const Span& span, std::pair<u32, u32> value, bool tieIn,
+                                                       bool tieOut, std::set<u32>& lines, u32& leftOut) const
+{
+    const std::vector<u8>& pitches = span.mPitches;
+    // As the file draws the stem; else down when the chord lies above its
+    // staff's middle line.
     double meanLine = 0;
     for (u8 pitch : pitches) meanLine += BG_Note::LineOf(pitch, BG_Spelling::FlatFor(pitch, mList.mSharps));
     meanLine /= double(pitches.size());
-    const u32 up = meanLine >= (mHand == kLeftHand ? 29 : 41) ? 0 : 1;
-    const std::vector<BG_SpelledNote> spelled = BG_Spelling::SpellChord(pitches, mList.mSharps, lines);
+    const u32 up = span.mStem >= 0 ? u32(span.mStem) : meanLine >= (mHand == kLeftHand ? 29 : 41) ? 0 : 1;
+    const std::vector<BG_SpelledNote> spelled =
+        BG_Spelling::SpellChord(pitches, span.mSpellings, mList.mSharps, lines);
     // A note with no line of its own is counted once, where it is struck.
     if (!tieIn) leftOut += u32(pitches.size() - spelled.size());
     if (spelled.empty()) return nullptr;
@@ -286,7 +321,7 @@ u32 BG_ScoreBuilder::Build(const BG_NoteList& list, BG_StaffObjectArray& score)
     score.mAuthor = list.mAuthor;
     score.SetTaktBitNumber(list.mMeter.mBeats);
     score.SetBitDuration(list.mMeter.mBeat);
-    score.SetShowTactNumber(2);
+    score.SetShowTactNumber(list.mShownMeasures);
     score.SetKeyAlterations(static_cast<u32>(std::abs(list.mSharps)), list.mSharps < 0 ? 1 : 0);
     score.mSongEnd = 1;  // as the song readers do: the timing raises it
     score.SetTimeCompression(list.mTimeCompression);

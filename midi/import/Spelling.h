@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "midi/import/NoteList.h"
 
 struct BG_SpelledNote {
     u8 mPitch = 0;
@@ -23,5 +24,10 @@ public:
     // the line of its usual spelling, else of its other one, else it is
     // left out (Eb with E is written D#).
     static std::vector<BG_SpelledNote> SpellChord(const std::vector<u8>& pitches, int sharps,
+                                                  std::set<u32>& takenLines);
+    // The same with the spelling a file gives each note (one for each
+    // pitch, or none: all by the key).
+    static std::vector<BG_SpelledNote> SpellChord(const std::vector<u8>& pitches,
+                                                  const std::vector<BG_ImportSpelling>& spellings, int sharps,
                                                   std::set<u32>& takenLines);
 };

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Fuzzes the song-file readers and the MIDI file import with libFuzzer (clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer) for a bounded time each; any crash, hang,
-# leak or sanitizer report fails the check.
+# Fuzzes the song-file readers, the MIDI file import and the MusicXML import
+# with libFuzzer (clang, AddressSanitizer and UndefinedBehaviorSanitizer) for
+# a bounded time each; any crash, hang, leak or sanitizer report fails the
+# check.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${CLAVORUNE_FUZZ_SECONDS:-60}
 build_dir=build-fuzz
-targets=(fuzz_binsong fuzz_textsong fuzz_midifile)
+targets=(fuzz_binsong fuzz_textsong fuzz_midifile fuzz_musicxml)
 
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -45,12 +45,20 @@ struct Listener : BG_LessonListener {
     void OnPlayReset() override { ++mResets; }
     void OnResultKept() override { ++mKept; }
     void OnResultNotKept(const std::string& why) override { mNotKept.push_back(why); }
+    void OnPlayFinished(BG_PlaySummary&) override { ++mFinished; }
+    void OnMeasuresKept() override { ++mMeasuresKept; }
+    void OnSpeedChanged() override { ++mSpeedChanges; }
+    void OnPracticeNotice(const std::string& text) override { mNotices.push_back(text); }
     int mDone = 0;
     int mEarly = 0;
     int mHeldToEnd = 0;
     int mResets = 0;
     int mKept = 0;
+    int mFinished = 0;
     std::vector<std::string> mNotKept;
+    int mMeasuresKept = 0;
+    int mSpeedChanges = 0;
+    std::vector<std::string> mNotices;
 };
 
 // What the learner does, one step after the other.
@@ -70,6 +78,7 @@ protected:
         mMIDI.mOutput.mDevices = {{"Synth", BG_MIDITechnology::SoftwareSynth}};
         BG_MIDI::Output().Open(0);
         mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "results.tsv"));
+        mLesson.SetMeasureLog(BG_MeasureLog(mFolder.Path() / "measures.tsv"));
     }
 
     // The song laid out with fixed state lengths, in a hand mode, at its start.
@@ -500,6 +509,85 @@ TEST_F(Lesson, ASongPlayedThroughIsRecordedOnceAndListeningIsNot)
     EXPECT_TRUE(mListener.mNotKept.empty());
 }
 
+TEST_F(Lesson, TheEndOfAPlayIsSummedUpAgainstTheBestWithTheSameHands)
+{
+    // Both notes right, or the first after a wrong key; the summary is the
+    // listener's, lines added there stay with it.
+    const auto play = [&](bool withWrongKey) {
+        for (u32 pitch : {kC4, kD4}) {
+            if (!WaitsAt(pitch)) {
+                return false;
+            }
+            if (withWrongKey && pitch == kC4) {
+                mKeyboard.SetKeyDown(kE4, 100);
+                Frame(2);
+                mKeyboard.SetKeyUp(kE4);
+                Frame(2);
+            }
+            mKeyboard.SetKeyDown(pitch, 100);
+            if (!PastHold(pitch)) {
+                return false;
+            }
+            mKeyboard.SetKeyUp(pitch);
+        }
+        return RunUntil([&] { return mScore.mFinished == 1; });
+    };
+    struct Play {
+        const char* mName;
+        u32 mHands;
+        bool mWrongKey;
+        u32 mRight, mFailures, mAccuracy;
+        bool mNewBest;
+        std::string mBest;
+    };
+    const std::vector<Play> plays = {
+        {"the first play is the best", 3, true, 1, 1, 50, true, "1/2 both hands at 100%"},
+        {"a better play is a new best", 3, false, 2, 0, 100, true, "2/2 both hands at 100%"},
+        {"as good again is no new best", 3, false, 2, 0, 100, false, "2/2 both hands at 100%"},
+        {"a worse play leaves the best", 3, true, 1, 1, 50, false, "2/2 both hands at 100%"},
+        {"one hand has a best of its own", 2, true, 1, 1, 50, true, "1/2 right hand at 100%"},
+    };
+    Load(kTwoQuarters);
+    for (const Play& p : plays) {
+        SCOPED_TRACE(p.mName);
+        mLesson.ChooseHand(p.mHands);
+        EXPECT_EQ(mLesson.Summary(), nullptr) << "none while playing";
+        ASSERT_TRUE(play(p.mWrongKey));
+        const BG_PlaySummary* summary = mLesson.Summary();
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->mRight, p.mRight);
+        EXPECT_EQ(summary->mTotal, 2u);
+        EXPECT_EQ(summary->mFailures, p.mFailures);
+        EXPECT_EQ(summary->mAccuracy, p.mAccuracy);
+        EXPECT_EQ(summary->mHands, p.mHands == 3 ? "both" : "right");
+        EXPECT_TRUE(summary->mRecorded);
+        EXPECT_EQ(summary->mNewBest, p.mNewBest);
+        ASSERT_TRUE(summary->mBest.has_value());
+        EXPECT_EQ(BG_ResultText(*summary->mBest), p.mBest);
+        EXPECT_EQ(mListener.mFinished, mListener.mKept) << "told once a play, after the record";
+    }
+    mLesson.GoToStart(false);
+    EXPECT_EQ(mLesson.Summary(), nullptr) << "play again: the panel goes";
+
+    // A jump on the way: summed up, but no record and no best.
+    mLesson.ChooseHand(3);
+    ASSERT_TRUE(WaitsAt(kC4));
+    mLesson.GoToNextNote();
+    ASSERT_TRUE(WaitsAt(kD4));
+    mKeyboard.SetKeyDown(kD4, 100);
+    ASSERT_TRUE(PastHold(kD4));
+    mKeyboard.SetKeyUp(kD4);
+    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+    ASSERT_NE(mLesson.Summary(), nullptr);
+    EXPECT_FALSE(mLesson.Summary()->mRecorded);
+    EXPECT_FALSE(mLesson.Summary()->mNewBest);
+    EXPECT_EQ(BG_ResultText(*mLesson.Summary()->mBest), "2/2 both hands at 100%");
+
+    mLesson.ChooseHand(0);
+    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+    EXPECT_EQ(mLesson.Summary(), nullptr) << "listening is no play to sum up";
+}
+
 TEST_F(Lesson, AResultThatCannotBeWrittenIsToldToTheListener)
 {
     mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "missing" / "folder" / "results.tsv"));
@@ -544,6 +632,136 @@ TEST_F(Lesson, MovingThroughTheSongResetsPlayAndTheRangeSetsTheNotesToPlay)
     EXPECT_EQ(mLesson.PlayableNotes(), 8u);
     EXPECT_EQ(mScore.mStop, 1u);
     EXPECT_EQ(mLesson.Successes(), 0u);
+}
+
+// Each measure of a play keeps its own wrong keys, early releases and
+// waiting: measures of two beats, a half note each.
+TEST_F(Lesson, APlayThroughKeepsTheMistakesOfEachMeasure)
+{
+    Load("TITLE Lesson\nAUTHOR Test\nBEATS_PER_MEASURE 2\nBEAT 16\nTEMPO 60\nKEY 0\n"
+         "NOTE 60 0 32 0\nNOTE 62 0 32 32\nNOTE 64 0 32 64\n");
+    const auto play = [&](u32 pitch) {
+        mKeyboard.SetKeyDown(pitch, 100);
+        ASSERT_TRUE(PastHold(pitch));
+        mKeyboard.SetKeyUp(pitch);
+    };
+    ASSERT_TRUE(WaitsAt(kC4));
+    play(kC4);
+    // Measure 2: let go too early, then a second of waiting.
+    ASSERT_TRUE(WaitsAt(kD4));
+    mKeyboard.SetKeyDown(kD4, 100);
+    Frame(3);
+    mKeyboard.SetKeyUp(kD4);
+    Frame(63);
+    play(kD4);
+    // Measure 3: a wrong key, held for a quarter of a second.
+    ASSERT_TRUE(WaitsAt(kE4));
+    mKeyboard.SetKeyDown(30, 100);
+    Frame(16);
+    mKeyboard.SetKeyUp(30);
+    play(kE4);
+    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+
+    const BG_MeasurePlay& last = mLesson.LastPlay();
+    ASSERT_EQ(last.mMeasures.size(), 3u);
+    EXPECT_EQ(last.mPass, 0u);
+    EXPECT_EQ(last.mTitle, "Lesson");
+    const BG_MeasureMistakes& first = last.mMeasures[0];
+    const BG_MeasureMistakes& second = last.mMeasures[1];
+    const BG_MeasureMistakes& third = last.mMeasures[2];
+    EXPECT_EQ(std::vector<u32>({first.mMeasure, second.mMeasure, third.mMeasure}), std::vector<u32>({1, 2, 3}));
+    EXPECT_EQ(std::vector<u32>({first.mWrong, second.mWrong, third.mWrong}), std::vector<u32>({0, 0, 1}));
+    EXPECT_EQ(std::vector<u32>({first.mEarly, second.mEarly, third.mEarly}), std::vector<u32>({0, 1, 0}));
+    EXPECT_LT(first.mWaitingMs, 4 * kFrameMs);
+    EXPECT_GE(second.mWaitingMs, 63 * kFrameMs);
+    EXPECT_GE(third.mWaitingMs, 16 * kFrameMs);
+    EXPECT_EQ(first.mWaitingMs + second.mWaitingMs + third.mWaitingMs, mWatch.mTime)
+        << "the measures share out the waiting watch";
+    EXPECT_EQ(mLesson.LastPlayCostliest(), (std::vector<BG_MeasureCost>{{3, 2.0 + third.mWaitingMs / 1000.0},
+                                                                        {2, 1.0 + second.mWaitingMs / 1000.0}}));
+    EXPECT_EQ(mListener.mMeasuresKept, 1);
+    std::vector<BG_MeasurePlay> plays;
+    ASSERT_TRUE(BG_MeasureLog(mFolder.Path() / "measures.tsv").Read(plays));
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0], last);
+}
+
+// T loops the worst measure with one on either side, within the song; at
+// 70 % or slower; a measure the song no longer has is passed over.
+TEST_F(Lesson, TroubleLoopsTheWorstMeasureWithItsNeighboursWithinTheSong)
+{
+    const std::string song = Song("NOTE 60 0 64 0\nNOTE 62 0 64 64\nNOTE 64 0 64 128\nNOTE 65 0 64 192\n");
+    struct Case {
+        std::vector<BG_MeasureMistakes> mRecord;
+        u32 mSlowerSteps;  // the speed before T, in steps below 100 %
+        BG_Lesson::TroubleChoice mChoice;
+        u32 mFirst;
+        u32 mLast;
+        u32 mSpeed;
+        const char* mNotice;
+    };
+    const Case cases[] = {
+        {{}, 0, BG_Lesson::TroubleChoice::NoRecord, 1, 4, 100, "No record of this song yet"},
+        {{{1, 0, 0, 0}, {2, 0, 0, 10}}, 0, BG_Lesson::TroubleChoice::NoTrouble, 1, 4, 100,
+         "No trouble bars recorded"},
+        {{{1, 2, 0, 0}, {2, 1, 0, 0}}, 0, BG_Lesson::TroubleChoice::Looping, 1, 2, 70, "Trouble: bars 1-2 at 70%"},
+        {{{3, 0, 1, 0}, {4, 0, 3, 0}}, 5, BG_Lesson::TroubleChoice::Looping, 3, 4, 50, "Trouble: bars 3-4 at 50%"},
+        {{{9, 5, 0, 0}, {2, 1, 0, 0}}, 1, BG_Lesson::TroubleChoice::Looping, 1, 3, 70, "Trouble: bars 1-3 at 70%"},
+    };
+    Load(song);
+    mLesson.ApplySongSpeed();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.mNotice);
+        const std::filesystem::path file = mFolder.Path() / (std::string(test.mNotice) + ".tsv");
+        if (!test.mRecord.empty()) {
+            BG_MeasurePlay play;
+            play.mWhen = "2026-12-18 17:05:09";
+            play.mBook = "Book";
+            play.mTitle = "Lesson";
+            play.mMeasures = test.mRecord;
+            ASSERT_TRUE(BG_MeasureLog(file).Append(play));
+        }
+        mLesson.SetMeasureLog(BG_MeasureLog(file));
+        ASSERT_TRUE(mLesson.ReadMeasures(nullptr));
+        if (mLesson.LoopOn() != 0) {
+            mLesson.ToggleLoop();
+        }
+        while (mLesson.Speed() < 100) {
+            mLesson.ChangeSpeed(1);
+        }
+        for (u32 i = 0; i < test.mSlowerSteps; ++i) {
+            ASSERT_EQ(mLesson.ChangeSpeed(-1), BG_Lesson::SpeedChange::Changed);
+        }
+        mListener.mNotices.clear();
+        EXPECT_EQ(mLesson.PracticeTrouble(), test.mChoice);
+        u32 first = 0;
+        u32 last = 0;
+        mLesson.RangeMeasures(first, last);
+        EXPECT_EQ(first, test.mFirst);
+        EXPECT_EQ(last, test.mLast);
+        EXPECT_EQ(mLesson.Speed(), test.mSpeed);
+        EXPECT_EQ(mLesson.LoopOn(), test.mChoice == BG_Lesson::TroubleChoice::Looping ? 1u : 0u);
+        EXPECT_EQ(mListener.mNotices, std::vector<std::string>{test.mNotice});
+        if (test.mChoice == BG_Lesson::TroubleChoice::Looping) {
+            EXPECT_EQ(mScore.StartTime(), (first - 1) * mScore.TactTime()) << "on the bar line";
+            EXPECT_EQ(mScore.mTime, mScore.StartTime());
+        }
+        mLesson.ClearRange();
+    }
+}
+
+TEST(PracticeLoop, TheLadderStepsUpAfterACleanPassAndDownAfterABadOneWithinItsRange)
+{
+    struct Case {
+        u32 mSpeed;
+        u32 mWrongKeys;
+        u32 mNext;
+    };
+    for (const Case test : {Case{70, 0, 80}, Case{90, 0, 100}, Case{100, 0, 100}, Case{100, 3, 90}, Case{70, 2, 70},
+                            Case{70, 5, 60}, Case{40, 3, 40}, Case{150, 9, 150}, Case{110, 0, 110}}) {
+        EXPECT_EQ(BG_PracticeLoop::LadderSpeed(test.mSpeed, test.mWrongKeys), test.mNext)
+            << test.mSpeed << "% with " << test.mWrongKeys << " wrong keys";
+    }
 }
 
 TEST_F(Lesson, NotesBeyondThePianosKeysArePlayedByTheGameAndNotCounted)

@@ -80,6 +80,7 @@ struct GameRig {
         mGame = std::make_unique<BG_ZuveDiradGame>(mHost);
         // Songs played through are recorded beside the rig, not for the user.
         mGame->mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "results.tsv"));
+        mGame->mLesson.SetMeasureLog(BG_MeasureLog(mFolder.Path() / "measures.tsv"));
         mGame->Initialize();
         mRegistry->Close();
         mGame->SetActive(1);
@@ -225,6 +226,39 @@ void BM_GameFrame(benchmark::State& state)
     state.counters["cpu_ms_per_frame"] = 1000.0 * (ProcessCpuSeconds() - cpuBefore) / static_cast<double>(frames);
 }
 
+// The learner's turn (both hands) at the first note of the built-in song
+// in a level: the score stands waiting, only the glow at the note pulses.
+void BM_WaitingFrame(benchmark::State& state)
+{
+    const u32 level = static_cast<u32>(state.range(0));
+    BG_ZuveDiradGame& game = *Rig().mGame;
+    if (game.OpenSong(game.mDefaultSongPath) != 1) {
+        state.SkipWithError("the song did not open");
+        return;
+    }
+    game.SetLevel(level - 1);
+    game.mStaffObjectArray.SetHandMode(3);
+    game.ResetPlay();
+    game.mStaffObjectArray.Start();
+    for (u32 warmUp = 0; warmUp < 300; ++warmUp) {
+        game.Update(kFrameMs);
+        glLoadIdentity();
+        game.Draw();
+    }
+    glFinish();
+    const double cpuBefore = ProcessCpuSeconds();
+    u64 frames = 0;
+    for (auto _ : state) {
+        game.Update(kFrameMs);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        game.Draw();
+        glFinish();
+        ++frames;
+    }
+    state.counters["cpu_ms_per_frame"] = 1000.0 * (ProcessCpuSeconds() - cpuBefore) / static_cast<double>(frames);
+}
+
 // Ten notes due (five in each hand), all held by the learner.
 void BM_JudgeTenDueNotes(benchmark::State& state)
 {
@@ -260,4 +294,5 @@ BENCHMARK(BM_GameFrame)
     ->ArgNames({"level", "measures"})
     ->ArgsProduct({{5, 1, 6}, {0, 8, 256}})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaitingFrame)->ArgName("level")->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JudgeTenDueNotes)->Unit(benchmark::kMicrosecond);

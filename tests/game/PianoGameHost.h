@@ -79,6 +79,7 @@ protected:
         mGame = std::make_unique<BG_ZuveDiradGame>(mHost);
         // Songs played through are recorded in the test's folder, not the user's.
         mGame->mLesson.SetResultsLog(BG_ResultsLog(mFolder.Path() / "results.tsv"));
+        mGame->mLesson.SetMeasureLog(BG_MeasureLog(mFolder.Path() / "measures.tsv"));
         if (!mLibraryFolder.empty()) {
             mGame->mLibraryImage.mFolder = mLibraryFolder;
         }

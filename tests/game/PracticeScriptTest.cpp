@@ -274,13 +274,13 @@ TEST_F(PracticeScript, TheBrowserShowsTheBestResultAfterTheSongsCaption)
         session.Send("press F");
         const nlohmann::json browser = session.State();
         ASSERT_TRUE(browser.is_object()) << session.Errors();
-        EXPECT_EQ(browser["notes"], nlohmann::json::array({"best 9/9 at 100%"})) << browser["captions"];
+        EXPECT_EQ(browser["notes"], nlohmann::json::array({"best 9/9 both hands at 100%"})) << browser["captions"];
         EXPECT_EQ(session.Finish(), 0) << session.Errors();
     }
     const BG_ScriptResult next = mRunner.Run("press F\nstate\n", "", false, mWork);
     ASSERT_EQ(next.mStatus, 0) << next.mErrors;
     ASSERT_EQ(next.mStates.size(), 1u);
-    EXPECT_EQ(next.mStates[0]["notes"], nlohmann::json::array({"best 9/9 at 100%"}));
+    EXPECT_EQ(next.mStates[0]["notes"], nlohmann::json::array({"best 9/9 both hands at 100%"}));
 }
 
 // Listening with the metronome on: a count-in of one measure while the

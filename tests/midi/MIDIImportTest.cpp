@@ -248,8 +248,8 @@ TEST(MIDIImport, TrackNamesSayWhichTracksAreTheHands)
         // Right/left win; "Bass" is accompaniment then.
         {{"Solo-Right", "Bass", "Piano LH"}, {"L60@0+16", "R72@0+16"}},
         {{"rh", "Strings", "lh"}, {"L60@0+16", "R72@0+16"}},
-        // Treble/bass count only where no track says right or left.
-        {{"Treble", "Choir", "Bass"}, {"L60@0+16", "R72@0+16"}},
+        // Treble and bass say no hand: three piano tracks split by pitch.
+        {{"Treble", "Choir", "Bass"}, {"L50@0+16", "L60@0+16", "R72@0+16"}},
         // No names: every track is imported, split by pitch (notes struck
         // together wider than an octave divided at their widest gap).
         {{"Flute", "Cello", "Organ"}, {"L50@0+16", "L60@0+16", "R72@0+16"}},

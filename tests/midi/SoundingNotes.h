@@ -17,6 +17,7 @@ struct SoundingNote {
     u32 mPitch;
     double mStart;
     double mLength;
+    u32 mFlat;  // spelled as a flat
 };
 
 inline std::vector<SoundingNote> SoundingNotes(const BG_StaffObjectArray& score)
@@ -53,7 +54,7 @@ inline std::vector<SoundingNote> SoundingNotes(const BG_StaffObjectArray& score)
                 std::abs(notes[chain->second].mStart + notes[chain->second].mLength - placed.mStart) < 1e-6) {
                 notes[chain->second].mLength += placed.mLength;
             } else {
-                notes.push_back({key.first, note->mNote, placed.mStart, placed.mLength});
+                notes.push_back({key.first, note->mNote, placed.mStart, placed.mLength, note->mFlat});
                 chain = tied.end();
             }
             const std::size_t index = chain != tied.end() ? chain->second : notes.size() - 1;

@@ -2,7 +2,9 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,102 @@ TEST_F(SynthesizerTest, AllSoundsOffSilencesAtOnce)
         ++blocks;
     }
     EXPECT_LT(blocks * 10, 2000);
+}
+
+// Renders blocks of 128 frames, as the audio driver asks for them, until
+// the synthesizer rests; answers the milliseconds that took, -1 when it did
+// not rest within ten seconds. peak is the loudest sample on the way.
+double MillisecondsToRest(BG_Synthesizer& synth, float& peak)
+{
+    std::vector<float> left(128), right(128);
+    peak = 0.0f;
+    for (int block = 0; block < 3750; ++block) {
+        if (synth.Resting()) {
+            return block * 128 * 1000.0 / BG_Synthesizer::kSampleRate;
+        }
+        synth.RenderBlock(left.data(), right.data(), 128);
+        for (int i = 0; i < 128; ++i) {
+            peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
+        }
+    }
+    return -1.0;
+}
+
+TEST_F(SynthesizerTest, RestsOnceSilentAndTheNextMessageWakesIt)
+{
+    float peak = 0.0f;
+    // Silent from the start: it rests after the rest time, no sooner.
+    const double first = MillisecondsToRest(mSynth, peak);
+    EXPECT_GE(first, BG_Synthesizer::kRestAfterMs);
+    EXPECT_LT(first, BG_Synthesizer::kRestAfterMs + 10.0);
+
+    std::vector<float> left(128, 1.0f), right(128, 1.0f);
+    mSynth.RenderBlock(left.data(), right.data(), 128);
+    EXPECT_EQ(*std::max_element(left.begin(), left.end()), 0.0f) << "a resting block is silence";
+    EXPECT_EQ(*std::min_element(right.begin(), right.end()), 0.0f);
+
+    // A held note never rests, however long; its release rests once the
+    // tails have died away.
+    mSynth.Send(BG_PackShortMessage(0x90, 60, 100));
+    EXPECT_FALSE(mSynth.Resting());
+    for (int block = 0; block < 400; ++block) {  // about a second
+        mSynth.RenderBlock(left.data(), right.data(), 128);
+        ASSERT_FALSE(mSynth.Resting());
+    }
+    mSynth.Send(BG_PackShortMessage(0x80, 60, 64));
+    const double released = MillisecondsToRest(mSynth, peak);
+    EXPECT_GT(peak, 0.01f) << "the note sounded on its way out";
+    EXPECT_GT(released, BG_Synthesizer::kRestAfterMs);
+    EXPECT_LT(released, 5000.0);
+
+    // Any message wakes it, and the next block renders it.
+    mSynth.Send(BG_PackShortMessage(0x90, 67, 100));
+    EXPECT_FALSE(mSynth.Resting());
+    float loudest = 0.0f;
+    for (int block = 0; block < 20; ++block) {  // the piano's attack
+        mSynth.RenderBlock(left.data(), right.data(), 128);
+        for (float sample : left) loudest = std::max(loudest, std::abs(sample));
+    }
+    EXPECT_GT(loudest, 0.01f);
+}
+
+// Until it rests, the blocks are what FluidSynth renders with its reverb and
+// chorus; by then a twin that goes on rendering is below the silent level.
+TEST_F(SynthesizerTest, RendersTheEffectsUntilTheyHaveDiedAway)
+{
+    BG_Synthesizer twin;
+    std::string failure;
+    ASSERT_TRUE(twin.LoadSoundfont(failure)) << failure;
+    for (BG_Synthesizer* synth : {&mSynth, &twin}) {
+        synth->Send(BG_PackShortMessage(0xB0, 91, 127));  // reverb send
+        synth->Send(BG_PackShortMessage(0xB0, 93, 127));  // chorus send
+        synth->Send(BG_PackShortMessage(0x90, 72, 120));
+    }
+    std::vector<float> left(128), right(128), twinLeft(128), twinRight(128);
+    int blocks = 0;
+    float largestDifference = 0.0f;
+    for (; blocks < 8000 && !mSynth.Resting(); ++blocks) {
+        if (blocks == 40) {
+            mSynth.Send(BG_PackShortMessage(0x80, 72, 64));
+            twin.Send(BG_PackShortMessage(0x80, 72, 64));
+        }
+        mSynth.RenderBlock(left.data(), right.data(), 128);
+        fluid_synth_write_float(twin.Synth(), 128, twinLeft.data(), 0, 1, twinRight.data(), 0, 1);
+        for (int i = 0; i < 128; ++i) {
+            largestDifference = std::max({largestDifference, std::abs(left[i] - twinLeft[i]),
+                                          std::abs(right[i] - twinRight[i])});
+        }
+    }
+    ASSERT_TRUE(mSynth.Resting());
+    EXPECT_EQ(largestDifference, 0.0f);
+    float tail = 0.0f;
+    for (int block = 0; block < 400; ++block) {
+        fluid_synth_write_float(twin.Synth(), 128, twinLeft.data(), 0, 1, twinRight.data(), 0, 1);
+        for (int i = 0; i < 128; ++i) {
+            tail = std::max({tail, std::abs(twinLeft[i]), std::abs(twinRight[i])});
+        }
+    }
+    EXPECT_LT(tail, BG_Synthesizer::kSilentPeak) << "it rested while a tail could still be heard";
 }
 
 TEST(SynthOutputTest, IsOneSoftwareSynthesizerWithSmallBuffers)
@@ -208,6 +306,41 @@ TEST(SynthOutputTest, OpensPlaysClosesAndKeepsTheSoundfont)
     EXPECT_EQ(output.Synthesizer().Synth(), synth);
     ASSERT_EQ(fluid_synth_sfcount(synth), 1);
     EXPECT_EQ(fluid_sfont_get_id(fluid_synth_get_sfont(synth, 0)), soundfont);
+    EXPECT_EQ(output.Close(), 0u);
+}
+
+// The audio server of the test run (scripts/test starts one): while the
+// synthesizer rests the driver's thread waits and hands the server nothing;
+// the next note wakes it and is rendered.
+TEST(SynthOutputTest, TheDriverWaitsWhileItRestsAndTheNextNoteWakesIt)
+{
+    if (std::getenv("PULSE_SERVER") == nullptr) {
+        GTEST_SKIP() << "no audio server of the test run (PULSE_SERVER)";
+    }
+    BG_SynthMIDIOutput output({"pulseaudio"});
+    ASSERT_EQ(output.Open(0), 0u);
+    ASSERT_TRUE(output.CanRest());
+    const auto waitFor = [](auto condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitFor([&] { return output.Waiting(); })) << "it never rested";
+    const u64 blocks = output.BlocksRendered();
+    EXPECT_GT(blocks, 0u);
+    EXPECT_TRUE(output.Synthesizer().Resting());
+
+    EXPECT_EQ(output.Send(BG_PackShortMessage(0x90, 60, 100)), 0u);
+    EXPECT_TRUE(waitFor([&] { return output.BlocksRendered() > blocks + 4; })) << "the note did not wake it";
+    EXPECT_GT(fluid_synth_get_active_voice_count(output.Synthesizer().Synth()), 0);
+    EXPECT_FALSE(output.Synthesizer().Resting());
+    // Closing while it runs, and while it waits, returns.
+    EXPECT_EQ(output.Close(), 0u);
+    ASSERT_EQ(output.Open(0), 0u);
+    ASSERT_TRUE(waitFor([&] { return output.Waiting(); }));
     EXPECT_EQ(output.Close(), 0u);
 }
 

@@ -112,13 +112,35 @@ TEST(ResultsLog, TheBestIsTheMostRightThenTheFasterThenTheFewerFailures)
     const BG_PracticeResult* best = BG_BestResult(results, "Book", "Song");
     ASSERT_NE(best, nullptr);
     EXPECT_EQ(best, &results[3]);
-    EXPECT_EQ(BG_BestResultText(*best), "best 27/30 at 80%");
+    EXPECT_EQ(BG_BestResultText(*best), "best 27/30 both hands at 80%");
     EXPECT_EQ(BG_BestResult(results, "Other Book", "Song"), nullptr);
     const auto all = BG_BestResults(results);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all.at({"Book", "Song"}), results[3]);
     EXPECT_EQ(all.at({"Book", "Other"}), otherSong);
     EXPECT_EQ(BG_BestResult({Result(5, 5, 150, 0, "2-3")}, "Book", "Song"), nullptr) << "a part is no play of the song";
+}
+
+TEST(ResultsLog, APlayWithOneHandNeverStandsAsTheBestOfBothHands)
+{
+    const auto hands = [](BG_PracticeResult result, const char* which) {
+        result.mHands = which;
+        return result;
+    };
+    const std::vector<BG_PracticeResult> results = {
+        hands(Result(17, 17, 150), "right"), Result(20, 30, 60), hands(Result(10, 13, 100), "left"),
+        hands(Result(16, 17, 150), "right"),
+    };
+    EXPECT_EQ(BG_BestResult(results, "Book", "Song"), &results[1]) << "both hands first, however few right";
+    EXPECT_EQ(BG_BestResults(results).at({"Book", "Song"}), results[1]);
+    EXPECT_EQ(BG_BestResult(results, "Book", "Song", "right"), &results[0]);
+    EXPECT_EQ(BG_BestResult(results, "Book", "Song", "left"), &results[2]);
+    EXPECT_EQ(BG_BestResultText(results[0]), "best 17/17 right hand at 150%");
+    EXPECT_EQ(BG_ResultText(results[2]), "10/13 left hand at 100%");
+    const std::vector<BG_PracticeResult> oneHand(results.begin() + 2, results.end());
+    EXPECT_EQ(BG_BestResult(oneHand, "Book", "Song"), &oneHand[1]) << "without both hands, the best of one hand";
+    EXPECT_TRUE(BG_BetterResult(results[0], results[3]));
+    EXPECT_FALSE(BG_BetterResult(results[0], results[0])) << "as good is not better";
 }
 
 }  // namespace

@@ -114,15 +114,43 @@ TEST_F(SongLibraryTest, MIDIFilesStandBesideBinarySongsWithTheTitleAndAuthorOfTh
     mDisk.File("B", "broken.mid", "MThd");
     mDisk.File("B", "notes.midx", midi("No", "No"));
     mDisk.File("B", "bin.mid", midi("Zed, Binary", "Zed"));  // the binary song's export, not a song of its own
+    mDisk.File("B", "corrupt.kvs", "Clavorune");  // a broken binary song is still left out
     mLibrary.LoadBooks("kvs", 0);
+    // A MIDI file that does not read is listed under its file title with
+    // the reason, so the learner sees why it does not open.
     EXPECT_EQ(Captions(*mLibrary.CurrentBook()),
-              (std::vector<std::string>{"  ... Nameless Tune", "Strauss  ... Waltz", "Us  ... Our Song",
+              (std::vector<std::string>{"  ... Nameless Tune", "  ... broken", "Strauss  ... Waltz", "Us  ... Our Song",
                                         "Zed  ... Binary"}));
-    EXPECT_EQ(mLibrary.CurrentBook()->mSongs[0]->mFileTitle, "Nameless Tune");
-    EXPECT_EQ(mLibrary.CurrentBook()->FindSong("Our Song"), 2);
+    const BG_SongBook& book = *mLibrary.CurrentBook();
+    EXPECT_EQ(book.mSongs[0]->mFileTitle, "Nameless Tune");
+    EXPECT_EQ(book.mSongs[0]->mUnreadable, "");
+    EXPECT_EQ(book.mSongs[1]->mFileName, "broken.mid");
+    EXPECT_EQ(book.mSongs[1]->mTitle, "");
+    EXPECT_EQ(book.mSongs[1]->mUnreadable, "unreadable: at offset 0: not a Standard MIDI File (no MThd header)");
+    EXPECT_EQ(book.FindSong("Our Song"), 3);
 
     mLibrary.LoadBooks("msc", 1);  // a library of text songs has no MIDI files
     EXPECT_EQ(mLibrary.CurrentBook()->SongCount(), 0);
+}
+
+TEST_F(SongLibraryTest, MusicXMLScoresAreListedWithTheirTitleAndComposer)
+{
+    auto score = [](const std::string& title) {
+        return "<?xml version=\"1.0\"?>\n<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 "
+               "Partwise//EN\" \"http://www.musicxml.org/dtds/partwise.dtd\">\n<score-partwise><work><work-title>" +
+               title +
+               "</work-title></work><identification><creator type=\"composer\">Holm</creator></identification>"
+               "<part-list><score-part id=\"P1\"/></part-list><part id=\"P1\"><measure><attributes><divisions>1"
+               "</divisions></attributes><note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration>"
+               "</note></measure></part></score-partwise>";
+    };
+    mDisk.File("B", "etude.musicxml", score("Etude"));
+    mDisk.File("B", "Song.XML", score("Upper Case"));
+    mDisk.File("B", "catalogue.xml", "<?xml version=\"1.0\"?><catalogue><song/></catalogue>");  // no score
+    mDisk.File("B", "broken.xml", "<score-partwise>");
+    mLibrary.LoadBooks("kvs", 0);
+    EXPECT_EQ(Captions(*mLibrary.CurrentBook()), (std::vector<std::string>{"Holm  ... Etude", "Holm  ... Upper Case"}));
+    EXPECT_EQ(mLibrary.CurrentBook()->mSongs[1]->mFileName, "Song.XML");
 }
 
 TEST_F(SongLibraryTest, TextSongsHaveNoHeaderRead)

@@ -38,6 +38,17 @@ std::vector<const BG_MusicNote*> NotesOf(const BG_StaffObjectArray& score)
     return notes;
 }
 
+// A MusicXML score of one staff with two quarter notes.
+std::string TwoNoteScore(const std::string& title)
+{
+    return "<?xml version=\"1.0\"?><score-partwise><work><work-title>" + title +
+           "</work-title></work><identification><creator type=\"composer\">Holm</creator></identification>"
+           "<part-list><score-part id=\"P1\"/></part-list><part id=\"P1\"><measure><attributes><divisions>1"
+           "</divisions></attributes><note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration>"
+           "</note><note><pitch><step>D</step><octave>4</octave></pitch><duration>1</duration></note></measure>"
+           "</part></score-partwise>";
+}
+
 std::string FormatNameOf(const std::string& fileName)
 {
     const BG_SongFormat* format = BG_SongLoader::FormatOf(fileName);
@@ -58,6 +69,9 @@ TEST(SongLoader, AFormatIsKnownByTheEndOfTheNameInAnyCase)
         {"Waltz.mid", "MIDI file", "Waltz"},
         {"Waltz.MIDI", "MIDI file", "Waltz"},
         {"Folk.Tune.midi", "MIDI file", "Folk.Tune"},
+        {"Etude.musicxml", "MusicXML score", "Etude"},
+        {"Etude.MXL", "MusicXML score", "Etude"},
+        {"Etude.Xml", "MusicXML score", "Etude"},
         {"Waltz.midx", "(none)", "Waltz.midx"},
         {"Ode.kvs.txt", "(none)", "Ode.kvs.txt"},
         {"kvs", "(none)", "kvs"},
@@ -84,6 +98,7 @@ TEST(SongLoader, EachFormatIsReadByItsReaderIntoAClearedScoreAndPrepared)
         {"Song.msc", "TITLE Text\nNOTE 60 0 16 0\nNOTE 62 0 16 16\nCHORD 48+55 1 32 0\n", "text song", "msc", "Text",
          4},
         {"Song.mid", TwoNoteMIDIFile(), "MIDI file", "kvs", "Waltz", 2},
+        {"Song.musicxml", TwoNoteScore("Etude"), "MusicXML score", "kvs", "Etude", 2},
         // The text reader reads no title from a song without one: the title
         // of the song read before is gone with it.
         {"Untitled.MSC", "NOTE 60 0 64 0\n", "text song", "msc", "", 1},
@@ -111,11 +126,12 @@ TEST(SongLoader, EachFormatDescribesItsSongsForTheLibrary)
     TempFolder folder;
     TempFolder::Write(folder.Path("a.kvs"), SongBytes().Header(120, 0, "Binary", "Bach").mBytes);
     TempFolder::Write(folder.Path("b.mid"), TwoNoteMIDIFile());
+    TempFolder::Write(folder.Path("c.xml"), TwoNoteScore("Etude"));
     const struct {
         const char* fileName;
         const char* title;
         const char* author;
-    } cases[] = {{"a.kvs", "Binary", "Bach"}, {"b.mid", "Waltz", ""}};
+    } cases[] = {{"a.kvs", "Binary", "Bach"}, {"b.mid", "Waltz", ""}, {"c.xml", "Etude", "Holm"}};
     for (const auto& c : cases) {
         std::string title = "old";
         std::string author = "old";
@@ -136,10 +152,12 @@ TEST(SongLoader, RefusesWhatTheGameCannotOpenWithTheTextsItShows)
         bool partOnly;
     } cases[] = {
         {"a name of no format", "Song.txt", "NOTE 60 0 16 0\n",
-         "Unknown song file type " + folder.Path("Song.txt") + ": a song file ends in .kvs, .msc, .mid or .midi",
+         "Unknown song file type " + folder.Path("Song.txt") + ": a song file ends in .kvs, .msc, .mid, .midi, .musicxml, .mxl or "
+                                                         ".xml",
          false},
         {"a missing file", "Missing.kvs", "", folder.Path("Missing.kvs"), true},
         {"a file that is not a song", "Broken.mid", "MThd", "Error read MIDI file", true},
+        {"an XML file that is no score", "Broken.xml", "<html/>", "Error import MusicXML file", true},
         {"a cut binary song", "Cut.kvs", SongBytes().Header().Note(60, 16, 0).Cut(3), "Cut.kvs", true},
         {"a rest without a picture", "Rest.kvs", SongBytes().Header().Note(60, 16, 0).Rest(0, 5, 16).mBytes,
          "BG_ZuveDiradGame::CheckSong:\nRest of unknown duration 5", false},

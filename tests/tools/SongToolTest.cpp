@@ -2,6 +2,8 @@
 // it creates or leaves alone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/SongToolRunner.h"
 #include "common/TempFolder.h"
 #include "songfile/SongBytes.h"
@@ -174,6 +176,62 @@ TEST_F(SongTool, ABrokenMIDIFileOrBadOptionsWriteNothing)
         EXPECT_EQ(result.err.substr(0, c.error.size()), c.error);
         EXPECT_EQ(TempFolder::Read(folder.Path("out.kvs")), "old song");
         EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"cut.mid", "out.kvs", "s.kvs", "s.mid", "s.msc"}));
+    }
+}
+
+TEST_F(SongTool, AMusicXMLScoreIsImportedAndIsASongForEveryCommand)
+{
+    const char* root = std::getenv("CLAVORUNE_SOURCE_DIR");
+    if (!root) GTEST_SKIP() << "CLAVORUNE_SOURCE_DIR is not set (run the tests through ctest)";
+    TempFolder folder;
+    const std::string score = folder.Path("waltz.musicxml");
+    TempFolder::Write(score, TempFolder::Read(std::string(root) + "/tests/midi/musicxml/scores/Little Waltz.musicxml"));
+    Result imported = RunTool(folder, {"import", score, folder.Path("waltz.kvs"), "--parts", "1", "--title", "Mine"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    const std::string song = RunTool(folder, {"info", folder.Path("waltz.kvs")}).out;
+    EXPECT_EQ(song.substr(0, song.find("SHOWN_MEASURES")),
+              "TITLE Mine\nAUTHOR Mira Holm\nBEATS_PER_MEASURE 3\nBEAT 16\nTEMPO 96\nKEY 1 SHARPS\n");
+    Result info = RunTool(folder, {"info", score});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out.substr(0, info.out.find('\n')), "MusicXML score-partwise 4.0, 1 part");
+    EXPECT_NE(info.out.find("\nnot in the score: 1 articulation,"), std::string::npos) << info.out;
+    Result check = RunTool(folder, {"check", score});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(RunTool(folder, {"midi", score, folder.Path("waltz.mid")}).status, 0);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"waltz.kvs", "waltz.mid", "waltz.musicxml"}));
+}
+
+TEST_F(SongTool, ABrokenMusicXMLScoreOrBadOptionsWriteNothing)
+{
+    TempFolder folder;
+    const std::string score = folder.Path("s.musicxml");
+    TempFolder::Write(score, "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/></part-list>"
+                             "<part id=\"P1\"><measure><attributes><divisions>1</divisions></attributes><note><pitch>"
+                             "<step>C</step><octave>4</octave></pitch><duration>4</duration></note></measure></part>"
+                             "</score-partwise>");
+    TempFolder::Write(folder.Path("cut.xml"), "<?xml version=\"1.0\"?><score-partwise><part><measure>");
+    TempFolder::Write(folder.Path("out.kvs"), "old song");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"import", folder.Path("cut.xml"), folder.Path("out.kvs")},
+         "Error import MusicXML file " + folder.Path("cut.xml") + ":\n not well-formed XML at line 1"},
+        {{"import", score, folder.Path("out.kvs"), "--parts", "2"},
+         "Error import MusicXML file " + score + ":\n --parts: the score has 1 part, there is no part 2"},
+        {{"import", score, folder.Path("out.kvs"), "--parts", "x"}, "--parts x: a list of part numbers"},
+        {{"import", score, folder.Path("out.kvs"), "--tracks", "1"},
+         "import: unknown option or option without a value: --tracks"},
+        {{"info", folder.Path("cut.xml")}, "Error import MusicXML file "},
+        {{"check", folder.Path("cut.xml")}, "Error import MusicXML file "},
+    };
+    for (const Case& c : cases) {
+        Result result = RunTool(folder, c.arguments);
+        EXPECT_FALSE(result.signalled);
+        EXPECT_EQ(result.status, 1) << c.error;
+        EXPECT_EQ(result.err.substr(0, c.error.size()), c.error);
+        EXPECT_EQ(TempFolder::Read(folder.Path("out.kvs")), "old song");
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"cut.xml", "out.kvs", "s.musicxml"}));
     }
 }
 

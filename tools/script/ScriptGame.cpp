@@ -53,6 +53,22 @@ public:
         state.mSpeed = game.SpeedPercent();
         state.mMetronome = game.MetronomeOn() != 0;
         state.mCountIn = game.CountingIn() != 0;
+        state.mPanel.reset();
+        if (const BG_PlaySummary* summary = game.PlaySummary()) {
+            BG_ScriptPanel panel;
+            panel.mRight = summary->mRight;
+            panel.mTotal = summary->mTotal;
+            panel.mFailures = summary->mFailures;
+            panel.mAccuracy = summary->mAccuracy;
+            if (summary->mBest) {
+                panel.mBest = BG_ResultText(*summary->mBest);
+            }
+            panel.mNewBest = summary->mNewBest;
+            panel.mLines = summary->mLines;
+            state.mPanel = std::move(panel);
+        }
+        state.mLoop = game.LoopOn() != 0;
+        state.mPasses = game.LoopPasses();
         state.mComputerPiano = game.ComputerPianoOn();
         state.mOnscreenKeyboard = game.OnscreenKeyboardShown();
         state.mNotice = game.Notice();

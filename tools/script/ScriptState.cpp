@@ -22,6 +22,17 @@ std::string BG_ScriptReportJson(const BG_ScriptReport& report)
     for (const BG_ScriptBox& box : report.mBoxes) {
         boxes.push_back({{"caption", box.mCaption}, {"text", box.mText}});
     }
+    nlohmann::ordered_json panel = nullptr;
+    if (game.mPanel) {
+        const BG_ScriptPanel& shown = *game.mPanel;
+        panel = {{"right", shown.mRight},
+                 {"total", shown.mTotal},
+                 {"failures", shown.mFailures},
+                 {"accuracy", shown.mAccuracy},
+                 {"best", shown.mBest ? nlohmann::ordered_json(*shown.mBest) : nlohmann::ordered_json(nullptr)},
+                 {"new_best", shown.mNewBest},
+                 {"lines", shown.mLines}};
+    }
     const nlohmann::ordered_json json = {
         {"time", game.mTime},
         {"stopped", game.mStopped},
@@ -44,6 +55,9 @@ std::string BG_ScriptReportJson(const BG_ScriptReport& report)
         {"speed", game.mSpeed},
         {"metronome", game.mMetronome},
         {"countin", game.mCountIn},
+        {"panel", panel},
+        {"loop", game.mLoop},
+        {"passes", game.mPasses},
         {"computer_piano", game.mComputerPiano},
         {"onscreen_keyboard", game.mOnscreenKeyboard},
         {"notice", game.mNotice},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,20 @@ struct BG_ScriptDueNote {
     bool mFailed = false;
     bool mAutomatic = false;
     bool mVisible = false;
+};
+
+// The end panel as it is shown.
+struct BG_ScriptPanel {
+    u32 mRight = 0;
+    u32 mTotal = 0;
+    u32 mFailures = 0;
+    u32 mAccuracy = 0;  // percent
+    // The best play of the song with these hands as the panel shows it
+    // ("17/17 both hands at 100%"); none before the first.
+    std::optional<std::string> mBest;
+    bool mNewBest = false;
+    // The panel's further lines.
+    std::vector<std::string> mLines;
 };
 
 struct BG_ScriptGameState {
@@ -46,6 +61,9 @@ struct BG_ScriptGameState {
     u32 mSpeed = 100;  // percent of the song's tempo
     bool mMetronome = false;
     bool mCountIn = false;
+    std::optional<BG_ScriptPanel> mPanel;  // none while it is not shown
+    bool mLoop = false;  // the played range loops (Ctrl+L, T)
+    u32 mPasses = 0;     // the loop's passes played to their end
     bool mComputerPiano = false;    // the computer keyboard plays as a piano (Tab)
     bool mOnscreenKeyboard = false;  // the piano keyboard on screen is shown (K)
     std::string mNotice;             // the notice on screen, or ""

@@ -1,16 +1,24 @@
-// import IN.mid OUT.kvs [options]: a Standard MIDI File as a binary song.
+// import IN.mid|IN.musicxml|IN.xml|IN.mxl OUT.kvs [options]: a Standard MIDI
+// File or a MusicXML score as a binary song.
 #include <iostream>
 
 #include "base/Error.h"
+#include "base/Format.h"
 #include "midi/MIDIImport.h"
+#include "midi/musicxml/MusicXMLImport.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/BinStaffObjectFile.h"
-#include "base/Format.h"
 #include "tools/song/SongTool.h"
 
 namespace {
 
-int Import(const std::vector<std::string>& arguments)
+[[noreturn]] void RefuseOption(const std::string& option)
+{
+    throw BG_Error(BG_Format("import: unknown option or option without a value: %s", option.c_str()));
+}
+
+// Everything that can be wrong with the file shows before the song is written.
+void ImportMIDI(const std::vector<std::string>& arguments, BG_StaffObjectArray& score)
 {
     BG_MIDIImportOptions options;
     for (std::size_t i = 2; i < arguments.size(); ++i) {
@@ -20,21 +28,40 @@ int Import(const std::vector<std::string>& arguments)
         else if (option == "--tracks" && hasValue) options.SetTracks(arguments[++i]);
         else if (option == "--title" && hasValue) options.mTitle = arguments[++i];
         else if (option == "--author" && hasValue) options.mAuthor = arguments[++i];
-        else throw BG_Error(BG_Format("import: unknown option or option without a value: %s", option.c_str()));
+        else RefuseOption(option);
     }
+    BG_MIDIImport::ImportFile(arguments[0], options, score);
+}
+
+void ImportMusicXML(const std::vector<std::string>& arguments, BG_StaffObjectArray& score)
+{
+    BG_MusicXMLImportOptions options;
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (option == "--parts" && hasValue) options.SetParts(arguments[++i]);
+        else if (option == "--title" && hasValue) options.mTitle = arguments[++i];
+        else if (option == "--author" && hasValue) options.mAuthor = arguments[++i];
+        else RefuseOption(option);
+    }
+    BG_MusicXMLImport::ImportFile(arguments[0], options, score);
+}
+
+int Import(const std::vector<std::string>& arguments)
+{
     if (!BG_HasExtension(arguments[1], "kvs"))
         throw BG_Error(BG_Format("import writes a binary song ending in .kvs, not %s", arguments[1].c_str()));
     BG_StaffObjectArray score;
-    // Everything that can be wrong with the file shows before the song is written.
-    BG_MIDIImport::ImportFile(arguments[0], options, score);
+    if (BG_MusicXMLImport::IsMusicXMLFileName(arguments[0])) ImportMusicXML(arguments, score);
+    else ImportMIDI(arguments, score);
     BG_BinStaffObjectFile song;
     song.Write(arguments[1], score);
     return 0;
 }
 
 BG_SongCommandEntry entry({"import",
-                           "IN.mid OUT.kvs [--hands auto|tracks|channels|split=PITCH] [--tracks LIST] "
-                           "[--title TEXT] [--author TEXT]",
-                           "imports a Standard MIDI File as a binary song", Import, 2, 10});
+                           "IN.mid|IN.musicxml|IN.xml|IN.mxl OUT.kvs [--hands auto|tracks|channels|split=PITCH] "
+                           "[--tracks LIST] (MIDI) [--parts LIST] (MusicXML) [--title TEXT] [--author TEXT]",
+                           "imports a Standard MIDI File or a MusicXML score as a binary song", Import, 2, 10});
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Which hand plays each part: by --hands, by the track names, by two
-// tracks or channels, else split by pitch.
+// Which hand plays each part: by --hands, by the track names, by a piano
+// part's two tracks or channels, else split by pitch, else by the tune and
+// bass lines of all parts.
 #include <gtest/gtest.h>
 
 #include "midi/import/HandAssigner.h"
@@ -14,6 +15,7 @@ struct PartCase {
     std::string name;
     std::vector<int> pitches;  // a quarter note each, one after the other
     u8 channel = 0;
+    int program = BG_MIDITrack::kNoProgram;  // none: a grand piano
 };
 
 // One track a part, or one track with the parts on their channels.
@@ -25,6 +27,7 @@ BG_MIDISequence SequenceOf(const std::vector<PartCase>& parts, bool oneTrack = f
         if (!oneTrack || sequence.mTracks.empty()) sequence.mTracks.emplace_back();
         BG_MIDITrack& track = sequence.mTracks.back();
         track.mName = part.name;
+        track.mPrograms[part.channel] = part.program;
         u64 at = 0;
         for (int pitch : part.pitches) {
             track.mNotes.push_back({at, at + kDivision, u8(pitch), 80, part.channel});
@@ -63,10 +66,10 @@ TEST(HandAssigner, TrackNamesThenTwoPartsThenThePitchDecide)
         {{{"Solo-Right", {72}}, {"Bass", {50}}, {"Piano LH", {60}}},
          {"right hand (by its name)", kAccompaniment, "left hand (by its name)"},
          "RL"},
-        // Treble and bass count only where no name says right or left.
+        // Treble and bass are no hands: three piano tracks split by pitch.
         {{{"Treble", {72}}, {"Choir", {64}}, {"Bass", {50}}},
-         {"right hand (by its name)", kAccompaniment, "left hand (by its name)"},
-         "RL"},
+         {"both hands, split at C4", "both hands, split at C4", "both hands, split at C4"},
+         "RRL"},
         {{{"Upper", {72}}, {"Left", {50}}}, {kAccompaniment, "left hand (by its name)"}, "L"},
         // Two tracks: the higher-sounding one is the right hand, whichever
         // comes first.
@@ -142,15 +145,57 @@ TEST(HandAssigner, ANameSaysAHandOnlyWhenItSaysOne)
 {
     struct Case {
         const char* name;
-        int rules;
         int hand;
     } cases[] = {
-        {"Solo-Right", 0, kRightHand}, {"RH", 0, kRightHand},    {"rh piano", 0, kRightHand},
-        {"Piano LH", 0, kLeftHand},    {"Rhodes", 0, -1},        {"Left and right", 0, -1},
-        {"Bass", 0, -1},               {"Bass", 1, kLeftHand},   {"Upper voice", 1, kRightHand},
-        {"Lower treble", 1, -1},       {"", 0, -1},
+        {"Solo-Right", kRightHand},    {"RH", kRightHand},          {"rh piano", kRightHand},
+        {"Piano LH", kLeftHand},       {"Right Hand", kRightHand},  {"Piano R.H.", kRightHand},
+        {"l.h.", kLeftHand},           {"Main droite", kRightHand}, {"main gauche", kLeftHand},
+        {"Mano Sinistra", kLeftHand},  {"mano destra", kRightHand}, {"Rechte Hand", kRightHand},
+        {"linke Hand", kLeftHand},     {"Piano (MD)", kRightHand},
+        // Instruments and other words that hold a hand's letters.
+        {"Rhodes", -1},                {"Upright Bass", -1},        {"Bright Acoustic Piano", -1},
+        {"Bassoon", -1},               {"Flower Song", -1},         {"Double Bass", -1},
+        {"Scale-Bass", -1},            {"Bass", -1},                {"Treble", -1},
+        {"Upper voice", -1},           {"Lower", -1},               {"Leftover", -1},
+        {"Left and right", -1},        {"", -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(BG_HandAssigner::HandOfName(c.name, c.rules), c.hand) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(BG_HandAssigner::HandOfName(c.name), c.hand) << c.name;
+}
+
+// Without names the music decides: a piano part that plays most of the
+// tune and bass lines is the hands; else the tune line of all parts goes to
+// the right hand and their bass line to the left.
+TEST(HandAssigner, APianoPartThatPlaysTheSongElseTheTuneAndBassLines)
+{
+    constexpr int kFlute = 73, kStrings = 48, kBass = 32, kPiano = 1;
+    struct Case {
+        const char* what;
+        std::vector<PartCase> parts;
+        std::vector<std::string> uses;
+        std::string hands;
+    } cases[] = {
+        {"a bright piano plays the song on two channels, strings along",
+         {{"Bright Acoustic Piano", {72, 74, 76, 77}, 0, kPiano}, {"Bright Acoustic Piano", {48, 50, 52, 53}, 1, kPiano},
+          {"Strings", {60, 62, 64, 65}, 2, kStrings}},
+         {"right hand", "left hand", "left out: accompaniment (a piano part plays the song)"},
+         "RRRRLLLL"},
+        {"a piano that only accompanies: the lines of all parts",
+         {{"Flute", {79, 81, 83, 84}, 0, kFlute}, {"Piano", {64, 65, 67, 69}, 1, kPiano},
+          {"Upright Bass", {40, 41, 43, 45}, 2, kBass}},
+         {"tune and bass lines: 4 right hand, 0 left hand", "tune and bass lines: 4 right hand, 0 left hand",
+          "tune and bass lines: 0 right hand, 4 left hand"},
+         "RRRRRRRRLLLL"},
+        {"a note between the lines out of both hands' reach is left out",
+         {{"Flute", {88}, 0, kFlute}, {"Strings", {64}, 1, kStrings}, {"Bass", {40}, 2, kBass}},
+         {"tune and bass lines: 1 right hand, 0 left hand", "tune and bass lines: 0 right hand, 0 left hand, 1 left out",
+          "tune and bass lines: 0 right hand, 1 left hand"},
+         "RL"},
+    };
+    for (const Case& c : cases) {
+        const Assigned assigned = Assign(SequenceOf(c.parts, true));
+        EXPECT_EQ(assigned.uses, c.uses) << c.what;
+        EXPECT_EQ(assigned.hands, c.hands) << c.what;
+    }
 }
 
 }  // namespace

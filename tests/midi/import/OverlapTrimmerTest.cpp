@@ -34,4 +34,12 @@ TEST(OverlapTrimmer, PlayedOverlapsAndGapsCloseWrittenOnesStay)
     }
 }
 
+TEST(OverlapTrimmer, WrittenNotesLoseOnlyWhatAKeyStruckAgainCannotHold)
+{
+    BG_NoteList list = ListOf({"R60 0+96", "R60 48+48", "R64 48+60", "R67 96+48", "R67 96+24", "R72 0+40"});
+    EXPECT_EQ(BG_EndRestruckKeys(list), 1u);
+    EXPECT_EQ(QuantisedText(list), (std::vector<std::string>{"R60 0+48", "R60 48+48", "R64 48+60", "R67 96+48",
+                                                              "R72 0+40"}));
+}
+
 }  // namespace

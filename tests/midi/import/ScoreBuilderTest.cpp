@@ -97,6 +97,26 @@ TEST(ScoreBuilder, NotesBecomeChordsAndRestsWithTiesAtBarLinesAndTripletBrackets
     }
 }
 
+TEST(ScoreBuilder, ClefChangesOctaveMarksAndTheFilesSpellingAndStems)
+{
+    BG_NoteList list = ListOf({"R61 0+48", "R63 48+48", "R84 96+96", "L66 0+192"});
+    list.mEnd = 192;
+    list.mNotes[0].mSpelling = BG_ImportSpelling::Flat;  // D flat where the key would write C sharp
+    list.mNotes[1].mSpelling = BG_ImportSpelling::Sharp;
+    list.mNotes[1].mStem = 0;  // down, as the file draws it
+    list.mNotes[3].mStem = 1;
+    list.mMarks = {{0, kLeftHand, BG_ImportMark::kClefChange},
+                   {96, kRightHand, BG_ImportMark::kOctaveUp},
+                   // left open to the end: closed on the last unit
+                   {192, kRightHand, BG_ImportMark::kOctaveEnd}};
+    BG_StaffObjectArray score;
+    BG_ScoreBuilder::Build(list, score);
+    EXPECT_EQ(ObjectsText(score),
+              (std::vector<std::string>{"NOTE -61 0 16 0", "NOTE 63 2 16 16", "OCTAVE RIGHT UP 32", "NOTE 84 2 32 32",
+                                        "OCTAVE_END RIGHT 63", "CLEF LEFT 0", "NOTE 66 3 64 0"}));
+    EXPECT_EQ(score.mTactCount, 1u);
+}
+
 TEST(ScoreBuilder, TheScoreTakesTheListsNamesTempoMeterAndKey)
 {
     BG_NoteList list = ListOf({"R60 0+144"}, {2, 24, 144});
