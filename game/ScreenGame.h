@@ -14,6 +14,7 @@
 
 #include "base/Types.h"
 #include "game/InputQueue.h"
+#include "game/SettingsSaver.h"
 #include "midi/MIDI.h"
 #include "play/Keyboard.h"
 #include "render/Bitmap.h"
@@ -103,11 +104,17 @@ public:
     // The boxes of a device failure, through the host.
     void ShowMIDIFailure(const BG_MIDIFailure& failure);
 
+    // The values the game keeps for its next start, as they are now ("ABC"
+    // once it was read at start). Subclasses add their own and call this one.
+    virtual void CollectSettings(std::vector<BG_SettingsChange>& values);
     // The closing step, run by the entry routine with the settings store open
     // for writing and before the game is deleted, so that a refused write is
-    // reported: writes "ABC" back when it was read at start. Subclasses add
-    // their own values and call this one.
+    // reported: every kept value in one write. A start that did not finish
+    // writes nothing. Raises the store's error.
     virtual void SaveSettings();
+    // Whether kept values differ from what is stored: what a closing that
+    // could not open the store loses.
+    bool HasUnsavedSettings();
 
     BG_Bitmap mParticleTexture;
     BG_StringHelp mHelp;
@@ -149,6 +156,10 @@ private:
     void HandKeyPress(u32 virtualKey);
     // The key states of what was queued; presses and notes are dropped.
     void TakeInQueuedKeys();
+    // Each frame: the kept values that changed since they were last stored
+    // are written, together, at most once every kSettingsCheckMs, so that a
+    // crash loses at most the last moment's choices.
+    void SaveChangedSettings();
 
     std::vector<BG_InputEvent> mEvents;
     // The key presses of the current frame, and the one being handed.
@@ -157,6 +168,10 @@ private:
     // "ABC" was read at start, so writing it back cannot clobber the stored
     // choice with a value the learner never saw.
     bool mLetterNoteNamesLoaded = false;
+    BG_SettingsSaver mSettingsSaver;
+    u32 mSettingsCheckedAt = 0;
+    // A write the store refused, tried again only once something else changed.
+    std::vector<BG_SettingsChange> mRefusedSettings;
 };
 
 // The one game, null before it exists and after it is deleted. The MIDI

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "base/Error.h"
+#include "base/Format.h"
 #include "game/GameHost.h"
 #include "platform/Registry.h"
 #include "midi/MIDI.h"
@@ -104,6 +106,11 @@ u32 BG_ZuveDiradGame::LoadSongGuarded(const std::string& path)
     } catch (const BG_Error& error) {
         RefuseSong(kReadErrorCaption, error);
         return 0;
+    } catch (const std::bad_alloc& error) {
+        // What the song took goes before the box that says so needs any.
+        mStaffObjectArray.Clear();
+        RefuseSong(kReadErrorCaption, BG_Error(BG_Format("Error read file %s:\n %s", path.c_str(), ExceptionText(error))));
+        return 0;
     }
     mView.ShowSongLabels();
     return 1;
@@ -185,15 +192,13 @@ void BG_ZuveDiradGame::Deactivate()
     CloseMIDIDevices();
 }
 
-void BG_ZuveDiradGame::SaveSettings()
+void BG_ZuveDiradGame::CollectSettings(std::vector<BG_SettingsChange>& values)
 {
-    if (BG_Registry* settings = mHost.Settings()) {
-        settings->WriteString("Current Book", mLesson.Book().c_str());
-        settings->WriteString("Current Song", mLesson.Title().c_str());
-    }
-    SavePracticeSettings();
-    SaveKeyboardSettings();
-    BG_StaffObjectGame::SaveSettings();
+    values.push_back({"Current Book", BG_SettingsValue::String(mLesson.Book())});
+    values.push_back({"Current Song", BG_SettingsValue::String(mLesson.Title())});
+    CollectPracticeSettings(values);
+    CollectKeyboardSettings(values);
+    BG_StaffObjectGame::CollectSettings(values);
 }
 
 void BG_ZuveDiradGame::NoteOn(u32 note, u32 velocity)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Error.h"
 #include "game/ComputerPiano.h"
@@ -32,7 +33,8 @@ public:
     static constexpr u32 kLevelCount = 6;
 
     explicit BG_ZuveDiradGame(BG_GameHost& host);
-    // Only releases; what is kept for the next start is saved by SaveSettings.
+    // Only releases; what is kept for the next start is saved as it changes
+    // and by SaveSettings.
     ~BG_ZuveDiradGame() override;
 
     // Of the screen game.
@@ -48,8 +50,9 @@ public:
     bool PlayKeyAsNote(u32 virtualKey, bool down) override;
     void Activate() override;
     void Deactivate() override;
-    // "Current Book" and "Current Song" of the last song loaded, then "ABC".
-    void SaveSettings() override;
+    // "Current Book" and "Current Song" of the last song loaded, the
+    // practice and keyboard choices the learner made, then "ABC".
+    void CollectSettings(std::vector<BG_SettingsChange>& values) override;
 
     // Of the level process.
     void ResetLevelDefinition() override;
@@ -188,7 +191,7 @@ private:
     // The practice tools (ZuveDiradPractice.cpp): the speed kept per song
     // and the metronome, stored; their keys.
     void LoadPracticeSettings();
-    void SavePracticeSettings();
+    void CollectPracticeSettings(std::vector<BG_SettingsChange>& values);
     // After a song is loaded: its kept speed applied to the song's tempo.
     void ApplySongSpeed();
     void ChangeSpeed(int direction);
@@ -200,7 +203,7 @@ private:
     // choices, the keyboard on screen shown and hidden (key K), the panel's
     // line and keys kept up to date, laid out again when its room changes.
     void LoadKeyboardSettings();
-    void SaveKeyboardSettings();
+    void CollectKeyboardSettings(std::vector<BG_SettingsChange>& values);
     void ProcessKeyboardKeys();
     void StrikeComputerNote(u32 pitch);
     void ReleaseComputerNote(u32 pitch);

@@ -57,17 +57,13 @@ void BG_ZuveDiradGame::LoadKeyboardSettings()
     mStaffObjectArray.SetKeyRange(lowest, highest);
 }
 
-void BG_ZuveDiradGame::SaveKeyboardSettings()
+void BG_ZuveDiradGame::CollectKeyboardSettings(std::vector<BG_SettingsChange>& values)
 {
-    BG_Registry* settings = mHost.Settings();
-    if (settings == nullptr) {
-        return;
-    }
     if (mComputerPianoChanged != 0) {
-        settings->WriteNumber(kComputerPianoName, mComputerPiano.On() ? 1 : 0);
+        values.push_back({kComputerPianoName, BG_SettingsValue::Number(mComputerPiano.On() ? 1 : 0)});
     }
     if (mOnscreenKeyboardChanged != 0) {
-        settings->WriteNumber(kOnscreenKeyboardName, mOnscreenKeyboard);
+        values.push_back({kOnscreenKeyboardName, BG_SettingsValue::Number(mOnscreenKeyboard)});
     }
 }
 

@@ -95,9 +95,10 @@ const std::vector<BG_SongFormat>& BG_SongLoader::Formats()
         // Listed with the binary songs and opened like them. A converted
         // text song leaves its MIDI export beside its binary song.
         {"MIDI file", {"mid", "midi"}, ImportMIDIFile, BG_MIDIImport::ReadDescription, "kvs", true, nullptr, true},
-        // Listed with the binary songs and opened like them.
+        // Listed with the binary songs and opened like them; from anywhere,
+        // so one that does not read is listed as unreadable.
         {"MusicXML score", {"musicxml", "mxl", "xml"}, ImportMusicXMLFile, BG_MusicXMLImport::ReadDescription,
-         "kvs", false, IsMusicXMLScore},
+         "kvs", false, IsMusicXMLScore, true},
     };
     return formats;
 }

@@ -90,9 +90,11 @@ bool BG_MusicXMLDocument::IsScoreFile(const std::string& fileName)
     try {
         const std::string bytes = ReadCapped(fileName, kMaxTextSize);
         if (BG_MXLArchive::IsArchive(bytes)) return false;
+        // A score broken further on is still a score (the library shows
+        // it as one that does not read): the part parsed tells.
         pugi::xml_document document;
-        return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal) &&
-               IsScoreRoot(document.document_element());
+        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal);
+        return IsScoreRoot(document.document_element());
     } catch (const BG_Error&) {
         return false;
     }
@@ -123,11 +125,21 @@ void BG_MusicXMLDocument::CollectParts()
     // A timewise score holds the parts inside each measure: the listed
     // order first, then parts met only in the measures.
     for (const std::string& id : listed) partOf(id);
-    for (pugi::xml_node measure : mRoot.children("measure"))
+    std::size_t count = 0;
+    for (pugi::xml_node measure : mRoot.children("measure")) {
+        ++count;
         for (pugi::xml_node part : measure.children("part"))
             partOf(part.attribute("id").as_string()).mMeasures.push_back({measure, part});
+        // A part missing from a measure is silent there, and its later
+        // measures stay in their places.
+        for (BG_MusicXMLPartNodes& part : mParts)
+            if (part.mMeasures.size() < count) part.mMeasures.push_back({measure, pugi::xml_node()});
+    }
     mParts.erase(std::remove_if(mParts.begin(), mParts.end(),
-                                [](const BG_MusicXMLPartNodes& part) { return part.mMeasures.empty(); }),
+                                [](const BG_MusicXMLPartNodes& part) {
+                                    return std::none_of(part.mMeasures.begin(), part.mMeasures.end(),
+                                                        [](const BG_MusicXMLMeasure& m) { return bool(m.mMusic); });
+                                }),
                  mParts.end());
 }
 

@@ -35,8 +35,9 @@ public:
     void Parse(std::string_view bytes);
     // Reads and parses a file, refused above kMaxTextSize before it is read.
     void ParseFile(const std::string& fileName);
-    // True when a file's outermost element is a MusicXML score's (for
-    // files whose name does not say it, .xml); false for any other file.
+    // True when a file's outermost element is a MusicXML score's, even
+    // when the file breaks off later (for files whose name does not say
+    // it, .xml); false for any other file.
     static bool IsScoreFile(const std::string& fileName);
 
     // "score-partwise" or "score-timewise", and the version ("" when none).

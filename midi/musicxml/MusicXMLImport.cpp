@@ -339,9 +339,11 @@ void ScoreImport::ChooseKey()
                ": the score keeps the first key (the notes keep their spelling)");
         return;
     }
-    const BG_ImportKey key = BG_EstimateKey(mList.mNotes);
-    mList.mSharps = key.mSharps;
-    mReport.mKey = BG_KeySignatureText(key.mSharps) + " (" + key.mName + "), estimated from the notes";
+    // A page without a key signature shows none; the key the notes suggest
+    // is only named.
+    mList.mSharps = 0;
+    mReport.mKey = "no key signature in the file, none shown (the notes suggest " + BG_EstimateKey(mList.mNotes).mName +
+                   ")";
 }
 
 void ScoreImport::ReportWhatIsNotHeld()

@@ -72,4 +72,25 @@ TEST(ScriptMusicXMLSong, AScoreInTheLearnersBookIsListedOpenedAndPlayedToTheEnd)
     EXPECT_EQ(next.mStates.at(0)["book"], "Notation");
 }
 
+TEST(ScriptMusicXMLSong, ABrokenScoreShowsTheErrorBoxWithWhereItBreaks)
+{
+    const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
+    if (!stage) GTEST_SKIP() << "CLAVORUNE_STAGE_DIR is not set (run the tests through ctest)";
+    TempFolder folder;
+    const std::string waltz = Fixture("Little Waltz.musicxml");
+    const std::string song = folder.Path("Cut Waltz.musicxml");
+    TempFolder::Write(song, waltz.substr(0, waltz.find("</part>")));
+    BG_ScriptRunner runner;
+    BG_ScriptSession session(runner.ConfigFolder(), {"--size", "160x120", "--song", song});
+    const nlohmann::json state = session.State();
+    ASSERT_TRUE(state.is_object()) << session.Errors();
+    ASSERT_EQ(state["boxes"].size(), 1u) << state["boxes"];
+    EXPECT_EQ(state["boxes"][0]["caption"], "ERROR READ MUSIC FILE");
+    const std::string text = state["boxes"][0]["text"];
+    EXPECT_NE(text.find("Error import MusicXML file " + song + ":\n not well-formed XML at line"), std::string::npos)
+        << text;
+    EXPECT_EQ(state["song"], "");
+    EXPECT_EQ(session.Finish(), 0) << session.Errors();
+}
+
 }  // namespace

@@ -147,10 +147,16 @@ TEST_F(SongTool, ImportWritesABinarySongAndInfoTellsWhatTheImportMakesOfAFile)
     EXPECT_EQ(RunTool(folder, {"midi", folder.Path("s.mid"), folder.Path("again.mid")}).status, 0);
 }
 
-TEST_F(SongTool, ABrokenMIDIFileOrBadOptionsWriteNothing)
+TEST_F(SongTool, ABrokenMIDIFileOrScoreOrBadOptionsWriteNothing)
 {
     TempFolder folder;
     TempFolder::Write(folder.Path("s.msc"), kSong);
+    const std::string score = folder.Path("s.musicxml");
+    TempFolder::Write(score, "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/></part-list>"
+                             "<part id=\"P1\"><measure><attributes><divisions>1</divisions></attributes><note><pitch>"
+                             "<step>C</step><octave>4</octave></pitch><duration>4</duration></note></measure></part>"
+                             "</score-partwise>");
+    TempFolder::Write(folder.Path("cut.xml"), "<?xml version=\"1.0\"?><score-partwise><part><measure>");
     ASSERT_EQ(RunTool(folder, {"convert", folder.Path("s.msc")}).status, 0);
     const std::string good = TempFolder::Read(folder.Path("s.mid"));
     TempFolder::Write(folder.Path("cut.mid"), good.substr(0, good.size() - 5));
@@ -168,6 +174,15 @@ TEST_F(SongTool, ABrokenMIDIFileOrBadOptionsWriteNothing)
                                                                               "without a value: --title"},
         {{"import", folder.Path("s.mid"), folder.Path("out.mid")}, "import writes a binary song ending in .kvs"},
         {{"info", folder.Path("cut.mid")}, "Error read MIDI file "},
+        {{"import", folder.Path("cut.xml"), folder.Path("out.kvs")},
+         "Error import MusicXML file " + folder.Path("cut.xml") + ":\n not well-formed XML at line 1"},
+        {{"import", score, folder.Path("out.kvs"), "--parts", "2"},
+         "Error import MusicXML file " + score + ":\n --parts: the score has 1 part, there is no part 2"},
+        {{"import", score, folder.Path("out.kvs"), "--parts", "x"}, "--parts x: a list of part numbers"},
+        {{"import", score, folder.Path("out.kvs"), "--tracks", "1"},
+         "import: unknown option or option without a value: --tracks"},
+        {{"info", folder.Path("cut.xml")}, "Error import MusicXML file "},
+        {{"check", folder.Path("cut.xml")}, "Error import MusicXML file "},
     };
     for (const Case& c : cases) {
         Result result = RunTool(folder, c.arguments);
@@ -175,7 +190,8 @@ TEST_F(SongTool, ABrokenMIDIFileOrBadOptionsWriteNothing)
         EXPECT_EQ(result.status, 1) << c.error;
         EXPECT_EQ(result.err.substr(0, c.error.size()), c.error);
         EXPECT_EQ(TempFolder::Read(folder.Path("out.kvs")), "old song");
-        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"cut.mid", "out.kvs", "s.kvs", "s.mid", "s.msc"}));
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"cut.mid", "cut.xml", "out.kvs", "s.kvs", "s.mid",
+                                                               "s.msc", "s.musicxml"}));
     }
 }
 
@@ -199,40 +215,6 @@ TEST_F(SongTool, AMusicXMLScoreIsImportedAndIsASongForEveryCommand)
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_EQ(RunTool(folder, {"midi", score, folder.Path("waltz.mid")}).status, 0);
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"waltz.kvs", "waltz.mid", "waltz.musicxml"}));
-}
-
-TEST_F(SongTool, ABrokenMusicXMLScoreOrBadOptionsWriteNothing)
-{
-    TempFolder folder;
-    const std::string score = folder.Path("s.musicxml");
-    TempFolder::Write(score, "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/></part-list>"
-                             "<part id=\"P1\"><measure><attributes><divisions>1</divisions></attributes><note><pitch>"
-                             "<step>C</step><octave>4</octave></pitch><duration>4</duration></note></measure></part>"
-                             "</score-partwise>");
-    TempFolder::Write(folder.Path("cut.xml"), "<?xml version=\"1.0\"?><score-partwise><part><measure>");
-    TempFolder::Write(folder.Path("out.kvs"), "old song");
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string error;
-    } cases[] = {
-        {{"import", folder.Path("cut.xml"), folder.Path("out.kvs")},
-         "Error import MusicXML file " + folder.Path("cut.xml") + ":\n not well-formed XML at line 1"},
-        {{"import", score, folder.Path("out.kvs"), "--parts", "2"},
-         "Error import MusicXML file " + score + ":\n --parts: the score has 1 part, there is no part 2"},
-        {{"import", score, folder.Path("out.kvs"), "--parts", "x"}, "--parts x: a list of part numbers"},
-        {{"import", score, folder.Path("out.kvs"), "--tracks", "1"},
-         "import: unknown option or option without a value: --tracks"},
-        {{"info", folder.Path("cut.xml")}, "Error import MusicXML file "},
-        {{"check", folder.Path("cut.xml")}, "Error import MusicXML file "},
-    };
-    for (const Case& c : cases) {
-        Result result = RunTool(folder, c.arguments);
-        EXPECT_FALSE(result.signalled);
-        EXPECT_EQ(result.status, 1) << c.error;
-        EXPECT_EQ(result.err.substr(0, c.error.size()), c.error);
-        EXPECT_EQ(TempFolder::Read(folder.Path("out.kvs")), "old song");
-        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"cut.xml", "out.kvs", "s.musicxml"}));
-    }
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ int Usage()
                  "       clavorune-snapshot library [--size WIDTHxHEIGHT] [--page books|songs] [--book N] [--song N]\n"
                  "         FOLDER OUT.png\n"
                  "       clavorune-snapshot [--size WIDTHxHEIGHT] [--level 1..6] [--names letters|italian]\n"
-                 "         [--hand listen|left|right|both] [--time MS] SONG.kvs|SONG.msc|SONG.mid OUT.png\n");
+                 "         [--hand listen|left|right|both] [--time MS]\n"
+                 "         SONG.kvs|SONG.msc|SONG.mid|SONG.musicxml|SONG.mxl OUT.png\n");
     return 2;
 }
 

@@ -29,7 +29,7 @@ int Usage(const std::string& complaint)
     std::fprintf(stderr,
                  "usage: clavorune-snapshot [--size WIDTHxHEIGHT] [--stage FOLDER] [--level 1..6]\n"
                  "         [--names letters|italian] [--hand listen|left|right|both] [--time MS]\n"
-                 "         SONG.kvs|SONG.msc|SONG.mid OUT.png\n");
+                 "         SONG.kvs|SONG.msc|SONG.mid|SONG.musicxml|SONG.mxl OUT.png\n");
     return 2;
 }
 

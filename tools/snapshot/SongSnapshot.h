@@ -3,7 +3,7 @@
 // game opens it), drawn by the game's own Draw as a learner would see it at
 // a moment of the song.
 //
-//   clavorune-snapshot [options] SONG.kvs|SONG.msc|SONG.mid OUT.png
+//   clavorune-snapshot [options] SONG.kvs|SONG.msc|SONG.mid|SONG.musicxml|SONG.mxl OUT.png
 //     --size WIDTHxHEIGHT       window size in pixels (1024x768)
 //     --stage FOLDER            where Data/ lies (the program's folder)
 //     --level 1..6              the game's note representation (keys 1 to 6):

@@ -12,38 +12,46 @@
 
 namespace {
 
-[[noreturn]] void RefuseOption(const std::string& option)
+// Reads the options after IN and OUT: --title and --author for every file,
+// the others by the file's own reader (takeOption answers false for an
+// option it does not know).
+template <typename Options, typename TakeOption>
+Options ReadOptions(const std::vector<std::string>& arguments, TakeOption takeOption)
 {
-    throw BG_Error(BG_Format("import: unknown option or option without a value: %s", option.c_str()));
+    Options options;
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (hasValue && option == "--title") options.mTitle = arguments[++i];
+        else if (hasValue && option == "--author") options.mAuthor = arguments[++i];
+        else if (!hasValue || !takeOption(options, option, arguments[i + 1]))
+            throw BG_Error(BG_Format("import: unknown option or option without a value: %s", option.c_str()));
+        else ++i;
+    }
+    return options;
 }
 
 // Everything that can be wrong with the file shows before the song is written.
 void ImportMIDI(const std::vector<std::string>& arguments, BG_StaffObjectArray& score)
 {
-    BG_MIDIImportOptions options;
-    for (std::size_t i = 2; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (option == "--hands" && hasValue) options.SetHands(arguments[++i]);
-        else if (option == "--tracks" && hasValue) options.SetTracks(arguments[++i]);
-        else if (option == "--title" && hasValue) options.mTitle = arguments[++i];
-        else if (option == "--author" && hasValue) options.mAuthor = arguments[++i];
-        else RefuseOption(option);
-    }
+    const auto options = ReadOptions<BG_MIDIImportOptions>(
+        arguments, [](BG_MIDIImportOptions& options, const std::string& option, const std::string& value) {
+            if (option == "--hands") options.SetHands(value);
+            else if (option == "--tracks") options.SetTracks(value);
+            else return false;
+            return true;
+        });
     BG_MIDIImport::ImportFile(arguments[0], options, score);
 }
 
 void ImportMusicXML(const std::vector<std::string>& arguments, BG_StaffObjectArray& score)
 {
-    BG_MusicXMLImportOptions options;
-    for (std::size_t i = 2; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (option == "--parts" && hasValue) options.SetParts(arguments[++i]);
-        else if (option == "--title" && hasValue) options.mTitle = arguments[++i];
-        else if (option == "--author" && hasValue) options.mAuthor = arguments[++i];
-        else RefuseOption(option);
-    }
+    const auto options = ReadOptions<BG_MusicXMLImportOptions>(
+        arguments, [](BG_MusicXMLImportOptions& options, const std::string& option, const std::string& value) {
+            if (option != "--parts") return false;
+            options.SetParts(value);
+            return true;
+        });
     BG_MusicXMLImport::ImportFile(arguments[0], options, score);
 }
 

@@ -16,6 +16,6 @@ int Midi(const std::vector<std::string>& arguments)
     return 0;
 }
 
-BG_SongCommandEntry entry({"midi", "SONG.kvs|SONG.msc|SONG.mid OUT.mid", "exports a song as a Standard MIDI File", Midi, 2});
+BG_SongCommandEntry entry({"midi", "SONG.kvs|SONG.msc|SONG.mid|SONG.musicxml|SONG.xml|SONG.mxl OUT.mid", "exports a song as a Standard MIDI File", Midi, 2});
 
 }  // namespace

@@ -20,7 +20,7 @@ int Render(const std::vector<std::string>& arguments)
     return 0;
 }
 
-BG_SongCommandEntry entry({"render", "SONG.kvs|SONG.msc|SONG.mid OUT.wav",
+BG_SongCommandEntry entry({"render", "SONG.kvs|SONG.msc|SONG.mid|SONG.musicxml|SONG.xml|SONG.mxl OUT.wav",
                            "plays a song through the built-in synthesizer into a WAV file", Render, 2});
 
 }  // namespace

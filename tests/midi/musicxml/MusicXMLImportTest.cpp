@@ -199,7 +199,19 @@ TEST(MusicXMLImport, ATimewiseScoreIsReadAsItsParts)
               (std::vector<std::string>{"NOTE 72 2 64 0", "CHORD 76+79 2 32 64", "REST RIGHT 32 96", "NOTE 48 3 64 0",
                                         "REST LEFT 32 64", "NOTE 43 3 32 96"}));
     EXPECT_EQ(chorale.report.mKind, "score-timewise");
-    EXPECT_EQ(chorale.report.mKey, "no sharps or flats (C major), estimated from the notes");
+
+    // A part missing from a measure is silent there; its next measure stays
+    // in its place.
+    const std::string gap =
+        "<score-timewise><part-list><score-part id=\"A\"/><score-part id=\"B\"/></part-list><measure>"
+        "<part id=\"A\"><attributes><divisions>1</divisions><clef><sign>G</sign></clef></attributes>" +
+        Note("C5", 4) + "</part></measure><measure><part id=\"A\">" + Note("D5", 4) +
+        "</part><part id=\"B\"><attributes><divisions>1</divisions><clef><sign>F</sign></clef></attributes>" +
+        Note("C3", 4) + "</part></measure></score-timewise>";
+    Imported gapped;
+    Import(gapped, gap);
+    EXPECT_EQ(SoundingText(gapped.score), (std::vector<std::string>{"R72@0+64", "L48@64+64", "R74@64+64"}));
+    EXPECT_EQ(chorale.report.mKey, "no key signature in the file, none shown (the notes suggest C major)");
 }
 
 TEST(MusicXMLImport, PartsAndStavesNoHandPlaysAreLeftOutAndListed)
