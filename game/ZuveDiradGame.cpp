@@ -38,7 +38,7 @@ std::string ReadStoredName(BG_Registry& settings, const char* name)
 }  // namespace
 
 BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GameHost& host)
-    : BG_StaffObjectGame(host, kLevelCount)
+    : BG_StaffObjectGame(host, kLevelCount), mPianoWatch(gMIDIDevices, BG_MIDI::Input())
 {
     mView.ShowSpeed();
     ResetLevelDefinition();
@@ -175,7 +175,7 @@ void BG_ZuveDiradGame::Activate()
 {
     // Presses made while the game was away are not commands.
     BG_ScreenGame::Activate();
-    OpenMIDIDevices();
+    OpenDevicesOnActivation();
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
     // The metronome's instrument goes to the output opened again.
