@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <new>
 #include <set>
 #include <system_error>
 
 #include "base/Error.h"
+#include "play/SongFacts.h"
 #include "play/SongLoader.h"
 
 namespace {
@@ -125,6 +128,20 @@ bool BG_SongBook::AddSongs(const std::string& folder, const std::string& extensi
     return true;
 }
 
+void BG_SongBook::Describe()
+{
+    if (mDescribed) {
+        return;
+    }
+    mDescribed = true;
+    for (const auto& song : mSongs) {
+        BG_SongFacts facts;
+        if (song->mUnreadable.empty() && BG_ReadSongFacts(song->mFolder + "/" + mName + "/" + song->mFileName, facts)) {
+            song->mFacts = BG_SongFactsText(facts);
+        }
+    }
+}
+
 BG_SongDescription* BG_SongBook::CurrentSong(i32 index) const
 {
     if (index < 0 || index >= SongCount()) {
@@ -153,9 +170,47 @@ void BG_SongLibrary::LoadBooks(const std::string& extension, u32 isText)
     for (const std::string& folder : mMoreFolders) {
         LoadBooksOf(folder, extension, isText);
     }
+    for (const auto& book : mBooks) {
+        ApplyCourseOrder(*book);
+    }
     if (!mBooks.empty()) {
         EnterBook(0);
     }
+}
+
+void BG_SongLibrary::ApplyCourseOrder(BG_SongBook& book) const
+{
+    // The names of every folder's order file of the book, the first
+    // folder's first; a name's first place counts.
+    std::map<std::string, std::size_t> places;
+    std::vector<std::string> folders = {mFolder};
+    folders.insert(folders.end(), mMoreFolders.begin(), mMoreFolders.end());
+    for (const std::string& folder : folders) {
+        std::ifstream file(fs::path(folder) / book.mName / kCourseOrderFile);
+        for (std::string line; std::getline(file, line);) {
+            const auto first = line.find_first_not_of(" \t\r");
+            if (first == std::string::npos) {
+                continue;
+            }
+            const std::string name = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+            places.emplace(name, places.size());
+        }
+    }
+    if (places.empty()) {
+        return;
+    }
+    const auto place = [&places](const BG_SongDescription& song) {
+        for (const std::string* name : {&song.mFileName, &song.mFileTitle}) {
+            const auto found = places.find(*name);
+            if (found != places.end()) {
+                return found->second;
+            }
+        }
+        return places.size();
+    };
+    std::stable_sort(book.mSongs.begin(), book.mSongs.end(),
+                     [&place](const std::unique_ptr<BG_SongDescription>& a,
+                              const std::unique_ptr<BG_SongDescription>& b) { return place(*a) < place(*b); });
 }
 
 void BG_SongLibrary::LoadBooksOf(const std::string& folder, const std::string& extension, u32 isText)

@@ -1,5 +1,5 @@
 // The learner's catalogue of songs on disk: a folder of song books, each
-// book a sub-folder holding song files ("kvs" binary or "msc" text songs;
+// book a sub-folder holding song files (in the order of its order.txt, if it has one) ("kvs" binary or "msc" text songs;
 // beside binary songs also Standard MIDI Files, ".mid" or ".midi": the
 // formats of play/SongLoader.h), with a cursor of current book and current
 // song.
@@ -28,6 +28,9 @@ struct BG_SongDescription {
     // For a file listed although it does not read (a MIDI file from
     // anywhere): "unreadable: " and the reason; empty for songs.
     std::string mUnreadable;
+    // Its hands, notes and length ("both hands, 42 notes, 1:05") once its
+    // book is described; empty before, and for a song that does not open.
+    std::string mFacts;
 };
 
 class BG_SongBook {
@@ -53,13 +56,21 @@ public:
     // The first song of that exact title, or -1.
     i32 FindSong(const std::string& title) const;
     i32 SongCount() const { return static_cast<i32>(mSongs.size()); }
+    // Opens each song once for its facts (mFacts); later calls do nothing.
+    void Describe();
 
     std::string mName;
+    bool mDescribed = false;
     std::vector<std::unique_ptr<BG_SongDescription>> mSongs;
 };
 
 class BG_SongLibrary {
 public:
+    // A book's course order: one song file name a line (its extension may be
+    // left out); the songs listed come first in that order, the others after
+    // them as they would be listed without it.
+    static constexpr const char* kCourseOrderFile = "order.txt";
+
     explicit BG_SongLibrary(std::string folder) : mFolder(std::move(folder)) {}
     virtual ~BG_SongLibrary() = default;
     BG_SongLibrary(const BG_SongLibrary&) = delete;
@@ -111,6 +122,8 @@ public:
     std::vector<std::unique_ptr<BG_SongBook>> mBooks;
 
 private:
+    // The order of the book's order files, where there are any.
+    void ApplyCourseOrder(BG_SongBook& book) const;
     // Lists the books of one folder into mBooks.
     void LoadBooksOf(const std::string& folder, const std::string& extension, u32 isText);
     // The indices of SelectSong's song; false when there is none.

@@ -94,6 +94,7 @@ void BG_SongLibraryImage::SetMode(u32 mode)
     if (mode == 1) {
         SelectFirstSong();
         mFirstSong = 0;
+        CurrentBook()->Describe();
     }
 }
 
@@ -172,7 +173,9 @@ void BG_SongLibraryImage::DrawSongPage()
     if (mCurrentBook == -1) {
         throw BG_Error("No current book");
     }
-    const BG_SongBook& book = *CurrentBook();
+    BG_SongBook& book = *CurrentBook();
+    // A book shown after a scan without entering it is described here.
+    book.Describe();
     const i32 page = static_cast<i32>(mSongPage);
     const float s = mSongRow;
     float highlightY;
@@ -211,8 +214,13 @@ void BG_SongLibraryImage::DrawSongPage()
             mSongRowPainter.SetColor(0.0f, 0.0f, 0.0f);
         }
         const BG_SongDescription& song = *book.mSongs[static_cast<std::size_t>(k)];
-        DrawSongRow(song.mCaption.c_str(), SongNote(book, song), mFirstSongY - static_cast<float>(k - mFirstSong) * s,
-                    2 + static_cast<std::size_t>(k - mFirstSong));
+        // Its facts, then its note.
+        std::string shown = song.mFacts;
+        if (const std::string* note = SongNote(book, song)) {
+            shown += (shown.empty() ? "" : "   ") + *note;
+        }
+        DrawSongRow(song.mCaption.c_str(), shown.empty() ? nullptr : &shown,
+                    mFirstSongY - static_cast<float>(k - mFirstSong) * s, 2 + static_cast<std::size_t>(k - mFirstSong));
     }
     mSongHelpLine.Draw();
 }

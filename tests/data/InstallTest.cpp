@@ -93,12 +93,12 @@ TEST_F(Installed, ProgramsGoToBinAndTheirFilesToShareClavorune)
         EXPECT_EQ(TempFolder::Names(Shared() / folder), TempFolder::Names(stage / folder)) << folder;
     }
     // The shipped books: each song of data/songs/<book>/ as a binary song,
-    // and nothing else.
+    // and the book's course order, and nothing else.
     std::set<std::string> books;
     for (const fs::directory_entry& book : fs::directory_iterator(fs::path(CLAVORUNE_SOURCE_TREE) / "data/songs")) {
         if (!book.is_directory()) continue;
         books.insert(book.path().filename().string());
-        std::set<std::string> songs;
+        std::set<std::string> songs = {"order.txt"};
         for (const fs::path& song : FilesIn(book.path(), ".msc")) songs.insert(song.stem().string() + ".kvs");
         EXPECT_EQ(TempFolder::Names(Shared() / "Songs" / book.path().filename()), songs) << book.path().filename();
     }

@@ -15,25 +15,28 @@ struct ShippedBook {
     std::vector<std::string> captions;
 };
 
+// In each book's course order, easiest first.
 const std::vector<ShippedBook> kShippedBooks = {
     {"1 First Steps",
-     {"James Lord Pierpont  ... Jingle Bells", "Ludwig van Beethoven  ... Ode to Joy", "Traditional  ... Amazing Grace",
-      "Traditional  ... Hot Cross Buns", "Traditional  ... Lightly Row", "Traditional  ... London Bridge",
-      "Traditional  ... Mary Had a Little Lamb", "Traditional  ... Twinkle, Twinkle, Little Star",
-      "Traditional  ... When the Saints Go Marching In"}},
+     {"Traditional  ... Hot Cross Buns", "Traditional  ... Mary Had a Little Lamb",
+      "Traditional  ... Twinkle, Twinkle, Little Star", "Traditional  ... Lightly Row",
+      "Traditional  ... London Bridge", "Ludwig van Beethoven  ... Ode to Joy",
+      "Traditional  ... When the Saints Go Marching In", "James Lord Pierpont  ... Jingle Bells",
+      "Traditional  ... Amazing Grace"}},
     {"2 Left Hand",
-     {"Traditional  ... Broken Chords in C", "Traditional  ... Merrily We Roll Along",
-      "Traditional  ... Old MacDonald Had a Farm", "Traditional  ... Waltz Bass", "Traditional  ... Yankee Doodle"}},
+     {"Traditional  ... Merrily We Roll Along", "Traditional  ... Old MacDonald Had a Farm",
+      "Traditional  ... Yankee Doodle", "Traditional  ... Broken Chords in C", "Traditional  ... Waltz Bass"}},
     {"3 Both Hands",
-     {"Franz Xaver Gruber  ... Silent Night", "Stephen Foster  ... Oh! Susanna", "Traditional  ... Auld Lang Syne",
-      "Traditional  ... Deck the Halls", "Traditional  ... Drunken Sailor", "Traditional  ... Fr\xc3\xa8re Jacques",
-      "Traditional  ... Good King Wenceslas", "Traditional  ... Greensleeves",
-      "Traditional  ... Row, Row, Row Your Boat"}},
+     {"Traditional  ... Row, Row, Row Your Boat", "Traditional  ... Fr\xc3\xa8re Jacques",
+      "Traditional  ... Auld Lang Syne", "Franz Xaver Gruber  ... Silent Night",
+      "Traditional  ... Good King Wenceslas", "Stephen Foster  ... Oh! Susanna", "Traditional  ... Drunken Sailor",
+      "Traditional  ... Deck the Halls", "Traditional  ... Greensleeves"}},
     {"4 Classics",
-     {"Antonin Dvorak  ... Largo from the New World Symphony", "Christian Petzold  ... Minuet in G",
-      "Johann Pachelbel  ... Canon in D", "Johann Sebastian Bach  ... Prelude in C", "Johannes Brahms  ... Lullaby",
-      "Ludwig van Beethoven  ... F\xc3\xbcr Elise", "Ludwig van Beethoven  ... Moonlight Sonata",
-      "Scott Joplin  ... The Entertainer", "Wolfgang Amadeus Mozart  ... Eine kleine Nachtmusik"}},
+     {"Antonin Dvorak  ... Largo from the New World Symphony", "Johannes Brahms  ... Lullaby",
+      "Johann Pachelbel  ... Canon in D", "Christian Petzold  ... Minuet in G",
+      "Wolfgang Amadeus Mozart  ... Eine kleine Nachtmusik", "Ludwig van Beethoven  ... Moonlight Sonata",
+      "Johann Sebastian Bach  ... Prelude in C", "Ludwig van Beethoven  ... F\xc3\xbcr Elise",
+      "Scott Joplin  ... The Entertainer"}},
 };
 
 TEST(ShippedBooks, TheLibraryListsTheFourBooksInOrderWithTheirSongs)
@@ -55,7 +58,7 @@ TEST(ShippedBooks, TheLibraryListsTheFourBooksInOrderWithTheirSongs)
         EXPECT_EQ(captions, kShippedBooks[b].captions) << book.mName;
     }
     // The game starts on the first song of the first book.
-    EXPECT_EQ(library.CurrentSongPath(), std::string(stage) + "/Songs/1 First Steps/Jingle Bells.kvs");
+    EXPECT_EQ(library.CurrentSongPath(), std::string(stage) + "/Songs/1 First Steps/Hot Cross Buns.kvs");
 }
 
 }  // namespace

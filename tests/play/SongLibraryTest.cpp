@@ -77,6 +77,50 @@ TEST_F(SongLibraryTest, SongsAreListedByCaptionKeepingTheOrderOfEqualOnes)
     EXPECT_EQ(book.mSongs[0]->mAuthor, "A");
 }
 
+TEST_F(SongLibraryTest, ABooksOrderFileSetsTheOrderOfItsSongs)
+{
+    for (const char* book : {"Course", "Plain"}) {
+        mDisk.Song(book, "a.kvs", "A", "X");
+        mDisk.Song(book, "b.kvs", "B", "X");
+        mDisk.Song(book, "c.kvs", "C", "X");
+        mDisk.Song(book, "d.KVS", "D", "X");
+    }
+    // With or without the extension, blanks and line ends of other systems
+    // around the names; names of no song, and a second place, count for nothing.
+    mDisk.File("Course", "order.txt", "c.kvs\r\n\n  d.KVS \nmissing.kvs\nc\n");
+    mLibrary.LoadBooks("kvs", 0);
+    ASSERT_EQ(mLibrary.BookCount(), 2);
+    EXPECT_EQ(Captions(*mLibrary.mBooks[0]), (std::vector<std::string>{"X  ... C", "X  ... D", "X  ... A", "X  ... B"}))
+        << "the listed first, the others after them as before";
+    EXPECT_EQ(Captions(*mLibrary.mBooks[1]), (std::vector<std::string>{"X  ... A", "X  ... B", "X  ... C", "X  ... D"}))
+        << "a book without one as before";
+    EXPECT_EQ(mLibrary.CurrentSongPath(), mDisk.Library() + "/Course/c.kvs") << "the course starts at its first song";
+    EXPECT_TRUE(mLibrary.HasSongAfter("Course", "D"));
+    EXPECT_EQ(mLibrary.SelectSongAfter("Course", "D"), 1u);
+    EXPECT_EQ(mLibrary.CurrentSongPath(), mDisk.Library() + "/Course/a.kvs");
+    EXPECT_FALSE(mLibrary.HasSongAfter("Course", "B")) << "the book's last";
+    EXPECT_EQ(mLibrary.SelectSongAfter("Course", "B"), 0u);
+    EXPECT_EQ(mLibrary.CurrentSongPath(), mDisk.Library() + "/Course/a.kvs") << "the cursor stays";
+}
+
+TEST_F(SongLibraryTest, ADescribedBookTellsEachSongsHandsNotesAndLength)
+{
+    const std::string head = "TITLE T\nAUTHOR A\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 120\nKEY 0\n";
+    // A measure of 4/4 at 120 beats a minute lasts about two seconds.
+    mDisk.File("B", "both.msc", head + "NOTE 60 0 16 0\nNOTE 62 0 16 16\nNOTE 48 1 64 0\n");
+    mDisk.File("B", "left.msc", head + "NOTE 48 1 16 0\nNOTE 50 1 16 128\n");
+    mDisk.File("B", "long.msc", head + "NOTE 60 0 64 0\nNOTE 62 0 64 1856\n");
+    mDisk.File("B", "broken.msc", "NOTE 60 0 5 0\n");
+    mLibrary.LoadBooks("msc", 1);
+    BG_SongBook& book = *mLibrary.CurrentBook();
+    EXPECT_EQ(book.mSongs[0]->mFacts, "") << "not before it is described";
+    book.Describe();
+    std::vector<std::string> facts;
+    for (const auto& song : book.mSongs) facts.push_back(song->mFileTitle + ": " + song->mFacts);
+    EXPECT_EQ(facts, (std::vector<std::string>{"both: both hands, 3 notes, 0:02", "broken: ",
+                                               "left: left hand, 2 notes, 0:04", "long: right hand, 2 notes, 1:00"}));
+}
+
 TEST_F(SongLibraryTest, OnlyReadableFilesWithTheExtensionAreSongs)
 {
     mDisk.Song("B", "upper.KVS", "Upper", "");
@@ -340,6 +384,19 @@ TEST_F(TwoFolderLibraryTest, ABookInBothShowsTheSongsOfBothEachFromItsOwnFolder)
         << "equal captions: the shipped song first";
     EXPECT_EQ(mLibrary.SelectSong("Book", "A"), 1u);
     EXPECT_EQ(mLibrary.CurrentSongPath(), mLearner.Library() + "/Book/a.kvs");
+}
+
+TEST_F(TwoFolderLibraryTest, TheLearnersOrderFileOrdersAfterTheShippedOne)
+{
+    mDisk.Song("Book", "b.kvs", "B", "X");
+    mDisk.Song("Book", "a.kvs", "A", "X");
+    mLearner.Song("Book", "m.kvs", "M", "X");
+    mLearner.Song("Book", "n.kvs", "N", "X");
+    mDisk.File("Book", "order.txt", "b.kvs\n");
+    mLearner.File("Book", "order.txt", "n.kvs\nb.kvs\n");
+    mLibrary.LoadBooks("kvs", 0);
+    EXPECT_EQ(Captions(*mLibrary.CurrentBook()),
+              (std::vector<std::string>{"X  ... B", "X  ... N", "X  ... A", "X  ... M"}));
 }
 
 TEST_F(TwoFolderLibraryTest, TextSongsAreFoundInTheLearnersFolderToo)

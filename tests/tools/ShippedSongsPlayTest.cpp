@@ -68,7 +68,10 @@ TEST(ShippedSongList, IsEverySongOfTheStage)
     for (const auto& book : fs::directory_iterator(Stage() / "Songs")) {
         if (!book.is_directory()) continue;
         for (const auto& song : fs::directory_iterator(book.path())) {
-            staged.insert((book.path().filename() / song.path().stem()).string());
+            // Beside the songs, the book's course order.
+            if (song.path().filename() != "order.txt") {
+                staged.insert((book.path().filename() / song.path().stem()).string());
+            }
         }
     }
     const std::set<std::string> listed(std::begin(kShippedSongNames), std::end(kShippedSongNames));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "common/SongToolRunner.h"
 #include "common/TempFolder.h"
@@ -164,7 +165,28 @@ TEST_F(SongTool, EveryShippedSongIsStagedAndPassesTheCheck)
     for (const std::filesystem::path& book : SortedEntries(sources)) {
         if (!std::filesystem::is_directory(book)) continue;
         books.push_back(book.filename());
+        // The course order names each song of the book once, and only those.
+        const std::filesystem::path order = staged / book.filename() / "order.txt";
+        std::vector<std::string> ordered;
+        std::istringstream lines(TempFolder::Read(order));
+        for (std::string line; std::getline(lines, line);) {
+            ordered.push_back(line);
+        }
+        std::vector<std::string> bookSongs;
         for (const std::filesystem::path& song : SortedEntries(book)) {
+            if (song.filename() == "order.txt") {
+                EXPECT_EQ(TempFolder::Read(song), TempFolder::Read(order)) << "staged as it is";
+                continue;
+            }
+            bookSongs.push_back(song.filename().replace_extension(".kvs").string());
+        }
+        std::vector<std::string> sortedOrder = ordered;
+        std::sort(sortedOrder.begin(), sortedOrder.end());
+        EXPECT_EQ(sortedOrder, bookSongs) << order;
+        for (const std::filesystem::path& song : SortedEntries(book)) {
+            if (song.filename() == "order.txt") {
+                continue;
+            }
             EXPECT_EQ(song.extension(), ".msc") << song;
             const std::filesystem::path binary = staged / book.filename() / song.filename().replace_extension(".kvs");
             EXPECT_TRUE(std::filesystem::is_regular_file(binary)) << binary << " is not staged";

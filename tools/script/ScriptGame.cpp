@@ -38,9 +38,12 @@ public:
         state.mLibrary = game.LibraryShown() != 0;
         state.mCaptions.clear();
         state.mSongNotes.clear();
+        state.mSongDetails.clear();
         const BG_SongLibraryImage& library = game.mLibraryImage;
         if (state.mLibrary && library.mCurrentBook >= 0) {
+            library.CurrentBook()->Describe();
             for (const auto& song : library.CurrentBook()->mSongs) {
+                state.mSongDetails.push_back(song->mFacts);
                 state.mCaptions.push_back(song->mCaption);
                 const std::string* note = library.SongNote(*library.CurrentBook(), *song);
                 state.mSongNotes.push_back(note != nullptr ? *note : std::string());

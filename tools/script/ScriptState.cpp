@@ -48,6 +48,7 @@ std::string BG_ScriptReportJson(const BG_ScriptReport& report)
         {"library", game.mLibrary},
         {"captions", game.mCaptions},
         {"notes", game.mSongNotes},
+        {"details", game.mSongDetails},
         {"book", game.mBook},
         {"song", game.mSong},
         {"start", game.mStart},

@@ -54,6 +54,8 @@ struct BG_ScriptGameState {
     std::vector<std::string> mCaptions;
     // Beside each caption: the song's best result, or an empty text.
     std::vector<std::string> mSongNotes;
+    // And its hands, notes and length ("both hands, 42 notes, 1:05"), or "".
+    std::vector<std::string> mSongDetails;
     std::string mBook;
     std::string mSong;
     u32 mStart = 0;
