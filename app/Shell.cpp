@@ -84,6 +84,11 @@ void BG_Shell::WindowProc(const BG_WindowMessage& message)
             game->KeyUp(message.mWParam);
         }
         break;
+    case BG_MessageType::Show:
+        if (game != nullptr) {
+            game->SetVisible(message.mWParam);
+        }
+        break;
     case BG_MessageType::Quit:
     case BG_MessageType::Other:
         break;

@@ -186,10 +186,15 @@ void BG_ScreenGame::ShowMIDIFailure(const BG_MIDIFailure& failure)
     }
 }
 
+void BG_ScreenGame::OpenMIDIOutput()
+{
+    ShowMIDIFailure(BG_MIDI::Output().Open(gMIDIDevices.mOutputDevice));
+}
+
 void BG_ScreenGame::OpenMIDIDevices()
 {
     BG_MIDIInput& input = BG_MIDI::Input();
-    ShowMIDIFailure(BG_MIDI::Output().Open(gMIDIDevices.mOutputDevice));
+    OpenMIDIOutput();
     ShowMIDIFailure(input.Open(gMIDIDevices.mInputDevice));
     if (input.IsOpen()) {
         ShowMIDIFailure(input.Start());
@@ -298,6 +303,11 @@ void BG_ScreenGame::Initialize()
     mSettingsCheckedAt = mClock.Now();
 }
 
+void BG_ScreenGame::SetVisible(u32 flag)
+{
+    mVisible = flag != 0 ? 1 : 0;
+}
+
 void BG_ScreenGame::SetActive(u32 flag)
 {
     if (flag == 1) {
@@ -333,6 +343,9 @@ u32 BG_ScreenGame::Frame()
     u32 elapsed = mClock.Elapsed();
     if (Update(elapsed) == 0) {
         return 0;
+    }
+    if (mVisible == 0) {
+        return 1;
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

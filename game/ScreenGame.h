@@ -77,9 +77,12 @@ public:
     // InitHelp, then Resize to the drawable's size.
     void Initialize();
     void SetActive(u32 flag);
+    // 0 while the window is hidden or minimised: the game runs on (the
+    // song plays, the keys are judged) but nothing is drawn or swapped.
+    void SetVisible(u32 flag);
     // One pass of the game: the whole input queue in order (notes to the
     // keyboard model, each key press to F1 and ProcessKeys), then Update,
-    // Draw and the swap. 0 ends the program.
+    // and while the window is visible Draw and the swap. 0 ends the program.
     u32 Frame();
     void Resize(u32 width, u32 height);
     // 1 exactly once per press of the key. Within ProcessKeys it answers for
@@ -101,6 +104,8 @@ public:
     // the device is then given up).
     void OpenMIDIDevices();
     void CloseMIDIDevices();
+    // The output alone, as OpenMIDIDevices opens it.
+    void OpenMIDIOutput();
     // The boxes of a device failure, through the host.
     void ShowMIDIFailure(const BG_MIDIFailure& failure);
 
@@ -126,6 +131,7 @@ public:
     // 1 while a computer key is held, as the queued key messages say.
     std::array<u32, 256> mKeyDown{};
     u32 mActive = 1;
+    u32 mVisible = 1;
     BG_FrameFriquencyCounter mFrameCounter;
     float mViewLeft = -0.5f;
     float mViewBottom = -0.5f;

@@ -38,7 +38,7 @@ std::string ReadStoredName(BG_Registry& settings, const char* name)
 }  // namespace
 
 BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GameHost& host)
-    : BG_StaffObjectGame(host, kLevelCount)
+    : BG_StaffObjectGame(host, kLevelCount), mPianoWatch(gMIDIDevices, BG_MIDI::Input())
 {
     mView.ShowSpeed();
     ResetLevelDefinition();
@@ -175,7 +175,7 @@ void BG_ZuveDiradGame::Activate()
 {
     // Presses made while the game was away are not commands.
     BG_ScreenGame::Activate();
-    OpenMIDIDevices();
+    OpenDevicesOnActivation();
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
     // The metronome's instrument goes to the output opened again.
@@ -332,7 +332,7 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     const u32 lineCount = std::clamp<u32>(page.TotalLineCount(), 1, 75 - firstLine);
     mKeyboard.SetLines(lineCount, firstLine);
     const float pagesBottom = mView.mSecondPage != 0 ? mView.mStaffPage2.mY : page.mY;
-    mKeyboardPanel.Place(page.mX, pagesBottom - mView.mBottomRoom, mPageWidth, r, page.mY + page.mHeight);
+    mKeyboardPanel.Place(page.mX, pagesBottom - mView.mBottomRoom, mPageWidth, r, page.mY + page.mHeight, width);
     SetScoreStateIntervals();
 }
 

@@ -24,6 +24,7 @@
 #include "game/LibraryBrowser.h"
 #include "game/StaffObjectGame.h"
 #include "midi/MusicBox.h"
+#include "midi/PianoWatch.h"
 #include "play/SongLibraryImage.h"
 #include "songfile/BinStaffObjectFile.h"
 #include "songfile/TextStaffObjectFile.h"
@@ -174,6 +175,8 @@ public:
     // as a piano, and what is shown of them under and over the staffs.
     BG_ComputerPiano mComputerPiano;
     BG_KeyboardPanel mKeyboardPanel;
+    // The piano taken when it is switched on or plugged in, let go when it goes.
+    BG_PianoWatch mPianoWatch;
 
 private:
     // Clear, read, Rebuild and ArrangeObjects, and the checks that the song
@@ -210,6 +213,11 @@ private:
     void UpdateKeyboardPanel();
     // The learner's notes beyond the piano's keys are the game's to play.
     void ApplyPianoKeys();
+    // Activation: the first opens the devices with the start's boxes, the
+    // later ones take the piano again quietly.
+    void OpenDevicesOnActivation();
+    // A piano that came or went: its keys let go, a notice, the panel.
+    void TellPianoChange(const BG_PianoWatch::Change& change);
 
     u32 mResultsErrorShown = 0;
     // 0 hidden, 1 shown, 2 shown while the computer keyboard plays.
