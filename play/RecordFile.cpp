@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/FileIO.h"
 #include "platform/SettingsFile.h"
 
 namespace {
@@ -41,9 +42,9 @@ private:
     int mFd;
 };
 
-// Splits a line at its tabs; false when it has more than fields can hold.
-// The fields are short: one pass over the bytes beats a search per field.
-bool SplitAtTabs(std::string_view line, BG_RecordLayout::Fields& fields, std::size_t& count)
+}  // namespace
+
+bool BG_RecordLayout::SplitAtTabs(std::string_view line, Fields& fields, std::size_t& count)
 {
     count = 0;
     const char* start = line.data();
@@ -60,8 +61,6 @@ bool SplitAtTabs(std::string_view line, BG_RecordLayout::Fields& fields, std::si
     fields[count++] = std::string_view(start, static_cast<std::size_t>(end - start));
     return true;
 }
-
-}  // namespace
 
 std::filesystem::path BG_RecordFile::InDataFolder(const char* name)
 {
@@ -130,6 +129,16 @@ bool BG_RecordFile::Append(const std::string& lines, std::string* why) const
         return fail(Reason("cannot close", mFile, errno));
     }
     return true;
+}
+
+bool BG_RecordFile::Read(std::string& bytes, std::string* why) const
+{
+    bytes.clear();
+    std::error_code error;
+    if (mFile.empty() || !std::filesystem::exists(mFile, error)) {
+        return true;
+    }
+    return BG_ReadWholeFile(mFile.string(), bytes, why);
 }
 
 std::string BG_RecordFile::EscapeField(std::string_view text)
@@ -218,6 +227,16 @@ bool BG_RecordLayout::ReadHeader(std::string_view line)
     mIndex = std::move(index);
     mFieldCount = count;
     return true;
+}
+
+bool BG_RecordLayout::AsWritten() const
+{
+    for (std::size_t column = 0; column < mIndex.size(); ++column) {
+        if (mIndex[column] != column) {
+            return false;
+        }
+    }
+    return mFieldCount == mNames.size();
 }
 
 bool BG_RecordLayout::Split(std::string_view line, Fields& fields) const

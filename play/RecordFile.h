@@ -28,6 +28,10 @@ public:
     // skips the cut one). Answers false with the reason in why.
     bool Append(const std::string& lines, std::string* why = nullptr) const;
 
+    // The whole file; a missing one (or no home folder) is an empty record.
+    // False with the reason when it exists but cannot be read.
+    bool Read(std::string& bytes, std::string* why = nullptr) const;
+
     // A text as one field of a line: backslash, tab, line feed and carriage
     // return written as \\, \t, \n and \r, and read back.
     static std::string EscapeField(std::string_view text);
@@ -63,6 +67,12 @@ public:
     // Splits a line at its tabs (a "\r" at its end dropped); false when it
     // has not as many fields as the header.
     bool Split(std::string_view line, Fields& fields) const;
+    // Splits at the tabs alone; false when there are more fields than
+    // kMostFields. The fields are short: one pass over the bytes beats a
+    // search per field.
+    static bool SplitAtTabs(std::string_view line, Fields& fields, std::size_t& count);
+    // Whether the lines hold the columns as this version writes them, and no more.
+    bool AsWritten() const;
     // The field of a column, by its place among the names.
     std::string_view Field(const Fields& fields, std::size_t column) const { return fields[mIndex[column]]; }
 
