@@ -23,6 +23,7 @@ void BG_FramePacer::SetSwapWaitsNever()
 
 void BG_FramePacer::SwapMeasured(std::int64_t begin, std::int64_t end)
 {
+    mSwapped = true;
     if (mLastSwapEnd >= 0) {
         mWaits[mNext] = end - begin;
         mIntervals[mNext] = end - mLastSwapEnd;
@@ -71,15 +72,14 @@ void BG_FramePacer::Decide()
 
 void BG_FramePacer::EndFrame()
 {
-    if (mMode == Mode::Swap) {
+    const bool swapped = mSwapped;
+    mSwapped = false;
+    if (swapped && mMode == Mode::Swap) {
         return;
     }
-    if (mMode == Mode::Probing && !mSwapWaitsNever) {
-        // Not decided yet: a few free frames show what the swap does. A
-        // pass without a swap still sleeps, or an inactive game would spin.
-        if (mMeasured > 0 || mLastSwapEnd >= 0) {
-            return;
-        }
+    if (swapped && mMode == Mode::Probing && !mSwapWaitsNever) {
+        // Not decided yet: a few free frames show what the swap does.
+        return;
     }
     const std::int64_t now = mClock.Now();
     std::int64_t next = mDeadline < 0 ? now + mPeriod : mDeadline + mPeriod;

@@ -28,8 +28,10 @@ public:
     // One frame's swap ran from begin to end (clock times).
     void SwapMeasured(std::int64_t begin, std::int64_t end);
     // The end of one pass of the loop: sleeps to the next deadline unless
-    // the swap is pacing the loop. Also paces passes that drew nothing
-    // (an inactive game), so that they do not spin either.
+    // the swap is pacing the loop. A pass that showed nothing (an inactive
+    // game, a hidden window) always sleeps, also where the swap paces the
+    // frames: with no swap there is nothing to wait on, and the loop would
+    // spin.
     void EndFrame();
 
     bool SwapPaces() const { return mMode == Mode::Swap; }
@@ -53,4 +55,5 @@ private:
     int mNext = 0;      // ring position
     std::int64_t mLastSwapEnd = -1;
     std::int64_t mDeadline = -1;  // the next frame's start while sleeping
+    bool mSwapped = false;        // this pass swapped
 };

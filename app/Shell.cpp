@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include <unistd.h>
+
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -81,6 +84,11 @@ void BG_Shell::WindowProc(const BG_WindowMessage& message)
             game->KeyUp(message.mWParam);
         }
         break;
+    case BG_MessageType::Show:
+        if (game != nullptr) {
+            game->SetVisible(message.mWParam);
+        }
+        break;
     case BG_MessageType::Quit:
     case BG_MessageType::Other:
         break;
@@ -107,20 +115,45 @@ u32 BG_Shell::RunLoop()
     return 0;
 }
 
+namespace {
+
+// The last resort when even the box fails (most likely for want of memory):
+// the caption and the text go to standard error, with nothing allocated.
+void WriteLastWords(const char* caption, const char* text) noexcept
+{
+    for (const char* part : {caption, ": ", text, "\n"}) {
+        const std::size_t length = std::strlen(part);
+        if (::write(STDERR_FILENO, part, length) != static_cast<ssize_t>(length)) {
+            return;
+        }
+    }
+}
+
+void ShowEscapedBox(const char* caption, const char* text) noexcept
+{
+    try {
+        BG_MessageBox(caption, text, BG_BoxIcon::Exclamation);
+    } catch (...) {
+        WriteLastWords(caption, text);
+    }
+}
+
+}  // namespace
+
 void BG_ShowEscapedError(std::exception_ptr error, bool closing)
 {
+    // Every text here exists already: what is shown needs no memory before
+    // the box itself, which may not get any.
     try {
         std::rethrow_exception(error);
     } catch (const BG_Error& failure) {
-        BG_MessageBox(closing ? "ERROR AT CLOSING" : "ERROR", failure, BG_BoxIcon::Exclamation);
+        ShowEscapedBox(closing ? "ERROR AT CLOSING" : "ERROR", failure.c_str());
     } catch (const BG_SEException& fault) {
-        BG_MessageBox(closing ? "C Exception at Closing" : "C Exception", StatusText(fault.Code()),
-                      BG_BoxIcon::Exclamation);
+        ShowEscapedBox(closing ? "C Exception at Closing" : "C Exception", StatusText(fault.Code()));
     } catch (const std::exception& exception) {
-        BG_MessageBox(closing ? "MFC Exception at Closing" : "MFC Exception", ExceptionText(exception),
-                      BG_BoxIcon::Exclamation);
+        ShowEscapedBox(closing ? "MFC Exception at Closing" : "MFC Exception", ExceptionText(exception));
     } catch (...) {
-        BG_MessageBox(closing ? "ERROR AT CLOSING" : "ERROR", "Unknown exception", BG_BoxIcon::Exclamation);
+        ShowEscapedBox(closing ? "ERROR AT CLOSING" : "ERROR", "Unknown exception");
     }
 }
 
@@ -143,10 +176,14 @@ void BG_CloseGame(BG_Registry& registry)
     // A start that failed while reading leaves the store open for reading,
     // which would refuse the opening for writing and lose the settings.
     registry.Close();
+    // A store that cannot be written does not stop the closing; what it
+    // loses is said once the game is gone.
+    std::exception_ptr openError;
     try {
         registry.OpenForWriting();
     } catch (...) {
         registry.mWriteDisabled = 1;
+        openError = std::current_exception();
     }
     std::exception_ptr saveError;
     if (BG_ScreenGame* game = gCurrentGame.load(); game != nullptr) {
@@ -154,6 +191,9 @@ void BG_CloseGame(BG_Registry& registry)
         // reported; the game is deleted all the same.
         try {
             game->SaveSettings();
+            if (openError && game->HasUnsavedSettings()) {
+                saveError = openError;
+            }
         } catch (...) {
             saveError = std::current_exception();
         }

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+
 #include "base/Error.h"
 #include "game/GameHost.h"
 #include "game/MIDIFailureBoxes.h"
@@ -20,6 +22,9 @@ constexpr u32 kKeyA = 0x41;
 constexpr u32 kKeyX = 0x58;
 // Device names are kept in 32-byte settings values.
 constexpr u32 kDeviceNameBytes = 32;
+// How often the kept values are compared with the stored ones: a few
+// writes a second at most, however fast the learner presses.
+constexpr u32 kSettingsCheckMs = 500;
 
 }  // namespace
 
@@ -38,11 +43,61 @@ BG_ScreenGame::~BG_ScreenGame()
     gMIDIDevices.Clear();
 }
 
+void BG_ScreenGame::CollectSettings(std::vector<BG_SettingsChange>& values)
+{
+    if (mLetterNoteNamesLoaded) {
+        values.push_back({"ABC", BG_SettingsValue::Number(mLetterNoteNames == 1 ? 1 : 0)});
+    }
+}
+
 void BG_ScreenGame::SaveSettings()
 {
     BG_Registry* settings = mHost.Settings();
-    if (settings != nullptr && mLetterNoteNamesLoaded) {
-        settings->WriteFlag("ABC", mLetterNoteNames);
+    if (settings == nullptr || !mSettingsSaver.Started()) {
+        return;
+    }
+    std::vector<BG_SettingsChange> values;
+    CollectSettings(values);
+    mSettingsSaver.Write(*settings, values);
+}
+
+bool BG_ScreenGame::HasUnsavedSettings()
+{
+    std::vector<BG_SettingsChange> values;
+    CollectSettings(values);
+    return mSettingsSaver.Started() && !mSettingsSaver.Changed(values).empty();
+}
+
+void BG_ScreenGame::SaveChangedSettings()
+{
+    BG_Registry* settings = mHost.Settings();
+    const u32 now = mClock.Now();
+    if (settings == nullptr || !mSettingsSaver.Started() || now - mSettingsCheckedAt < kSettingsCheckMs) {
+        return;
+    }
+    mSettingsCheckedAt = now;
+    // Open: a start reading it or a closing writing it, which see to it.
+    if (settings->mOpen != 0) {
+        return;
+    }
+    std::vector<BG_SettingsChange> values;
+    CollectSettings(values);
+    std::vector<BG_SettingsChange> changes = mSettingsSaver.Changed(values);
+    if (changes.empty() || changes == mRefusedSettings) {
+        return;
+    }
+    struct CloseStore {
+        ~CloseStore() { mStore.Close(); }
+        BG_Registry& mStore;
+    } close{*settings};
+    try {
+        settings->OpenForWriting();
+        mSettingsSaver.Write(*settings, changes);
+        mRefusedSettings.clear();
+    } catch (const BG_Error& error) {
+        // The closing tries once more and shows what it cannot save.
+        std::fprintf(stderr, "Clavorune: the settings cannot be saved now: %s\n", error.c_str());
+        mRefusedSettings = std::move(changes);
     }
 }
 
@@ -131,10 +186,15 @@ void BG_ScreenGame::ShowMIDIFailure(const BG_MIDIFailure& failure)
     }
 }
 
+void BG_ScreenGame::OpenMIDIOutput()
+{
+    ShowMIDIFailure(BG_MIDI::Output().Open(gMIDIDevices.mOutputDevice));
+}
+
 void BG_ScreenGame::OpenMIDIDevices()
 {
     BG_MIDIInput& input = BG_MIDI::Input();
-    ShowMIDIFailure(BG_MIDI::Output().Open(gMIDIDevices.mOutputDevice));
+    OpenMIDIOutput();
     ShowMIDIFailure(input.Open(gMIDIDevices.mInputDevice));
     if (input.IsOpen()) {
         ShowMIDIFailure(input.Start());
@@ -236,6 +296,16 @@ void BG_ScreenGame::Initialize()
     InitObjects();
     InitHelp();
     Resize(mHost.DrawableWidth(), mHost.DrawableHeight());
+    // From here on what the learner changes is kept.
+    std::vector<BG_SettingsChange> values;
+    CollectSettings(values);
+    mSettingsSaver.Start(values);
+    mSettingsCheckedAt = mClock.Now();
+}
+
+void BG_ScreenGame::SetVisible(u32 flag)
+{
+    mVisible = flag != 0 ? 1 : 0;
 }
 
 void BG_ScreenGame::SetActive(u32 flag)
@@ -251,6 +321,7 @@ void BG_ScreenGame::SetActive(u32 flag)
 
 u32 BG_ScreenGame::Frame()
 {
+    SaveChangedSettings();
     if (mActive == 0) {
         return 1;
     }
@@ -272,6 +343,9 @@ u32 BG_ScreenGame::Frame()
     u32 elapsed = mClock.Elapsed();
     if (Update(elapsed) == 0) {
         return 0;
+    }
+    if (mVisible == 0) {
+        return 1;
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

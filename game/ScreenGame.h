@@ -14,6 +14,7 @@
 
 #include "base/Types.h"
 #include "game/InputQueue.h"
+#include "game/SettingsSaver.h"
 #include "midi/MIDI.h"
 #include "play/Keyboard.h"
 #include "render/Bitmap.h"
@@ -76,9 +77,12 @@ public:
     // InitHelp, then Resize to the drawable's size.
     void Initialize();
     void SetActive(u32 flag);
+    // 0 while the window is hidden or minimised: the game runs on (the
+    // song plays, the keys are judged) but nothing is drawn or swapped.
+    void SetVisible(u32 flag);
     // One pass of the game: the whole input queue in order (notes to the
     // keyboard model, each key press to F1 and ProcessKeys), then Update,
-    // Draw and the swap. 0 ends the program.
+    // and while the window is visible Draw and the swap. 0 ends the program.
     u32 Frame();
     void Resize(u32 width, u32 height);
     // 1 exactly once per press of the key. Within ProcessKeys it answers for
@@ -100,14 +104,22 @@ public:
     // the device is then given up).
     void OpenMIDIDevices();
     void CloseMIDIDevices();
+    // The output alone, as OpenMIDIDevices opens it.
+    void OpenMIDIOutput();
     // The boxes of a device failure, through the host.
     void ShowMIDIFailure(const BG_MIDIFailure& failure);
 
+    // The values the game keeps for its next start, as they are now ("ABC"
+    // once it was read at start). Subclasses add their own and call this one.
+    virtual void CollectSettings(std::vector<BG_SettingsChange>& values);
     // The closing step, run by the entry routine with the settings store open
     // for writing and before the game is deleted, so that a refused write is
-    // reported: writes "ABC" back when it was read at start. Subclasses add
-    // their own values and call this one.
+    // reported: every kept value in one write. A start that did not finish
+    // writes nothing. Raises the store's error.
     virtual void SaveSettings();
+    // Whether kept values differ from what is stored: what a closing that
+    // could not open the store loses.
+    bool HasUnsavedSettings();
 
     BG_Bitmap mParticleTexture;
     BG_StringHelp mHelp;
@@ -119,6 +131,7 @@ public:
     // 1 while a computer key is held, as the queued key messages say.
     std::array<u32, 256> mKeyDown{};
     u32 mActive = 1;
+    u32 mVisible = 1;
     BG_FrameFriquencyCounter mFrameCounter;
     float mViewLeft = -0.5f;
     float mViewBottom = -0.5f;
@@ -149,6 +162,10 @@ private:
     void HandKeyPress(u32 virtualKey);
     // The key states of what was queued; presses and notes are dropped.
     void TakeInQueuedKeys();
+    // Each frame: the kept values that changed since they were last stored
+    // are written, together, at most once every kSettingsCheckMs, so that a
+    // crash loses at most the last moment's choices.
+    void SaveChangedSettings();
 
     std::vector<BG_InputEvent> mEvents;
     // The key presses of the current frame, and the one being handed.
@@ -157,6 +174,10 @@ private:
     // "ABC" was read at start, so writing it back cannot clobber the stored
     // choice with a value the learner never saw.
     bool mLetterNoteNamesLoaded = false;
+    BG_SettingsSaver mSettingsSaver;
+    u32 mSettingsCheckedAt = 0;
+    // A write the store refused, tried again only once something else changed.
+    std::vector<BG_SettingsChange> mRefusedSettings;
 };
 
 // The one game, null before it exists and after it is deleted. The MIDI

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "base/Error.h"
+#include "base/Format.h"
 #include "game/GameHost.h"
 #include "platform/Registry.h"
 #include "midi/MIDI.h"
@@ -36,7 +38,7 @@ std::string ReadStoredName(BG_Registry& settings, const char* name)
 }  // namespace
 
 BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GameHost& host)
-    : BG_StaffObjectGame(host, kLevelCount)
+    : BG_StaffObjectGame(host, kLevelCount), mPianoWatch(gMIDIDevices, BG_MIDI::Input())
 {
     mView.ShowSpeed();
     ResetLevelDefinition();
@@ -104,6 +106,11 @@ u32 BG_ZuveDiradGame::LoadSongGuarded(const std::string& path)
     } catch (const BG_Error& error) {
         RefuseSong(kReadErrorCaption, error);
         return 0;
+    } catch (const std::bad_alloc& error) {
+        // What the song took goes before the box that says so needs any.
+        mStaffObjectArray.Clear();
+        RefuseSong(kReadErrorCaption, BG_Error(BG_Format("Error read file %s:\n %s", path.c_str(), ExceptionText(error))));
+        return 0;
     }
     mView.ShowSongLabels();
     return 1;
@@ -168,7 +175,7 @@ void BG_ZuveDiradGame::Activate()
 {
     // Presses made while the game was away are not commands.
     BG_ScreenGame::Activate();
-    OpenMIDIDevices();
+    OpenDevicesOnActivation();
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
     // The metronome's instrument goes to the output opened again.
@@ -185,15 +192,13 @@ void BG_ZuveDiradGame::Deactivate()
     CloseMIDIDevices();
 }
 
-void BG_ZuveDiradGame::SaveSettings()
+void BG_ZuveDiradGame::CollectSettings(std::vector<BG_SettingsChange>& values)
 {
-    if (BG_Registry* settings = mHost.Settings()) {
-        settings->WriteString("Current Book", mLesson.Book().c_str());
-        settings->WriteString("Current Song", mLesson.Title().c_str());
-    }
-    SavePracticeSettings();
-    SaveKeyboardSettings();
-    BG_StaffObjectGame::SaveSettings();
+    values.push_back({"Current Book", BG_SettingsValue::String(mLesson.Book())});
+    values.push_back({"Current Song", BG_SettingsValue::String(mLesson.Title())});
+    CollectPracticeSettings(values);
+    CollectKeyboardSettings(values);
+    BG_StaffObjectGame::CollectSettings(values);
 }
 
 void BG_ZuveDiradGame::NoteOn(u32 note, u32 velocity)
@@ -327,7 +332,7 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     const u32 lineCount = std::clamp<u32>(page.TotalLineCount(), 1, 75 - firstLine);
     mKeyboard.SetLines(lineCount, firstLine);
     const float pagesBottom = mView.mSecondPage != 0 ? mView.mStaffPage2.mY : page.mY;
-    mKeyboardPanel.Place(page.mX, pagesBottom - mView.mBottomRoom, mPageWidth, r, page.mY + page.mHeight);
+    mKeyboardPanel.Place(page.mX, pagesBottom - mView.mBottomRoom, mPageWidth, r, page.mY + page.mHeight, width);
     SetScoreStateIntervals();
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Error.h"
 #include "game/ComputerPiano.h"
@@ -23,6 +24,7 @@
 #include "game/LibraryBrowser.h"
 #include "game/StaffObjectGame.h"
 #include "midi/MusicBox.h"
+#include "midi/PianoWatch.h"
 #include "play/SongLibraryImage.h"
 #include "songfile/BinStaffObjectFile.h"
 #include "songfile/TextStaffObjectFile.h"
@@ -32,7 +34,8 @@ public:
     static constexpr u32 kLevelCount = 6;
 
     explicit BG_ZuveDiradGame(BG_GameHost& host);
-    // Only releases; what is kept for the next start is saved by SaveSettings.
+    // Only releases; what is kept for the next start is saved as it changes
+    // and by SaveSettings.
     ~BG_ZuveDiradGame() override;
 
     // Of the screen game.
@@ -48,8 +51,9 @@ public:
     bool PlayKeyAsNote(u32 virtualKey, bool down) override;
     void Activate() override;
     void Deactivate() override;
-    // "Current Book" and "Current Song" of the last song loaded, then "ABC".
-    void SaveSettings() override;
+    // "Current Book" and "Current Song" of the last song loaded, the
+    // practice and keyboard choices the learner made, then "ABC".
+    void CollectSettings(std::vector<BG_SettingsChange>& values) override;
 
     // Of the level process.
     void ResetLevelDefinition() override;
@@ -171,6 +175,8 @@ public:
     // as a piano, and what is shown of them under and over the staffs.
     BG_ComputerPiano mComputerPiano;
     BG_KeyboardPanel mKeyboardPanel;
+    // The piano taken when it is switched on or plugged in, let go when it goes.
+    BG_PianoWatch mPianoWatch;
 
 private:
     // Clear, read, Rebuild and ArrangeObjects, and the checks that the song
@@ -188,7 +194,7 @@ private:
     // The practice tools (ZuveDiradPractice.cpp): the speed kept per song
     // and the metronome, stored; their keys.
     void LoadPracticeSettings();
-    void SavePracticeSettings();
+    void CollectPracticeSettings(std::vector<BG_SettingsChange>& values);
     // After a song is loaded: its kept speed applied to the song's tempo.
     void ApplySongSpeed();
     void ChangeSpeed(int direction);
@@ -200,13 +206,18 @@ private:
     // choices, the keyboard on screen shown and hidden (key K), the panel's
     // line and keys kept up to date, laid out again when its room changes.
     void LoadKeyboardSettings();
-    void SaveKeyboardSettings();
+    void CollectKeyboardSettings(std::vector<BG_SettingsChange>& values);
     void ProcessKeyboardKeys();
     void StrikeComputerNote(u32 pitch);
     void ReleaseComputerNote(u32 pitch);
     void UpdateKeyboardPanel();
     // The learner's notes beyond the piano's keys are the game's to play.
     void ApplyPianoKeys();
+    // Activation: the first opens the devices with the start's boxes, the
+    // later ones take the piano again quietly.
+    void OpenDevicesOnActivation();
+    // A piano that came or went: its keys let go, a notice, the panel.
+    void TellPianoChange(const BG_PianoWatch::Change& change);
 
     u32 mResultsErrorShown = 0;
     // 0 hidden, 1 shown, 2 shown while the computer keyboard plays.

@@ -68,18 +68,14 @@ void BG_ZuveDiradGame::LoadPracticeSettings()
     }
 }
 
-void BG_ZuveDiradGame::SavePracticeSettings()
+void BG_ZuveDiradGame::CollectPracticeSettings(std::vector<BG_SettingsChange>& values)
 {
-    // Only what the learner changed is written.
-    BG_Registry* settings = mHost.Settings();
-    if (settings == nullptr) {
-        return;
-    }
+    // Only what the learner has used is kept.
     if (mLesson.MetronomeChanged() != 0) {
-        settings->WriteFlag(kMetronomeName, mLesson.MetronomeOn());
+        values.push_back({kMetronomeName, BG_SettingsValue::Number(mLesson.MetronomeOn() == 1 ? 1 : 0)});
     }
     if (mLesson.SpeedsChanged() != 0) {
-        settings->WriteString(kSpeedsName, mLesson.Speeds().Serialize().c_str());
+        values.push_back({kSpeedsName, BG_SettingsValue::String(mLesson.Speeds().Serialize())});
     }
 }
 

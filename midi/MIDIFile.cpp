@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "midi/MIDIEventList.h"
+#include "midi/MIDIFileReader.h"
 #include "base/Format.h"
 
 void BG_MIDIFile::OpenForWriting(const std::string& name)
@@ -13,7 +14,9 @@ void BG_MIDIFile::OpenForWriting(const std::string& name)
 void BG_MIDIFile::OpenForReading(const std::string& name)
 {
     Close();
-    if (!OpenReading(name)) throw BG_Error(BG_Format("Error to open MIDI file %s", name.c_str()));
+    if (!OpenReading(name, BG_MIDIFileReader::kMaxFileSize, "MIDI file")) {
+        throw BG_Error(BG_Format("Error to open MIDI file %s", name.c_str()));
+    }
 }
 
 void BG_MIDIFile::OpenForReadingBytes(const std::string& name, std::string bytes)

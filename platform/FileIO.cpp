@@ -1,10 +1,15 @@
 #include "platform/FileIO.h"
 
-#include <cerrno>
-#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -38,9 +43,25 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
+void SyncFolder(const std::string& folder)
+{
+    // Makes a rename or removal durable; some file systems refuse fsync on
+    // folders, which changes nothing about the files themselves.
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// How long a temporary file that is still empty may wait for its writer's lock.
+constexpr time_t kYoungSeconds = 10;
+// mkstemp's six characters.
+constexpr std::size_t kTemporarySuffix = 6;
+
 }  // namespace
 
-bool BG_ReadWholeFile(const std::string& name, std::string& bytes, std::string* why)
+bool BG_ReadWholeFile(const std::string& name, std::string& bytes, std::string* why, std::size_t maxBytes)
 {
     bytes.clear();
     // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
@@ -60,12 +81,27 @@ bool BG_ReadWholeFile(const std::string& name, std::string& bytes, std::string* 
         close(fd);
         return false;
     }
+    const auto tooLarge = [&](std::uintmax_t size) {
+        SetWhy(why, "the file has " + std::to_string(size) + " bytes, more than " + std::to_string(maxBytes));
+        close(fd);
+        bytes.clear();
+        return false;
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        return tooLarge(static_cast<std::uintmax_t>(info.st_size));
+    }
     // Room for the file as it is now, and one more byte to see its end (or
     // that it has grown since).
     std::size_t size = 0;
     bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     for (;;) {
-        if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+        if (size == bytes.size()) {
+            // It has grown since: read on, but never past one byte more than allowed.
+            if (size > maxBytes) return tooLarge(size);
+            std::size_t next = size * 2;
+            if (maxBytes < std::numeric_limits<std::size_t>::max()) next = std::min(next, maxBytes + 1);
+            bytes.resize(next);
+        }
         ssize_t got = read(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -80,6 +116,13 @@ bool BG_ReadWholeFile(const std::string& name, std::string& bytes, std::string* 
     close(fd);
     bytes.resize(size);
     return true;
+}
+
+std::optional<std::uintmax_t> BG_RegularFileSize(const std::string& name)
+{
+    struct stat info;
+    if (stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uintmax_t>(info.st_size);
 }
 
 bool BG_AtomicFile::Begin(const std::string& target, std::string* why, std::optional<unsigned> newFilePermissions)
@@ -105,6 +148,15 @@ bool BG_AtomicFile::Begin(const std::string& target, std::string* why, std::opti
         SetWhy(why, SystemReason());
         return false;
     }
+    // Held while the file is ours; the lock goes with the writer, however
+    // it ends.
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        SetWhy(why, SystemReason());
+        unlink(name.data());
+        close(fd);
+        return false;
+    }
     // The replacement keeps the target's permissions, or gets those asked
     // for a new file (mkstemp alone makes it private to the owner).
     struct stat info;
@@ -113,20 +165,25 @@ bool BG_AtomicFile::Begin(const std::string& target, std::string* why, std::opti
                                                     : NewFileMode();
     if (fchmod(fd, mode) != 0) {
         SetWhy(why, SystemReason());
-        close(fd);
         unlink(name.data());
+        close(fd);
         return false;
     }
     mDescriptor = fd;
+    mPrepared = false;
     mTarget = target;
     mTemporaryName = name.data();
     return true;
 }
 
 BG_AtomicFile::BG_AtomicFile(BG_AtomicFile&& other) noexcept
-    : mDescriptor(other.mDescriptor), mTarget(std::move(other.mTarget)), mTemporaryName(std::move(other.mTemporaryName))
+    : mDescriptor(other.mDescriptor),
+      mPrepared(other.mPrepared),
+      mTarget(std::move(other.mTarget)),
+      mTemporaryName(std::move(other.mTemporaryName))
 {
     other.mDescriptor = -1;
+    other.mPrepared = false;
     other.mTemporaryName.clear();
 }
 
@@ -135,9 +192,11 @@ BG_AtomicFile& BG_AtomicFile::operator=(BG_AtomicFile&& other) noexcept
     if (this != &other) {
         Abandon();
         mDescriptor = other.mDescriptor;
+        mPrepared = other.mPrepared;
         mTarget = std::move(other.mTarget);
         mTemporaryName = std::move(other.mTemporaryName);
         other.mDescriptor = -1;
+        other.mPrepared = false;
         other.mTemporaryName.clear();
     }
     return *this;
@@ -145,7 +204,7 @@ BG_AtomicFile& BG_AtomicFile::operator=(BG_AtomicFile&& other) noexcept
 
 bool BG_AtomicFile::Prepare(const std::string& bytes, std::string* why)
 {
-    if (mDescriptor < 0) {
+    if (!IsOpen()) {
         SetWhy(why, "File is not open");
         return false;
     }
@@ -168,13 +227,7 @@ bool BG_AtomicFile::Prepare(const std::string& bytes, std::string* why)
         Abandon();
         return false;
     }
-    int fd = mDescriptor;
-    mDescriptor = -1;
-    if (close(fd) != 0) {
-        SetWhy(why, SystemReason());
-        Abandon();
-        return false;
-    }
+    mPrepared = true;
     return true;
 }
 
@@ -190,23 +243,79 @@ bool BG_AtomicFile::Publish(std::string* why)
         return false;
     }
     mTemporaryName.clear();
+    // The data went to disk with the fsync; closing now only lets the lock go.
+    close(mDescriptor);
+    mDescriptor = -1;
+    mPrepared = false;
     // Make the rename itself durable; the data is already safe either way.
-    int folder = open(FolderOf(mTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
+    SyncFolder(FolderOf(mTarget));
     return true;
 }
 
 void BG_AtomicFile::Abandon()
 {
-    if (mDescriptor >= 0) {
-        close(mDescriptor);
-        mDescriptor = -1;
-    }
+    // Removed while still locked, so no one takes it for left over.
     if (!mTemporaryName.empty()) {
         unlink(mTemporaryName.c_str());
         mTemporaryName.clear();
     }
+    if (mDescriptor >= 0) {
+        close(mDescriptor);
+        mDescriptor = -1;
+    }
+    mPrepared = false;
+}
+
+std::string BG_TemporaryFileTarget(const std::string& name)
+{
+    // "." + target + "." + six letters or digits, the target not empty.
+    if (name.size() < 1 + 1 + 1 + kTemporarySuffix || name[0] != '.') return "";
+    const std::size_t dot = name.size() - kTemporarySuffix - 1;
+    if (name[dot] != '.') return "";
+    for (std::size_t i = dot + 1; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit) return "";
+    }
+    return name.substr(1, dot - 1);
+}
+
+int BG_RemoveAbandonedTemporaryFiles(const std::string& folder,
+                                     const std::function<bool(const std::string& target)>& ours)
+{
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) return 0;
+    std::vector<std::string> candidates;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        const std::string target = BG_TemporaryFileTarget(name);
+        if (!target.empty() && ours(target)) candidates.push_back(name);
+    }
+    closedir(listing);
+    int removed = 0;
+    const time_t now = time(nullptr);
+    for (const std::string& name : candidates) {
+        const std::string path = folder + "/" + name;
+        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info;
+        // A writer alive holds the lock; a file just made may not be locked
+        // yet, and is still empty.
+        const bool abandoned = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                               (info.st_size > 0 || now - info.st_mtime >= kYoungSeconds);
+        if (abandoned && unlink(path.c_str()) == 0) ++removed;
+        close(fd);
+    }
+    return removed;
+}
+
+bool BG_RemoveFileDurably(const std::string& path, std::string* why)
+{
+    if (unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return true;
+        SetWhy(why, SystemReason());
+        return false;
+    }
+    SyncFolder(FolderOf(path));
+    return true;
 }

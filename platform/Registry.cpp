@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "base/Error.h"
@@ -24,10 +23,11 @@ std::string Quoted(const char* name)
     return std::string("\"") + name + "\"";
 }
 
-// The reason behind an error text, for whoever reads standard error.
-void Explain(const std::string& reason)
+// The fixed text of a failure with its reason on a line of its own: the
+// file, the line and what is wrong, so that the user can mend it.
+BG_Error Failure(const std::string& text, const std::string& reason)
 {
-    std::fprintf(stderr, "Clavorune settings: %s\n", reason.c_str());
+    return BG_Error(reason.empty() ? text : text + "\n" + reason);
 }
 
 std::filesystem::path UserFileUnder(const std::filesystem::path& root, const std::string& keyPath)
@@ -77,49 +77,54 @@ BG_Registry::~BG_Registry()
     Close();
 }
 
-bool BG_Registry::LoadLayers(bool needOne)
+bool BG_Registry::LoadLayers(bool needOne, std::string& complaint)
 {
     BG_SettingsText user;
     BG_SettingsText installation;
     const BG_SettingsLoad userLoad = LoadSettingsFile(mUserFile, user);
     const BG_SettingsLoad installationLoad = LoadSettingsFile(mInstallationFile, installation);
-    bool loaded = true;
     for (const BG_SettingsLoad* load : {&userLoad, &installationLoad}) {
         if (load->mResult == BG_SettingsLoad::Result::Failed) {
-            Explain(load->mComplaint);
-            loaded = false;
+            complaint += (complaint.empty() ? "" : "\n") + load->mComplaint;
         }
     }
-    if (loaded && needOne && userLoad.mResult == BG_SettingsLoad::Result::Missing &&
+    if (complaint.empty() && needOne && userLoad.mResult == BG_SettingsLoad::Result::Missing &&
         installationLoad.mResult == BG_SettingsLoad::Result::Missing) {
-        Explain("neither " + mUserFile.string() + " nor " + mInstallationFile.string() + " exists");
-        loaded = false;
+        complaint = "neither " + mUserFile.string() + " nor " + mInstallationFile.string() + " exists";
     }
-    if (loaded) {
-        mUser = std::move(user);
-        mInstallation = std::move(installation);
+    if (!complaint.empty()) {
+        return false;
     }
-    return loaded;
+    mUser = std::move(user);
+    mInstallation = std::move(installation);
+    return true;
 }
 
-bool BG_Registry::PrepareUserFolder()
+bool BG_Registry::PrepareUserFolder(std::string& complaint)
 {
     if (mUserFile.empty()) {
-        Explain("no home folder to keep the settings in");
+        complaint = "no home folder to keep the settings in";
         return false;
     }
     const std::filesystem::path folder = mUserFile.parent_path();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        Explain("cannot create " + folder.string() + ": " + error.message());
+        complaint = "cannot create " + folder.string() + ": " + error.message();
         return false;
     }
     if (::access(folder.c_str(), W_OK) != 0) {
-        Explain("cannot write in " + folder.string() + ": " + std::strerror(errno));
+        complaint = "cannot write in " + folder.string() + ": " + std::strerror(errno);
         return false;
     }
-    return true;
+    complaint = SettingsFileWriteRefusal(mUserFile);
+    return complaint.empty();
+}
+
+void BG_Registry::RemoveAbandonedFiles()
+{
+    // What a write killed half-way left behind.
+    RemoveAbandonedSettingsFiles(mUserFile);
 }
 
 void BG_Registry::OpenForReading()
@@ -130,8 +135,10 @@ void BG_Registry::OpenForReading()
         }
         throw BG_Error("Wrong registry access for reading");
     }
-    if (!LoadLayers(true)) {
-        throw BG_Error(kOpenForReading);
+    RemoveAbandonedFiles();
+    std::string complaint;
+    if (!LoadLayers(true, complaint)) {
+        throw Failure(kOpenForReading, complaint);
     }
     mOpen = 1;
     mMode = 0;
@@ -147,8 +154,9 @@ void BG_Registry::OpenForWriting()
     }
     // A user file that does not parse is never written over, so it fails
     // the open as it would fail every write.
-    if (!PrepareUserFolder() || !LoadLayers(false)) {
-        throw BG_Error(kOpenForWriting);
+    std::string complaint;
+    if (!PrepareUserFolder(complaint) || !LoadLayers(false, complaint)) {
+        throw Failure(kOpenForWriting, complaint);
     }
     mOpen = 1;
     mMode = 1;
@@ -162,8 +170,10 @@ void BG_Registry::OpenForReadingAndWriting()
         }
         throw BG_Error("Wrong registry access for reading and writing");
     }
-    if (!LoadLayers(true) || !PrepareUserFolder()) {
-        throw BG_Error(kOpenForReadingAndWriting);
+    RemoveAbandonedFiles();
+    std::string complaint;
+    if (!LoadLayers(true, complaint) || !PrepareUserFolder(complaint)) {
+        throw Failure(kOpenForReadingAndWriting, complaint);
     }
     mOpen = 1;
     mMode = 2;
@@ -185,8 +195,7 @@ void BG_Registry::Flush()
     }
     std::string complaint;
     if (!SyncSettingsFile(mUserFile, complaint)) {
-        Explain(complaint);
-        throw BG_Error(kFlush);
+        throw Failure(kFlush, complaint);
     }
 }
 
@@ -253,32 +262,33 @@ u32 BG_Registry::ReadFlag(const char* name)
     return ReadNumber(name) != 0 ? 1 : 0;
 }
 
-void BG_Registry::Write(const char* name, const BG_SettingsValue& value, const char* wrongAccess)
+void BG_Registry::WriteValues(const std::vector<BG_SettingsChange>& changes)
 {
-    if (mWriteDisabled) {
+    if (mWriteDisabled || changes.empty()) {
         return;
     }
+    const BG_SettingsChange& first = changes.front();
     if (mMode != 1 && mMode != 2) {
-        throw BG_Error(wrongAccess);
+        throw BG_Error(first.mValue.mType == BG_SettingsValue::Type::String ? "Wrong access for writing a string"
+                                                                            : "Wrong access for writing a number");
     }
     if (!mOpen) {
-        throw BG_Error("Attempt to Write " + Quoted(name) + "  to Closed Registery");
+        throw BG_Error("Attempt to Write " + Quoted(first.mName.c_str()) + "  to Closed Registery");
     }
     std::string complaint;
-    if (!UpdateSettingsFile(mUserFile, name, value, mUser, complaint)) {
-        Explain(complaint);
-        throw BG_Error("Error to Write Registry Value " + Quoted(name));
+    if (!UpdateSettingsFile(mUserFile, changes, mUser, complaint)) {
+        throw Failure("Error to Write Registry Value " + Quoted(first.mName.c_str()), complaint);
     }
 }
 
 void BG_Registry::WriteString(const char* name, const char* text)
 {
-    Write(name, BG_SettingsValue::String(text), "Wrong access for writing a string");
+    WriteValues({{name, BG_SettingsValue::String(text)}});
 }
 
 void BG_Registry::WriteNumber(const char* name, u32 value)
 {
-    Write(name, BG_SettingsValue::Number(value), "Wrong access for writing a number");
+    WriteValues({{name, BG_SettingsValue::Number(value)}});
 }
 
 void BG_Registry::WriteFlag(const char* name, u32 value)

@@ -5,12 +5,14 @@
 //    user's configuration folder; every write goes there;
 //  - the installation's read-only file of first values, installed beside
 //    the programs; a value missing from the user's file is read from it.
-// Every failure raises BG_Error with a fixed text; the file and the reason
-// go to standard error beside it.
+// Every failure raises BG_Error with a fixed text, followed on a line of its
+// own by the reason (the file, the line and what is wrong with it) where
+// there is one.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 #include "platform/SettingsFile.h"
@@ -44,6 +46,9 @@ public:
     void WriteNumber(const char* name, u32 value);
     // Stores 1 when value is exactly 1, else 0.
     void WriteFlag(const char* name, u32 value);
+    // Several values in one write of the file: whoever reads it finds all
+    // of them or none. Raises the write error naming the first value.
+    void WriteValues(const std::vector<BG_SettingsChange>& changes);
     // Whether either file holds a value of that name, of any type; false
     // while closed. Lets a caller tell a missing value from an unreadable one.
     bool HasValue(const char* name) const;
@@ -64,10 +69,11 @@ public:
     void* mOwnerWindow;
 
 private:
-    bool LoadLayers(bool needOne);
-    bool PrepareUserFolder();
+    bool LoadLayers(bool needOne, std::string& complaint);
+    bool PrepareUserFolder(std::string& complaint);
+    // At an open for reading, the start of a program.
+    void RemoveAbandonedFiles();
     const BG_SettingsValue* Find(const char* name) const;
-    void Write(const char* name, const BG_SettingsValue& value, const char* wrongAccess);
 
     std::filesystem::path mUserFile;
     std::filesystem::path mInstallationFile;

@@ -45,6 +45,23 @@ std::deque<BG_WindowMessage> BG_SdlMessageQueue::Translate(const SDL_Event& even
             message.mType = BG_MessageType::Close;
             messages.push_back(message);
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED: {
+            u32 shown = event.window.event == SDL_WINDOWEVENT_HIDDEN || event.window.event == SDL_WINDOWEVENT_MINIMIZED
+                            ? 0
+                            : 1;
+            // The window's own state where there is one: "restored" also
+            // means no longer maximised, which a minimised window can be.
+            if (SDL_Window* window = SDL_GetWindowFromID(event.window.windowID)) {
+                shown = (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0 ? 0 : 1;
+            }
+            messages.push_back({BG_MessageType::Show, shown, 0, 0});
+            break;
+        }
         default:
             messages.push_back(message);
             break;

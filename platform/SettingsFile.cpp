@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -221,6 +222,31 @@ void SyncFolder(const std::filesystem::path& folder)
     }
 }
 
+// The file that path leads to through its symbolic links (the path itself
+// when it is none; the file need not exist). False with the reason when the
+// links go round in circles or cannot be read.
+bool FollowLinks(const std::filesystem::path& path, std::filesystem::path& target, std::string& complaint)
+{
+    constexpr int kMostLinks = 40;  // as the system allows
+    std::filesystem::path current = path;
+    for (int links = 0; links < kMostLinks; ++links) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            target = current;
+            return true;
+        }
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(current, error);
+        if (error) {
+            complaint = "cannot read the link " + current.string() + ": " + error.message();
+            return false;
+        }
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    complaint = path.string() + ": too many levels of symbolic links";
+    return false;
+}
+
 }  // namespace
 
 bool BG_SettingsText::Parse(std::string_view text, std::string& complaint)
@@ -339,8 +365,8 @@ std::string BG_SettingsText::FormatLine(std::string_view name, const BG_Settings
 BG_SettingsLoad LoadSettingsFile(const std::filesystem::path& path, BG_SettingsText& settings)
 {
     BG_SettingsLoad load;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
         // ENOTDIR: a file stands where a parent folder should be, so this
         // file cannot exist either.
         if (errno == ENOENT || errno == ENOTDIR) {
@@ -352,21 +378,12 @@ BG_SettingsLoad LoadSettingsFile(const std::filesystem::path& path, BG_SettingsT
         return load;
     }
     std::string text;
-    char chunk[4096];
-    while (true) {
-        const ssize_t n = ::read(file.Get(), chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            load.mResult = BG_SettingsLoad::Result::Failed;
-            load.mComplaint = ErrnoText("cannot read", path, errno);
-            return load;
-        }
-        if (n == 0) {
-            break;
-        }
-        text.append(chunk, static_cast<size_t>(n));
+    std::string why;
+    if (!BG_ReadWholeFile(path.string(), text, &why, kMostSettingsBytes)) {
+        load.mResult = BG_SettingsLoad::Result::Failed;
+        load.mComplaint = "cannot read " + path.string() + ": " + why +
+                          " (a settings file is a regular file of at most 1 MiB)";
+        return load;
     }
     std::string complaint;
     if (!settings.Parse(text, complaint)) {
@@ -378,9 +395,49 @@ BG_SettingsLoad LoadSettingsFile(const std::filesystem::path& path, BG_SettingsT
     return load;
 }
 
+std::string SettingsFileWriteRefusal(const std::filesystem::path& path)
+{
+    std::filesystem::path target;
+    std::string complaint;
+    if (!FollowLinks(path, target, complaint)) {
+        return complaint;
+    }
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0) {
+        return {};
+    }
+    // Write bits are looked at even where the system would let us write
+    // anyway (root): a file made read-only says the settings are to stay.
+    if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return target.string() + " is read-only (its permissions are " + mode +
+               "): the settings in it are left as they are";
+    }
+    return {};
+}
+
+void RemoveAbandonedSettingsFiles(const std::filesystem::path& path)
+{
+    std::filesystem::path target;
+    std::string complaint;
+    if (path.empty() || !FollowLinks(path, target, complaint)) {
+        return;
+    }
+    const std::string name = target.filename().string();
+    BG_RemoveAbandonedTemporaryFiles(target.parent_path().string(),
+                                     [&name](const std::string& of) { return of == name; });
+}
+
 bool UpdateSettingsFile(const std::filesystem::path& path, std::string_view name,
                         const BG_SettingsValue& value, BG_SettingsText& settings,
                         std::string& complaint)
+{
+    return UpdateSettingsFile(path, {{std::string(name), value}}, settings, complaint);
+}
+
+bool UpdateSettingsFile(const std::filesystem::path& path, const std::vector<BG_SettingsChange>& changes,
+                        BG_SettingsText& settings, std::string& complaint)
 {
     const std::filesystem::path folder = path.parent_path();
     std::error_code error;
@@ -406,21 +463,33 @@ bool UpdateSettingsFile(const std::filesystem::path& path, std::string_view name
         }
     }
 
+    // Settings kept elsewhere through a link (dotfiles) stay there: the
+    // file the link leads to is replaced, not the link.
+    std::filesystem::path target;
+    if (!FollowLinks(path, target, complaint)) {
+        return false;
+    }
+    if (std::string refusal = SettingsFileWriteRefusal(target); !refusal.empty()) {
+        complaint = std::move(refusal);
+        return false;
+    }
     BG_SettingsText current;
-    const BG_SettingsLoad load = LoadSettingsFile(path, current);
+    const BG_SettingsLoad load = LoadSettingsFile(target, current);
     if (load.mResult == BG_SettingsLoad::Result::Failed) {
         complaint = load.mComplaint;
         return false;
     }
-    current.Set(name, value);
+    for (const BG_SettingsChange& change : changes) {
+        current.Set(change.mName, change.mValue);
+    }
     const std::string text = current.Serialize();
 
     // A new settings file is private to the user, like its lock; a replaced
     // one keeps its access rights.
     BG_AtomicFile file;
     std::string why;
-    if (!file.Begin(path.string(), &why, 0600)) {
-        complaint = "cannot create a temporary file in " + folder.string() + ": " + why;
+    if (!file.Begin(target.string(), &why, 0600)) {
+        complaint = "cannot create a temporary file in " + target.parent_path().string() + ": " + why;
         return false;
     }
     const std::string tempName = file.TemporaryName();
@@ -429,7 +498,7 @@ bool UpdateSettingsFile(const std::filesystem::path& path, std::string_view name
         return false;
     }
     if (!file.Publish(&why)) {
-        complaint = "cannot rename a temporary file over " + path.string() + ": " + why;
+        complaint = "cannot rename a temporary file over " + target.string() + ": " + why;
         return false;
     }
     settings = std::move(current);
@@ -438,19 +507,23 @@ bool UpdateSettingsFile(const std::filesystem::path& path, std::string_view name
 
 bool SyncSettingsFile(const std::filesystem::path& path, std::string& complaint)
 {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    std::filesystem::path target;
+    if (!FollowLinks(path, target, complaint)) {
+        return false;
+    }
+    FileDescriptor file(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
         if (errno == ENOENT) {
             return true;  // nothing written yet, nothing to put on disk
         }
-        complaint = ErrnoText("cannot open", path, errno);
+        complaint = ErrnoText("cannot open", target, errno);
         return false;
     }
     if (::fsync(file.Get()) != 0) {
-        complaint = ErrnoText("cannot sync", path, errno);
+        complaint = ErrnoText("cannot sync", target, errno);
         return false;
     }
-    SyncFolder(path.parent_path());
+    SyncFolder(target.parent_path());
     return true;
 }
 

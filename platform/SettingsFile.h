@@ -57,6 +57,17 @@ private:
     std::vector<Line> mLines;
 };
 
+// One value of a write.
+struct BG_SettingsChange {
+    bool operator==(const BG_SettingsChange&) const = default;
+
+    std::string mName;
+    BG_SettingsValue mValue;
+};
+
+// The most a settings file holds: anything larger is not one.
+inline constexpr std::size_t kMostSettingsBytes = 1 << 20;
+
 // What became of reading a settings file.
 struct BG_SettingsLoad {
     enum class Result { Loaded, Missing, Failed };
@@ -64,20 +75,37 @@ struct BG_SettingsLoad {
     std::string mComplaint;  // for Failed: why, naming the path
 };
 
-// Reads and parses the file at path; a missing file is not a failure.
+// Reads and parses the file at path; a missing file is not a failure. Only
+// a regular file (or a link to one) of at most kMostSettingsBytes is read:
+// anything else (a FIFO, a device, a huge file) fails with the reason,
+// before it is read.
 BG_SettingsLoad LoadSettingsFile(const std::filesystem::path& path, BG_SettingsText& settings);
 
-// Sets one value of the file at path and keeps every other value that is in
-// it at that moment, also the values another process wrote since we read
-// it: takes an exclusive lock (a ".lock" file beside it), re-reads the file,
-// writes the new text to a temporary file in the same folder, fsyncs it and
-// renames it over the old one. Creates the folder when it is missing. On
-// failure answers false with the reason in `complaint`; the old file is then
-// left as it was and no temporary file remains. A file that does not parse
-// is never overwritten. `settings` receives the file as written.
+// Sets values of the file at path, all in one write, and keeps every other
+// value that is in it at that moment, also the values another process wrote
+// since we read it: takes an exclusive lock (a ".lock" file beside it),
+// re-reads the file, writes the new text to a temporary file in the same
+// folder, fsyncs it and renames it over the old one. A path that is a
+// symbolic link is written through to the file it leads to, which keeps
+// being the link's. Creates the folder when it is missing. On failure
+// answers false with the reason in `complaint`; the old file is then left as
+// it was and no temporary file remains. A file that does not parse, and one
+// made read-only, are never overwritten. `settings` receives the file as
+// written.
+bool UpdateSettingsFile(const std::filesystem::path& path, const std::vector<BG_SettingsChange>& changes,
+                        BG_SettingsText& settings, std::string& complaint);
 bool UpdateSettingsFile(const std::filesystem::path& path, std::string_view name,
                         const BG_SettingsValue& value, BG_SettingsText& settings,
                         std::string& complaint);
+
+// Why the file at path must not be written: it exists and its permissions
+// allow no writing (the user made it read-only), or this process may not
+// write it. Empty when it may be written (or does not exist yet).
+std::string SettingsFileWriteRefusal(const std::filesystem::path& path);
+
+// Removes the temporary files that writes of the file at path left behind
+// when their program was killed.
+void RemoveAbandonedSettingsFiles(const std::filesystem::path& path);
 
 // Asks the system to put the file (when it exists) and its folder on disk.
 bool SyncSettingsFile(const std::filesystem::path& path, std::string& complaint);

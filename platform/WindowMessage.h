@@ -14,6 +14,7 @@ enum class BG_MessageType {
     KeyDown,      // mWParam: the virtual-key code
     KeyUp,        // mWParam: the virtual-key code
     Quit,         // mWParam: the exit code
+    Show,         // mWParam 1: the window is on the screen again (shown, restored, exposed), 0: hidden or minimised
 };
 
 struct BG_WindowMessage {

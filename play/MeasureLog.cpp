@@ -108,15 +108,13 @@ bool ReadHeader(std::string_view line, Layout& layout)
     return true;
 }
 
-// fields is the caller's, so that no line pays for making it.
-void ParseLine(std::string_view line, const Layout& layout, Fields& fields, std::vector<BG_MeasurePlay>& plays)
+// fields is the caller's, so that no line pays for making it. Answers
+// whether the line was taken.
+bool ParseLine(std::string_view line, const Layout& layout, Fields& fields, std::vector<BG_MeasurePlay>& plays)
 {
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
     std::size_t count = 0;
     if (!Split(line, fields, count) || count != layout.mFieldCount) {
-        return;
+        return false;
     }
     const auto field = [&](Column column) { return fields[layout.mIndex[column]]; };
     const std::string_view hands = field(kHands);
@@ -129,7 +127,7 @@ void ParseLine(std::string_view line, const Layout& layout, Fields& fields, std:
         !Number(field(kWrong), measure.mWrong, 0, 0xFFFFFFFF) ||
         !Number(field(kEarly), measure.mEarly, 0, 0xFFFFFFFF) ||
         !Number(field(kWaiting), measure.mWaitingMs, 0, 0xFFFFFFFF) || !IsPlayId(field(kPlay))) {
-        return;
+        return false;
     }
     // The lines of one play follow each other.
     if (plays.empty() || plays.back().mId != field(kPlay)) {
@@ -143,6 +141,23 @@ void ParseLine(std::string_view line, const Layout& layout, Fields& fields, std:
         play.mId = field(kPlay);
     }
     plays.back().mMeasures.push_back(measure);
+    return true;
+}
+
+// The rest of a line in the written order after the texts, speed and pass
+// of the line before: its measure's numbers and the play's id, which must
+// be the last play's. Answers whether the line was taken.
+bool ParseContinuation(std::string_view tail, Fields& fields, std::vector<BG_MeasurePlay>& plays)
+{
+    std::size_t count = 0;
+    BG_MeasureMistakes measure;
+    if (!Split(tail, fields, count) || count != kColumnCount - kMeasure || fields[kPlay - kMeasure] != plays.back().mId ||
+        !Number(fields[0], measure.mMeasure, 1, 0xFFFFFFFF) || !Number(fields[1], measure.mWrong, 0, 0xFFFFFFFF) ||
+        !Number(fields[2], measure.mEarly, 0, 0xFFFFFFFF) || !Number(fields[3], measure.mWaitingMs, 0, 0xFFFFFFFF)) {
+        return false;
+    }
+    plays.back().mMeasures.push_back(measure);
+    return true;
 }
 
 }  // namespace
@@ -200,12 +215,19 @@ void BG_MeasureLog::Parse(const std::string& text, std::vector<BG_MeasurePlay>& 
 {
     std::string_view rest(text);
     Layout layout = WrittenLayout();
+    bool written = true;
     Fields fields;
+    // In the order written, the lines of one play begin alike up to the
+    // measure: after the first only the rest is read.
+    std::string_view head;
     bool first = true;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
+        std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
         if (first) {
             first = false;
             // A header names the columns (no line of a play has a field "date").
@@ -214,10 +236,18 @@ void BG_MeasureLog::Parse(const std::string& text, std::vector<BG_MeasurePlay>& 
                 if (!ReadHeader(line, layout)) {
                     return;  // not a file of ours: nothing in it is read
                 }
+                written = layout.mIndex == WrittenLayout().mIndex && layout.mFieldCount == kColumnCount;
                 continue;
             }
         }
-        ParseLine(line, layout, fields, plays);
+        if (!head.empty() && line.starts_with(head) &&
+            ParseContinuation(line.substr(head.size()), fields, plays)) {
+            continue;
+        }
+        head = {};
+        if (ParseLine(line, layout, fields, plays) && written) {
+            head = line.substr(0, static_cast<std::size_t>(fields[kMeasure].data() - line.data()));
+        }
     }
 }
 

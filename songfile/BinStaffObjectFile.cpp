@@ -5,7 +5,9 @@
 
 void BG_BinStaffObjectFile::OpenForReading(const std::string& name)
 {
-    if (!OpenReading(name)) throw BG_Error(BG_Format("Error to open music file %s", name.c_str()));
+    if (!OpenReading(name, kMostFileBytes, "binary song")) {
+        throw BG_Error(BG_Format("Error to open music file %s", name.c_str()));
+    }
 }
 
 void BG_BinStaffObjectFile::OpenForReadingBytes(const std::string& name, std::string bytes)

@@ -18,6 +18,10 @@ public:
     // The 22 bytes that open every file we write; ignored on reading.
     static constexpr const char* kHeaderText = "Clavorune Song File v2";
     static constexpr std::size_t kHeaderLength = 22;
+    // No song the game can play is near this long (255 measures at most:
+    // a dense song of both hands is some 150 KB); a larger file is refused
+    // before it is read, as it would take a hundred times its size to hold.
+    static constexpr std::size_t kMostFileBytes = 2u << 20;
 
     // Whole files. Read fills an empty score (the caller clears it first
     // and afterwards calls Rebuild and ArrangeObjects).

@@ -24,11 +24,17 @@ void BG_File::Close()
     mTarget.Abandon();
 }
 
-bool BG_File::OpenReading(const std::string& name)
+bool BG_File::OpenReading(const std::string& name, std::size_t maxBytes, const char* what)
 {
     BG_File::Close();
     mFileName = name;
-    if (!BG_ReadWholeFile(name, mReadData)) return false;
+    const std::optional<std::uintmax_t> size = BG_RegularFileSize(name);
+    if (size && *size > maxBytes) {
+        throw BG_Error(BG_Format("Error to open music file %s: it has %ju bytes, more than a %s ever needs (%zu)",
+                                 name.c_str(), *size, what, maxBytes));
+    }
+    // The limit holds also for a file that grows while it is read.
+    if (!BG_ReadWholeFile(name, mReadData, nullptr, maxBytes)) return false;
     mReading = true;
     return true;
 }

@@ -35,8 +35,10 @@ public:
     std::string mFileName;
 
 protected:
-    // Reading: false when the file cannot be opened or read.
-    bool OpenReading(const std::string& name);
+    // Reading: false when the file cannot be opened or read. A file of
+    // more than maxBytes is refused before it is read: BG_Error saying so,
+    // under the text `what` names ("binary song").
+    bool OpenReading(const std::string& name, std::size_t maxBytes, const char* what);
     // Reads bytes handed over by the caller, as if they were a file's.
     void OpenReadingBytes(const std::string& name, std::string bytes);
     // Copies count bytes to out; false (nothing consumed) at the end.

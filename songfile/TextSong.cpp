@@ -86,7 +86,9 @@ void BG_TextStaffObjectFile::ReadRecords(BG_StaffObjectArray& score)
     for (;;) {
         SkipBlanks();
         if (PeekChar() < 0) break;
-        u32 line = LineNumber();
+        // Counted only for a message: counting for every record would take
+        // a long song's length squared.
+        const std::size_t recordStart = mReadPosition;
         try {
             if (!NextLexeme())
                 throw BG_Error(BG_Format("A record must begin with a word, not %s", ExcerptHere().c_str()));
@@ -143,7 +145,8 @@ void BG_TextStaffObjectFile::ReadRecords(BG_StaffObjectArray& score)
             score.Append(object.release());
             ++objects;
         } catch (const BG_Error& error) {
-            throw BG_Error(BG_Format("Error read text after %u object at line %u:\n %s", objects, line, error.c_str()));
+            throw BG_Error(BG_Format("Error read text after %u object at line %u:\n %s", objects,
+                                     LineNumberAt(recordStart), error.c_str()));
         }
     }
     // A triplet left open would swallow the rest of its staff.

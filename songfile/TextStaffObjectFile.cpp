@@ -36,7 +36,9 @@ std::string Excerpt(const std::string& text, std::size_t from, std::size_t lengt
 void BG_TextStaffObjectFile::OpenForReading(const std::string& name)
 {
     ResetLexemes();
-    if (!OpenReading(name)) throw BG_Error(BG_Format("Error to open music file %s", name.c_str()));
+    if (!OpenReading(name, kMostFileBytes, "text song")) {
+        throw BG_Error(BG_Format("Error to open music file %s", name.c_str()));
+    }
     SkipByteOrderMark();
 }
 
@@ -87,7 +89,12 @@ void BG_TextStaffObjectFile::SkipBlanks()
 
 u32 BG_TextStaffObjectFile::LineNumber() const
 {
-    std::size_t end = std::min(mReadPosition, mReadData.size());
+    return LineNumberAt(mReadPosition);
+}
+
+u32 BG_TextStaffObjectFile::LineNumberAt(std::size_t position) const
+{
+    std::size_t end = std::min(position, mReadData.size());
     u32 line = 1;
     for (std::size_t i = 0; i < end; ++i)
         if (mReadData[i] == '\n') ++line;
@@ -311,11 +318,7 @@ BG_SongHeader BG_TextStaffObjectFile::ReadSongHeader()
             }
             ExpectLineEnd();
         } catch (const BG_Error& error) {
-            std::size_t here = mReadPosition;
-            mReadPosition = lineStart;
-            u32 line = LineNumber();
-            mReadPosition = here;
-            throw BG_Error(BG_Format("Error read header at line %u:\n %s", line, error.c_str()));
+            throw BG_Error(BG_Format("Error read header at line %u:\n %s", LineNumberAt(lineStart), error.c_str()));
         }
     }
     return header;

@@ -17,6 +17,9 @@ public:
     const std::string& FileName() const final { return mFileName; }
 
     static constexpr std::size_t kMaxLexemeLength = 127;
+    // No song the game can play is near this long (255 measures at most,
+    // one record a line); a larger file is refused before it is read.
+    static constexpr std::size_t kMostFileBytes = 4u << 20;
 
     // Whole files: the header, then the records, into an empty score.
     void Read(const std::string& fileName, BG_StaffObjectArray& score);
@@ -52,8 +55,9 @@ public:
     // The header lines, up to the first record.
     BG_SongHeader ReadSongHeader();
     static bool IsHeaderWord(const std::string& word);
-    // 1-based line of the read position, for messages.
+    // 1-based line of the read position, or of a position, for messages.
     u32 LineNumber() const;
+    u32 LineNumberAt(std::size_t position) const;
 
     std::string mLexemeBuffer;
     std::string mLexeme;

@@ -128,13 +128,15 @@ TEST_F(Entry, QuitCodeIsTheExitCodeAndTheSettingsAreWrittenBack)
 struct FaultCase {
     Fault fault;
     const char* box;
-    bool settingsSaved;  // "ABC" was read before the fault, so it goes back
+    // "ABC" goes back once the start has finished; a start that failed
+    // half-way leaves the stored values alone.
+    bool settingsSaved;
 };
 
 TEST_F(Entry, AnErrorIsShownOnceAndTheShutDownStillRuns)
 {
     const FaultCase cases[] = {
-        {Fault::InLoadGameResources, "MFC Exception: Out-of-memory exception", true},
+        {Fault::InLoadGameResources, "MFC Exception: Out-of-memory exception", false},
         {Fault::InUpdate, "ERROR: BG_FaultyGame::Update: broken", true},
         {Fault::UnknownInUpdate, "ERROR: Unknown exception", true},
     };
@@ -145,6 +147,15 @@ TEST_F(Entry, AnErrorIsShownOnceAndTheShutDownStillRuns)
         EXPECT_EQ(mBoxes, std::vector<std::string>{c.box});
         EXPECT_EQ(UserSettings().find("\"ABC\"=dword:00000001") != std::string::npos, c.settingsSaved) << c.box;
     }
+}
+
+TEST_F(Entry, ABoxThatCannotBeShownForWantOfMemoryLeavesItsTextOnStandardError)
+{
+    BG_SetMessageBoxSink([](const std::string&, const std::string&, BG_BoxIcon) { throw std::bad_alloc(); });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(Fault::InUpdate), 1u) << "the shut-down ran";
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("ERROR: BG_FaultyGame::Update: broken\n"), std::string::npos) << said;
 }
 
 TEST_F(Entry, NoGameObjectStopsTheStart)
@@ -163,7 +174,7 @@ TEST_F(Entry, AFailedWriteOfTheClosingStepIsShownAsAnErrorAtClosing)
     EXPECT_EQ(BG_CurrentMIDINoteReceiver(), nullptr);
 }
 
-TEST_F(Entry, AStoreThatCannotBeOpenedForWritingOnlyDisablesTheWrites)
+TEST_F(Entry, AStoreThatCannotBeOpenedForWritingOnlyDisablesTheWritesWhenNothingChanged)
 {
     // A file where the user's settings folder should be.
     TempFolder::Write(mFolder.Path() / "Tarnwickhold", "not a folder");
@@ -171,6 +182,21 @@ TEST_F(Entry, AStoreThatCannotBeOpenedForWritingOnlyDisablesTheWrites)
     EXPECT_EQ(Run(Fault::None), 0u);
     EXPECT_TRUE(mBoxes.empty()) << mBoxes.front();
     EXPECT_EQ(mWriteDisabled, 1u);
+}
+
+TEST_F(Entry, WhatAStoreThatCannotBeWrittenLosesIsShownAtClosing)
+{
+    TempFolder::Write(mFolder.Path() / "Tarnwickhold", "not a folder");
+    mQueue.PostMessage({BG_MessageType::KeyDown, 'I', 0, 0});  // Italian names, where "ABC" was 1
+    mQueue.PostMessage({BG_MessageType::Quit, 0, 0, 0});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(Fault::None), 1u);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(mBoxes.size(), 1u);
+    const std::string expected = "ERROR AT CLOSING: Error to Open Application Registry\nfor Writing.\n"
+                                 "Please check Registry access permission setting\ncannot create " +
+                                 (mFolder.Path() / "Tarnwickhold/Clavorune/2").string();
+    EXPECT_EQ(mBoxes[0].substr(0, expected.size()), expected) << mBoxes[0];
 }
 
 }  // namespace

@@ -71,6 +71,34 @@ TEST_F(FramePacerTest, RefusedSwapIntervalSleepsToDeadlinesOnePeriodApartWithout
     EXPECT_FALSE(mPacer.SwapPaces());
 }
 
+// An inactive game or a hidden window shows nothing: with no swap to wait
+// on, those passes sleep a period each, whichever way the frames were paced,
+// and the paced frames go on as before afterwards.
+TEST_F(FramePacerTest, PassesWithoutASwapSleepAPeriodEachInEveryMode)
+{
+    const std::int64_t period = mPacer.Period();
+    const auto passesWithoutSwaps = [&](int count) {
+        mClock.mSleeps.clear();
+        const std::int64_t start = mClock.mNow;
+        for (int i = 0; i < count; ++i) {
+            mClock.mNow += kMs / 10;  // an Update, no drawing
+            mPacer.EndFrame();
+        }
+        EXPECT_EQ(mClock.mSleeps.size(), static_cast<size_t>(count));
+        EXPECT_GE(mClock.mNow - start, (count - 1) * period);
+    };
+    passesWithoutSwaps(5);  // before any swap
+    Frames(3, 2 * kMs, true);  // still probing
+    passesWithoutSwaps(5);
+    Frames(100, 2 * kMs, true);
+    ASSERT_TRUE(mPacer.SwapPaces());
+    passesWithoutSwaps(30);
+    mClock.mSleeps.clear();
+    Frames(20, 2 * kMs, true);
+    EXPECT_TRUE(mPacer.SwapPaces());
+    EXPECT_TRUE(mClock.mSleeps.empty());
+}
+
 TEST_F(FramePacerTest, HonouredVsyncIsMeasuredAndTheLoopNeverSleeps)
 {
     Frames(200, 2 * kMs, true);

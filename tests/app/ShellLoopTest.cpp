@@ -82,6 +82,24 @@ TEST_F(ShellLoop, FocusResumesTheGameOneMessageLater)
     EXPECT_EQ(mGame.mCalls, expected);
 }
 
+// Hidden or minimised, the game runs on (the song plays on, keys are
+// judged) but draws and swaps nothing until the window is back.
+TEST_F(ShellLoop, AHiddenWindowRunsTheGameAndDrawsNothingTillItIsShown)
+{
+    gCurrentGame.store(&mGame);
+    mGame.mFramesToRun = 12;
+    Post(BG_MessageType::Show, 0);
+    Post(BG_MessageType::KeyDown, 0x41);
+    for (int i = 0; i < 4; ++i) Post(BG_MessageType::Other);
+    Post(BG_MessageType::Show, 1);
+    EXPECT_EQ(mShell.RunLoop(), 0u);
+    EXPECT_EQ(mGame.mUpdates, 12);
+    // Six frames hidden; the twelfth ends the loop before it draws.
+    EXPECT_EQ(mGame.mDraws, 12 - 6 - 1) << "the frames while hidden draw nothing";
+    EXPECT_EQ(mHost.mSwaps, 12 - 6 - 1);
+    EXPECT_EQ(mGame.mCalls, std::vector<std::string>{"KeyDown 65"}) << "keys still reach the game";
+}
+
 TEST_F(ShellLoop, SizeMessageBeforeTheGameExistsOnlyUpdatesTheWindow)
 {
     Post(BG_MessageType::Size);

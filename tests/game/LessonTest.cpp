@@ -3,6 +3,7 @@
 // on fake MIDI devices, and what the lesson tells its listener.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -677,8 +678,11 @@ TEST_F(Lesson, APlayThroughKeepsTheMistakesOfEachMeasure)
     EXPECT_GE(third.mWaitingMs, 16 * kFrameMs);
     EXPECT_EQ(first.mWaitingMs + second.mWaitingMs + third.mWaitingMs, mWatch.mTime)
         << "the measures share out the waiting watch";
-    EXPECT_EQ(mLesson.LastPlayCostliest(), (std::vector<BG_MeasureCost>{{3, 2.0 + third.mWaitingMs / 1000.0},
-                                                                        {2, 1.0 + second.mWaitingMs / 1000.0}}));
+    ASSERT_NE(mLesson.Summary(), nullptr);
+    char costliest[96];
+    std::snprintf(costliest, sizeof costliest, "Costliest bars: 3 (1 wrong key), 2 (1 early release, %.1f s waiting)",
+                  second.mWaitingMs / 1000.0);
+    EXPECT_EQ(mLesson.Summary()->mLines, std::vector<std::string>{costliest}) << "the end panel's line";
     EXPECT_EQ(mListener.mMeasuresKept, 1);
     std::vector<BG_MeasurePlay> plays;
     ASSERT_TRUE(BG_MeasureLog(mFolder.Path() / "measures.tsv").Read(plays));

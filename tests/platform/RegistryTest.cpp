@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <set>
+#include <thread>
 #include <cstring>
 #include <functional>
 
@@ -30,6 +37,14 @@ const char kOpenForWriting[] =
     "Error to Open Application Registry\nfor Writing.\nPlease check Registry access permission setting";
 const char kOpenForReadingAndWriting[] =
     "Error to Open Application Registry\nfor Reading and Writing.\nPlease check Registry access permission setting";
+
+// The fixed text of a failure, then its reason on the next line: what the
+// user reads in the box to mend the file.
+void ExpectFailure(const std::string& error, const std::string& fixed, const std::string& reason)
+{
+    EXPECT_EQ(error.substr(0, fixed.size() + 1), fixed + "\n") << error;
+    EXPECT_NE(error.find(reason, fixed.size()), std::string::npos) << error;
+}
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -98,11 +113,9 @@ TEST_F(RegistryTest, InstallationFileBesideTheProgramElseInShare)
 TEST_F(RegistryTest, OpenForReadingNeedsOneOfTheFiles)
 {
     BG_Registry store = Store();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ErrorOf([&] { store.OpenForReading(); }), kOpenForReading);
-    EXPECT_EQ(ErrorOf([&] { store.OpenForReadingAndWriting(); }), kOpenForReadingAndWriting);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(UserFile().string()), std::string::npos) << said;
+    ExpectFailure(ErrorOf([&] { store.OpenForReading(); }), kOpenForReading, "neither " + UserFile().string());
+    ExpectFailure(ErrorOf([&] { store.OpenForReadingAndWriting(); }), kOpenForReadingAndWriting,
+                  mInstallation.string() + " exists");
     EXPECT_EQ(store.mOpen, 0u);
     EXPECT_EQ(store.mMode, 2u);
 
@@ -294,21 +307,25 @@ TEST_F(RegistryTest, AFileThatDoesNotParseFailsEveryOpenAndIsKept)
     const std::string broken = "\"ABC\"=dword:1\n\"MIDI Out\"=\"unterminated\n";
     TempFolder::Write(UserFile(), broken);
     BG_Registry store = Store();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ErrorOf([&] { store.OpenForReading(); }), kOpenForReading);
-    EXPECT_EQ(ErrorOf([&] { store.OpenForWriting(); }), kOpenForWriting);
-    EXPECT_EQ(ErrorOf([&] { store.OpenForReadingAndWriting(); }), kOpenForReadingAndWriting);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(UserFile().string() + ": line 2: a quoted text has no closing quote"), std::string::npos) << said;
+    const std::string where = UserFile().string() + ": line 2: a quoted text has no closing quote";
+    ExpectFailure(ErrorOf([&] { store.OpenForReading(); }), kOpenForReading, where);
+    ExpectFailure(ErrorOf([&] { store.OpenForWriting(); }), kOpenForWriting, where);
+    ExpectFailure(ErrorOf([&] { store.OpenForReadingAndWriting(); }), kOpenForReadingAndWriting, where);
     EXPECT_EQ(store.mOpen, 0u);
     EXPECT_EQ(TempFolder::Read(UserFile()), broken);
+
+    // A value twice and a stray character, as an editing user leaves them.
+    TempFolder::Write(UserFile(), "\"ABC\"=dword:1\n\"ABC\"=dword:0\n");
+    ExpectFailure(ErrorOf([&] { store.OpenForReading(); }), kOpenForReading,
+                  UserFile().string() + ": line 2: the value \"ABC\" appears twice");
+    TempFolder::Write(UserFile(), "\"ABC\"=dword:1\nx\n");
+    ExpectFailure(ErrorOf([&] { store.OpenForReading(); }), kOpenForReading,
+                  UserFile().string() + ": line 2: expected a quoted value name");
 
     // A broken installation file fails reading just the same.
     std::filesystem::remove(UserFile());
     Install("\"ABC\"=dword:xyz\n");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ErrorOf([&] { store.OpenForReading(); }), kOpenForReading);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(mInstallation.string()), std::string::npos);
+    ExpectFailure(ErrorOf([&] { store.OpenForReading(); }), kOpenForReading, mInstallation.string() + ": line 1");
 }
 
 TEST_F(RegistryTest, AFileWhereAFolderShouldBeFailsOpeningAndWriting)
@@ -316,10 +333,9 @@ TEST_F(RegistryTest, AFileWhereAFolderShouldBeFailsOpeningAndWriting)
     Install("\"ABC\"=dword:1\n");
     TempFolder::Write(mRoot / "Tarnwickhold", "not a folder");
     BG_Registry store = Store();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ErrorOf([&] { store.OpenForWriting(); }), kOpenForWriting);
-    EXPECT_EQ(ErrorOf([&] { store.OpenForReadingAndWriting(); }), kOpenForReadingAndWriting);
-    testing::internal::GetCapturedStderr();
+    const std::string cannotCreate = "cannot create " + UserFile().parent_path().string();
+    ExpectFailure(ErrorOf([&] { store.OpenForWriting(); }), kOpenForWriting, cannotCreate);
+    ExpectFailure(ErrorOf([&] { store.OpenForReadingAndWriting(); }), kOpenForReadingAndWriting, cannotCreate);
     store.OpenForReading();  // the installation alone can be read
     EXPECT_EQ(store.ReadNumber("ABC"), 1u);
     store.Close();
@@ -330,12 +346,12 @@ TEST_F(RegistryTest, AFileWhereAFolderShouldBeFailsOpeningAndWriting)
     store.OpenForWriting();
     std::filesystem::remove(UserFile().parent_path());
     TempFolder::Write(UserFile().parent_path(), "not a folder either");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ErrorOf([&] { store.WriteNumber("ABC", 0); }), "Error to Write Registry Value \"ABC\"");
-    EXPECT_EQ(ErrorOf([&] { store.WriteString("MIDI Out", "x"); }), "Error to Write Registry Value \"MIDI Out\"");
-    EXPECT_EQ(ErrorOf([&] { store.Flush(); }),
-              "Error to Flush Application Registry\nPlease check Registry access permission setting");
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(UserFile().parent_path().string()), std::string::npos);
+    const std::string folder = UserFile().parent_path().string();
+    ExpectFailure(ErrorOf([&] { store.WriteNumber("ABC", 0); }), "Error to Write Registry Value \"ABC\"", folder);
+    ExpectFailure(ErrorOf([&] { store.WriteString("MIDI Out", "x"); }), "Error to Write Registry Value \"MIDI Out\"",
+                  folder);
+    ExpectFailure(ErrorOf([&] { store.Flush(); }),
+                  "Error to Flush Application Registry\nPlease check Registry access permission setting", folder);
     EXPECT_EQ(TempFolder::Read(UserFile().parent_path()), "not a folder either");
     EXPECT_EQ(TempFolder::Names(mRoot / "Tarnwickhold" / "Clavorune"), (std::set<std::string>{"2"}));
 }
@@ -416,6 +432,155 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
             EXPECT_EQ(store.ReadNumber(name.c_str()), static_cast<u32>(i + 1000 * w)) << name;
         }
     }
+}
+
+std::set<std::string> TemporaryFiles(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    if (!std::filesystem::exists(folder)) {
+        return names;  // the writer was killed before it made the folder
+    }
+    for (const std::string& name : TempFolder::Names(folder)) {
+        if (name.starts_with(".settings.conf.")) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+// A writer killed with SIGKILL anywhere in its writes leaves a file that
+// holds one whole write, never a mixture of two, and the temporary file of
+// the write it was in is gone at the next start.
+TEST_F(RegistryTest, AWriterKilledAnywhereLeavesAWholeWriteAndTheNextStartCleansUp)
+{
+    Install("\"ABC\"=dword:1\n");
+    const std::filesystem::path folder = UserFile().parent_path();
+    std::mt19937 random(30);
+    int killedMidWrite = 0;
+    int lastWrite = -1;
+    for (int kill = 0; kill < 200; ++kill) {
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            try {
+                BG_Registry store = Store();
+                store.OpenForWriting();
+                for (int i = lastWrite + 1;; ++i) {
+                    const std::string number = std::to_string(i);
+                    store.WriteValues({{"Current Book", BG_SettingsValue::String("Book " + number)},
+                                       {"Current Song", BG_SettingsValue::String("Song " + number)},
+                                       {"Metronome", BG_SettingsValue::Number(static_cast<u32>(i))}});
+                }
+            } catch (const BG_Error& error) {
+                std::fprintf(stderr, "the writer failed: %s\n", error.c_str());
+            }
+            _exit(1);
+        }
+        // Anywhere from before the first write to some writes later.
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
+        ASSERT_EQ(::kill(writer, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
+
+        if (!TemporaryFiles(folder).empty()) {
+            ++killedMidWrite;
+        }
+        BG_Registry store = Store();
+        store.OpenForReading();  // the next start
+        if (store.HasValue("Metronome")) {
+            const int written = static_cast<int>(store.ReadNumber("Metronome"));
+            char book[32];
+            char song[32];
+            store.ReadString("Current Book", book, sizeof book);
+            store.ReadString("Current Song", song, sizeof song);
+            EXPECT_EQ(book, "Book " + std::to_string(written));
+            EXPECT_EQ(song, "Song " + std::to_string(written));
+            EXPECT_GE(written, lastWrite);
+            lastWrite = written;
+        }
+        // Only a file killed before it held a byte may wait for a later start.
+        for (const std::string& name : TemporaryFiles(folder)) {
+            EXPECT_EQ(std::filesystem::file_size(folder / name), 0u) << name;
+            std::filesystem::last_write_time(folder / name, std::filesystem::file_time_type::clock::now() -
+                                                                std::chrono::minutes(1));
+        }
+        store.Close();
+        store.OpenForReading();
+        EXPECT_EQ(TemporaryFiles(folder), std::set<std::string>{});
+    }
+    EXPECT_GT(lastWrite, 0) << "no write was ever finished";
+    EXPECT_GT(killedMidWrite, 0) << "no kill came in the middle of a write";
+}
+
+TEST_F(RegistryTest, ASettingsFileMadeReadOnlyFailsTheOpenForWritingAndSaysSo)
+{
+    Install("\"ABC\"=dword:1\n");
+    const std::string mine = "\"ABC\"=dword:0\n";
+    TempFolder::Write(UserFile(), mine);
+    std::filesystem::permissions(UserFile(), std::filesystem::perms(0444));
+    BG_Registry store = Store();
+    const std::string readOnly = UserFile().string() + " is read-only (its permissions are 0444)";
+    ExpectFailure(ErrorOf([&] { store.OpenForWriting(); }), kOpenForWriting, readOnly);
+    ExpectFailure(ErrorOf([&] { store.OpenForReadingAndWriting(); }), kOpenForReadingAndWriting, readOnly);
+    store.OpenForReading();  // reading it is fine
+    EXPECT_EQ(store.ReadFlag("ABC"), 0u);
+    EXPECT_EQ(TempFolder::Read(UserFile()), mine);
+}
+
+TEST_F(RegistryTest, AFifoOrAHugeFileFailsTheOpenWithTheReasonInsteadOfHanging)
+{
+    Install("\"ABC\"=dword:1\n");
+    std::filesystem::create_directories(UserFile().parent_path());
+    ASSERT_EQ(::mkfifo(UserFile().c_str(), 0600), 0);
+    BG_Registry store = Store();
+    ExpectFailure(ErrorOf([&] { store.OpenForReading(); }), kOpenForReading,
+                  "cannot read " + UserFile().string() + ": Not a regular file");
+    std::filesystem::remove(UserFile());
+    TempFolder::Write(UserFile(), "");
+    std::filesystem::resize_file(UserFile(), 185u << 20);
+    ExpectFailure(ErrorOf([&] { store.OpenForReadingAndWriting(); }), kOpenForReadingAndWriting,
+                  "more than 1048576");
+}
+
+// Runs `test` in a child process that cannot override permissions (as root
+// it becomes nobody); answers the child's exit status.
+int RunUnprivileged(const std::function<bool()>& test)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        _exit(test() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+TEST_F(RegistryTest, AFolderThatCannotBeWrittenFailsTheOpenForWriting)
+{
+    Install("\"ABC\"=dword:1\n");
+    TempFolder::Write(UserFile(), "\"ABC\"=dword:0\n");
+    // Every folder on the way readable by the child, the settings' own
+    // folder not writable by it.
+    for (std::filesystem::path up = UserFile().parent_path(); up != mFolder.Path().parent_path();
+         up = up.parent_path()) {
+        std::filesystem::permissions(up, std::filesystem::perms(0555));
+    }
+    std::filesystem::permissions(UserFile(), std::filesystem::perms(0644));
+    const int status = RunUnprivileged([&] {
+        BG_Registry store = Store();
+        const std::string error = ErrorOf([&] { store.OpenForWriting(); });
+        return error.starts_with(std::string(kOpenForWriting) + "\n") &&
+               error.find("cannot write in " + UserFile().parent_path().string()) != std::string::npos;
+    });
+    for (std::filesystem::path up = UserFile().parent_path(); up != mFolder.Path().parent_path();
+         up = up.parent_path()) {
+        std::filesystem::permissions(up, std::filesystem::perms(0755));
+    }
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace

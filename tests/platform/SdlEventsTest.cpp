@@ -88,6 +88,20 @@ TEST_F(MessageTranslation, FocusChangesActivateTheApplicationAndTheWindow)
     EXPECT_EQ(lost[1].mWParam, 0u);
 }
 
+TEST_F(MessageTranslation, HidingAndMinimisingHideTheWindowAndEveryWayBackShowsIt)
+{
+    const std::pair<Uint8, u32> cases[] = {
+        {SDL_WINDOWEVENT_HIDDEN, 0},   {SDL_WINDOWEVENT_MINIMIZED, 0}, {SDL_WINDOWEVENT_SHOWN, 1},
+        {SDL_WINDOWEVENT_RESTORED, 1}, {SDL_WINDOWEVENT_MAXIMIZED, 1}, {SDL_WINDOWEVENT_EXPOSED, 1},
+    };
+    for (const auto& [event, shown] : cases) {
+        const auto messages = mQueue.Translate(WindowEvent(event));
+        ASSERT_EQ(messages.size(), 1u) << int(event);
+        EXPECT_EQ(messages[0].mType, BG_MessageType::Show) << int(event);
+        EXPECT_EQ(messages[0].mWParam, shown) << int(event);
+    }
+}
+
 TEST_F(MessageTranslation, CloseQuitAndSize)
 {
     EXPECT_EQ(mQueue.Translate(WindowEvent(SDL_WINDOWEVENT_CLOSE))[0].mType, BG_MessageType::Close);

@@ -5,8 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <set>
+#include <vector>
 
+#include "platform/FileIO.h"
 #include "platform/SettingsFile.h"
 #include "common/TempFolder.h"
 
@@ -275,3 +280,149 @@ TEST(ProgramFolder, IsTheFolderOfThisTest)
 }
 
 }  // namespace
+
+namespace {
+
+std::set<std::string> TemporaryFiles(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const std::string& name : TempFolder::Names(folder)) {
+        if (name.starts_with(".settings.conf.")) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(SettingsFileTest, ALinkIsWrittenThroughToTheFileItLeadsTo)
+{
+    // Settings kept with the user's other dotfiles, linked into place.
+    const std::filesystem::path kept = mFolder.Path() / "dotfiles" / "clavorune.conf";
+    TempFolder::Write(kept, "; mine\n\"A\"=dword:1\n");
+    std::filesystem::permissions(kept, std::filesystem::perms(0640));
+    std::filesystem::create_directories(mFile.parent_path());
+    std::filesystem::create_symlink("../../dotfiles/clavorune.conf", mFile);
+
+    BG_SettingsText settings;
+    std::string complaint;
+    ASSERT_TRUE(UpdateSettingsFile(mFile, "B", Value::String("new"), settings, complaint)) << complaint;
+    EXPECT_TRUE(std::filesystem::is_symlink(mFile));
+    EXPECT_EQ(TempFolder::Read(kept), "; mine\n\"A\"=dword:1\n\"B\"=\"new\"\n");
+    EXPECT_EQ(std::filesystem::status(kept).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(TemporaryFiles(kept.parent_path()), std::set<std::string>{});
+    EXPECT_TRUE(SyncSettingsFile(mFile, complaint)) << complaint;
+
+    // A link that leads nowhere yet makes its file; one that goes round in
+    // circles is refused.
+    std::filesystem::remove(kept);
+    ASSERT_TRUE(UpdateSettingsFile(mFile, "C", Value::Number(3), settings, complaint)) << complaint;
+    EXPECT_TRUE(std::filesystem::is_symlink(mFile));
+    EXPECT_NE(TempFolder::Read(kept).find("\"C\"=dword:00000003"), std::string::npos);
+    std::filesystem::remove(mFile);
+    std::filesystem::create_symlink("settings.conf", mFile);
+    EXPECT_FALSE(UpdateSettingsFile(mFile, "C", Value::Number(4), settings, complaint));
+    EXPECT_NE(complaint.find("too many levels of symbolic links"), std::string::npos) << complaint;
+}
+
+TEST_F(SettingsFileTest, AFileMadeReadOnlyIsNotWrittenAndSaysWhy)
+{
+    const std::string mine = "\"A\"=dword:1\n";
+    TempFolder::Write(mFile, mine);
+    std::filesystem::permissions(mFile, std::filesystem::perms(0444));
+    EXPECT_NE(SettingsFileWriteRefusal(mFile).find(mFile.string() + " is read-only (its permissions are 0444)"),
+              std::string::npos);
+    BG_SettingsText settings;
+    std::string complaint;
+    EXPECT_FALSE(UpdateSettingsFile(mFile, "A", Value::Number(2), settings, complaint));
+    EXPECT_NE(complaint.find("is read-only"), std::string::npos) << complaint;
+    EXPECT_EQ(TempFolder::Read(mFile), mine);
+    EXPECT_EQ(std::filesystem::status(mFile).permissions(), std::filesystem::perms(0444));
+    EXPECT_EQ(TemporaryFiles(mFile.parent_path()), std::set<std::string>{});
+
+    std::filesystem::permissions(mFile, std::filesystem::perms(0644));
+    EXPECT_EQ(SettingsFileWriteRefusal(mFile), "");
+    EXPECT_EQ(SettingsFileWriteRefusal(mFolder.Path() / "none"), "") << "a file yet to be made may be written";
+}
+
+TEST_F(SettingsFileTest, OnlyRegularFilesOfASaneSizeAreRead)
+{
+    std::filesystem::create_directories(mFile.parent_path());
+    struct Case {
+        const char* mWhat;
+        std::function<void()> mMake;
+        const char* mReason;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(mFile.c_str(), 0600), 0); }, "Not a regular file"},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", mFile); }, "Not a regular file"},
+        // Sparse: the size is there at once, without the disk it would take.
+        {"a file of 185 MB",
+         [&] {
+             TempFolder::Write(mFile, "\"A\"=dword:1\n");
+             std::filesystem::resize_file(mFile, 185u << 20);
+         },
+         "the file has 193986560 bytes, more than 1048576"},
+    };
+    for (const Case& test : cases) {
+        std::filesystem::remove(mFile);
+        test.mMake();
+        BG_SettingsText settings;
+        const BG_SettingsLoad load = LoadSettingsFile(mFile, settings);
+        EXPECT_EQ(load.mResult, BG_SettingsLoad::Result::Failed) << test.mWhat;
+        EXPECT_NE(load.mComplaint.find(mFile.string()), std::string::npos) << load.mComplaint;
+        EXPECT_NE(load.mComplaint.find(test.mReason), std::string::npos) << load.mComplaint;
+    }
+    // Exactly the most is still a settings file.
+    std::filesystem::remove(mFile);
+    TempFolder::Write(mFile, "\"A\"=\"" + std::string(kMostSettingsBytes - 8, 'a') + "\"\n");
+    BG_SettingsText settings;
+    EXPECT_EQ(LoadSettingsFile(mFile, settings).mResult, BG_SettingsLoad::Result::Loaded);
+}
+
+TEST_F(SettingsFileTest, SeveralValuesGoInOneWrite)
+{
+    BG_SettingsText settings;
+    std::string complaint;
+    ASSERT_TRUE(UpdateSettingsFile(mFile, "Other", Value::Number(7), settings, complaint)) << complaint;
+    const std::vector<BG_SettingsChange> changes = {{"Current Book", Value::String("Classics")},
+                                                    {"Current Song", Value::String("Lullaby")},
+                                                    {"Metronome", Value::Number(1)}};
+    ASSERT_TRUE(UpdateSettingsFile(mFile, changes, settings, complaint)) << complaint;
+    BG_SettingsText reread;
+    ASSERT_EQ(LoadSettingsFile(mFile, reread).mResult, BG_SettingsLoad::Result::Loaded);
+    for (const BG_SettingsChange& change : changes) {
+        EXPECT_EQ(*reread.Find(change.mName), change.mValue) << change.mName;
+    }
+    EXPECT_EQ(*reread.Find("Other"), Value::Number(7));
+}
+
+TEST_F(SettingsFileTest, OnlyAbandonedTemporaryFilesAreRemoved)
+{
+    TempFolder::Write(mFile, "\"A\"=dword:1\n");
+    const std::filesystem::path folder = mFile.parent_path();
+    // Left by a killed writer: written half-way, and one killed before it
+    // wrote anything an hour ago.
+    TempFolder::Write(folder / ".settings.conf.Ab12Cd", "\"A\"=dw");
+    TempFolder::Write(folder / ".settings.conf.Zz99zz", "");
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(folder / ".settings.conf.Zz99zz", anHourAgo);
+    // A writer's file made this moment, not yet locked; a live writer's
+    // file; and files that are not ours.
+    TempFolder::Write(folder / ".settings.conf.Young1", "");
+    BG_AtomicFile live;
+    ASSERT_TRUE(live.Begin(mFile.string()));
+    ASSERT_TRUE(live.Prepare("\"A\"=dword:2\n"));
+    for (const char* name : {".other.conf.Ab12Cd", ".settings.conf.toolong1", "settings.conf.Ab12Cd"}) {
+        TempFolder::Write(folder / name, "x");
+    }
+
+    RemoveAbandonedSettingsFiles(mFile);
+    const std::string liveName = std::filesystem::path(live.TemporaryName()).filename().string();
+    EXPECT_EQ(TempFolder::Names(folder),
+              (std::set<std::string>{"settings.conf", ".settings.conf.Young1", liveName, ".other.conf.Ab12Cd",
+                                     ".settings.conf.toolong1", "settings.conf.Ab12Cd"}));
+    ASSERT_TRUE(live.Publish());
+    EXPECT_EQ(TempFolder::Read(mFile), "\"A\"=dword:2\n");
+}

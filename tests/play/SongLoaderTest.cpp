@@ -3,6 +3,7 @@
 // refuses with the texts the game shows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,12 +11,15 @@
 #include "common/MeterSongs.h"
 #include "common/TempFolder.h"
 #include "midi/MIDIBytes.h"
+#include "midi/MIDIFileReader.h"
 #include "play/SongLoader.h"
 #include "score/MusicNote.h"
 #include "score/PauseObject.h"
 #include "score/StaffObjectArray.h"
 #include "songfile/ErrorOf.h"
+#include "songfile/BinStaffObjectFile.h"
 #include "songfile/SongBytes.h"
+#include "songfile/TextStaffObjectFile.h"
 
 namespace {
 
@@ -152,8 +156,9 @@ TEST(SongLoader, RefusesWhatTheGameCannotOpenWithTheTextsItShows)
         bool partOnly;
     } cases[] = {
         {"a name of no format", "Song.txt", "NOTE 60 0 16 0\n",
-         "Unknown song file type " + folder.Path("Song.txt") + ": a song file ends in .kvs, .msc, .mid, .midi, .musicxml, .mxl or "
-                                                         ".xml",
+         "Unknown song file type " + folder.Path("Song.txt") +
+             ": a song file ends in .kvs, .msc, .mid, .midi, .musicxml, .mxl or "
+             ".xml",
          false},
         {"a missing file", "Missing.kvs", "", folder.Path("Missing.kvs"), true},
         {"a file that is not a song", "Broken.mid", "MThd", "Error read MIDI file", true},
@@ -180,6 +185,45 @@ TEST(SongLoader, RefusesWhatTheGameCannotOpenWithTheTextsItShows)
         } else {
             EXPECT_EQ(error, c.error);
         }
+    }
+}
+
+// A file longer than any song of its kind can be is refused before it is
+// read (it would take a hundred times its size in memory), and so is
+// described for the library; one of the largest size is read.
+TEST(SongLoader, FilesLargerThanAnySongAreRefusedBeforeTheyAreRead)
+{
+    TempFolder folder;
+    const struct {
+        const char* fileName;
+        std::size_t most;
+        const char* kind;
+        std::string start;
+    } cases[] = {
+        {"Huge.kvs", BG_BinStaffObjectFile::kMostFileBytes, "binary song", SongBytes().Header().mBytes},
+        {"Huge.msc", BG_TextStaffObjectFile::kMostFileBytes, "text song", "NOTE 60 0 16 0\n"},
+        {"Huge.mid", BG_MIDIFileReader::kMaxFileSize, "MIDI song", TwoNoteMIDIFile()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        const std::string path = folder.Path(c.fileName);
+        // Sparse: 50 MB without the disk space, as a broken copy may leave it.
+        for (const std::uintmax_t size : {std::uintmax_t(50u << 20), std::uintmax_t(c.most + 1)}) {
+            TempFolder::Write(path, c.start);
+            std::filesystem::resize_file(path, size);
+            BG_StaffObjectArray score;
+            const std::string error = ErrorOf([&] { BG_SongLoader::Load(path, score); });
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+            EXPECT_NE(error.find(std::to_string(size) + " bytes, more than a " + c.kind), std::string::npos) << error;
+            std::string title;
+            std::string author;
+            EXPECT_NE(ErrorOf([&] { BG_SongLoader::FormatOf(path)->mReadDescription(path, title, author); }), "");
+        }
+        // At the most it is read: what fails then is what the file holds.
+        std::filesystem::resize_file(path, c.most);
+        BG_StaffObjectArray score;
+        const std::string error = ErrorOf([&] { BG_SongLoader::Load(path, score); });
+        EXPECT_EQ(error.find("more than a"), std::string::npos) << error;
     }
 }
 
