@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/FileIO.h"
 #include "platform/SettingsFile.h"
 
 namespace {
@@ -110,6 +111,16 @@ bool BG_RecordFile::Append(const std::string& lines, std::string* why) const
         return fail(Reason("cannot close", mFile, errno));
     }
     return true;
+}
+
+bool BG_RecordFile::ReadAll(std::string& bytes, std::string* why) const
+{
+    bytes.clear();
+    std::error_code error;
+    if (mFile.empty() || !std::filesystem::exists(mFile, error)) {
+        return true;
+    }
+    return BG_ReadWholeFile(mFile.string(), bytes, why);
 }
 
 std::string BG_RecordFile::EscapeField(std::string_view text)

@@ -5,7 +5,6 @@
 #include <ctime>
 #include <sstream>
 
-#include "platform/FileIO.h"
 #include "play/RecordFile.h"
 
 namespace {
@@ -121,12 +120,8 @@ bool BG_ResultsLog::Append(const BG_PracticeResult& result, std::string* why) co
 bool BG_ResultsLog::Read(std::vector<BG_PracticeResult>& results, std::string* why) const
 {
     results.clear();
-    std::error_code error;
-    if (mFile.empty() || !std::filesystem::exists(mFile, error)) {
-        return true;
-    }
     std::string bytes;
-    if (!BG_ReadWholeFile(mFile.string(), bytes, why)) {
+    if (!BG_RecordFile(mFile, kHeader).ReadAll(bytes, why)) {
         return false;
     }
     std::istringstream lines(bytes);
