@@ -332,7 +332,7 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     const u32 lineCount = std::clamp<u32>(page.TotalLineCount(), 1, 75 - firstLine);
     mKeyboard.SetLines(lineCount, firstLine);
     const float pagesBottom = mView.mSecondPage != 0 ? mView.mStaffPage2.mY : page.mY;
-    mKeyboardPanel.Place(page.mX, pagesBottom - mView.mBottomRoom, mPageWidth, r, page.mY + page.mHeight);
+    mKeyboardPanel.Place(page.mX, pagesBottom - mView.mBottomRoom, mPageWidth, r, page.mY + page.mHeight, width);
     SetScoreStateIntervals();
 }
 

@@ -81,6 +81,7 @@ TEST_F(KeyboardsGame, WithoutAPianoTheStartBoxIsFollowedByTheLineThatTabPlaysThe
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].mCaption, "Failure to open MIDI input");
     EXPECT_EQ(mGame->mKeyboardPanel.Line(), "No piano found: press Tab to play with the computer keyboard");
+    Picture("no-piano");
     Press(BG_VK::Tab);
     EXPECT_EQ(mGame->mKeyboardPanel.Line().rfind("Computer keyboard plays C3 to G5", 0), 0u)
         << mGame->mKeyboardPanel.Line();
