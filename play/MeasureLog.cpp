@@ -9,7 +9,6 @@
 #include <random>
 #include <string_view>
 
-#include "platform/FileIO.h"
 #include "play/RecordFile.h"
 
 namespace {
@@ -254,12 +253,8 @@ void BG_MeasureLog::Parse(const std::string& text, std::vector<BG_MeasurePlay>& 
 bool BG_MeasureLog::Read(std::vector<BG_MeasurePlay>& plays, std::string* why) const
 {
     plays.clear();
-    std::error_code error;
-    if (mFile.empty() || !std::filesystem::exists(mFile, error)) {
-        return true;
-    }
     std::string bytes;
-    if (!BG_ReadWholeFile(mFile.string(), bytes, why)) {
+    if (!BG_RecordFile(mFile, kHeader).ReadAll(bytes, why)) {
         return false;
     }
     Parse(bytes, plays);
