@@ -128,6 +128,7 @@ void BG_ZuveDiradGame::ProcessPracticeKeys()
     }
     if (pressed('M')) {
         mLesson.ToggleMetronome();
+        mView.ShowSpeed();
     }
     // Ctrl+L is read with L, which without Ctrl is the left hand.
     if (pressed('T')) {
