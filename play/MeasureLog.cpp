@@ -9,7 +9,6 @@
 #include <random>
 #include <string_view>
 
-#include "platform/FileIO.h"
 #include "play/RecordFile.h"
 
 namespace {
@@ -151,9 +150,10 @@ bool ParseContinuation(std::string_view tail, Fields& fields, std::vector<BG_Mea
 {
     std::size_t count = 0;
     BG_MeasureMistakes measure;
-    if (!Split(tail, fields, count) || count != kColumnCount - kMeasure || fields[kPlay - kMeasure] != plays.back().mId ||
-        !Number(fields[0], measure.mMeasure, 1, 0xFFFFFFFF) || !Number(fields[1], measure.mWrong, 0, 0xFFFFFFFF) ||
-        !Number(fields[2], measure.mEarly, 0, 0xFFFFFFFF) || !Number(fields[3], measure.mWaitingMs, 0, 0xFFFFFFFF)) {
+    if (!Split(tail, fields, count) || count != kColumnCount - kMeasure ||
+        fields[kPlay - kMeasure] != plays.back().mId || !Number(fields[0], measure.mMeasure, 1, 0xFFFFFFFF) ||
+        !Number(fields[1], measure.mWrong, 0, 0xFFFFFFFF) || !Number(fields[2], measure.mEarly, 0, 0xFFFFFFFF) ||
+        !Number(fields[3], measure.mWaitingMs, 0, 0xFFFFFFFF)) {
         return false;
     }
     plays.back().mMeasures.push_back(measure);
@@ -240,8 +240,7 @@ void BG_MeasureLog::Parse(const std::string& text, std::vector<BG_MeasurePlay>& 
                 continue;
             }
         }
-        if (!head.empty() && line.starts_with(head) &&
-            ParseContinuation(line.substr(head.size()), fields, plays)) {
+        if (!head.empty() && line.starts_with(head) && ParseContinuation(line.substr(head.size()), fields, plays)) {
             continue;
         }
         head = {};
@@ -254,12 +253,8 @@ void BG_MeasureLog::Parse(const std::string& text, std::vector<BG_MeasurePlay>& 
 bool BG_MeasureLog::Read(std::vector<BG_MeasurePlay>& plays, std::string* why) const
 {
     plays.clear();
-    std::error_code error;
-    if (mFile.empty() || !std::filesystem::exists(mFile, error)) {
-        return true;
-    }
     std::string bytes;
-    if (!BG_ReadWholeFile(mFile.string(), bytes, why)) {
+    if (!BG_RecordFile(mFile, kHeader).ReadAll(bytes, why)) {
         return false;
     }
     Parse(bytes, plays);
