@@ -150,9 +150,10 @@ bool ParseContinuation(std::string_view tail, Fields& fields, std::vector<BG_Mea
 {
     std::size_t count = 0;
     BG_MeasureMistakes measure;
-    if (!Split(tail, fields, count) || count != kColumnCount - kMeasure || fields[kPlay - kMeasure] != plays.back().mId ||
-        !Number(fields[0], measure.mMeasure, 1, 0xFFFFFFFF) || !Number(fields[1], measure.mWrong, 0, 0xFFFFFFFF) ||
-        !Number(fields[2], measure.mEarly, 0, 0xFFFFFFFF) || !Number(fields[3], measure.mWaitingMs, 0, 0xFFFFFFFF)) {
+    if (!Split(tail, fields, count) || count != kColumnCount - kMeasure ||
+        fields[kPlay - kMeasure] != plays.back().mId || !Number(fields[0], measure.mMeasure, 1, 0xFFFFFFFF) ||
+        !Number(fields[1], measure.mWrong, 0, 0xFFFFFFFF) || !Number(fields[2], measure.mEarly, 0, 0xFFFFFFFF) ||
+        !Number(fields[3], measure.mWaitingMs, 0, 0xFFFFFFFF)) {
         return false;
     }
     plays.back().mMeasures.push_back(measure);
@@ -239,8 +240,7 @@ void BG_MeasureLog::Parse(const std::string& text, std::vector<BG_MeasurePlay>& 
                 continue;
             }
         }
-        if (!head.empty() && line.starts_with(head) &&
-            ParseContinuation(line.substr(head.size()), fields, plays)) {
+        if (!head.empty() && line.starts_with(head) && ParseContinuation(line.substr(head.size()), fields, plays)) {
             continue;
         }
         head = {};

@@ -173,7 +173,10 @@ std::string BG_RecordFile::UnescapeField(std::string_view field)
         case 'n': text += '\n'; break;
         case 'r': text += '\r'; break;
         case '\\': text += '\\'; break;
-        default: text += '\\'; text += field[i]; break;
+        default:
+            text += '\\';
+            text += field[i];
+            break;
         }
     }
     return text;
