@@ -138,6 +138,11 @@ bool BG_ZuveDiradGame::PlayKeyAsNote(u32 virtualKey, bool down)
         return false;
     }
     const BG_ComputerPiano::Answer answer = mComputerPiano.KeyDown(virtualKey, mKeyDown[BG_VK::Control] != 0);
+    // The end of a play offers its keys (F the library): a key that plays
+    // no note keeps its command there.
+    if (answer.mRests && EndPanelShown()) {
+        return false;
+    }
     if (answer.mRelease != BG_ComputerPiano::kNoNote) {
         ReleaseComputerNote(answer.mRelease);
     }

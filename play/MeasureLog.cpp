@@ -179,8 +179,7 @@ void BG_MeasureLog::Parse(const std::string& text, std::vector<BG_MeasurePlay>& 
                 continue;
             }
         }
-        if (!head.empty() && line.starts_with(head) &&
-            ParseContinuation(line.substr(head.size()), fields, plays)) {
+        if (!head.empty() && line.starts_with(head) && ParseContinuation(line.substr(head.size()), fields, plays)) {
             continue;
         }
         head = {};
@@ -194,7 +193,7 @@ bool BG_MeasureLog::Read(std::vector<BG_MeasurePlay>& plays, std::string* why) c
 {
     plays.clear();
     std::string bytes;
-    if (!BG_RecordFile(mFile, kHeader).Read(bytes, why)) {
+    if (!BG_RecordFile(mFile, kHeader).ReadAll(bytes, why)) {
         return false;
     }
     Parse(bytes, plays);

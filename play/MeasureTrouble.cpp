@@ -100,9 +100,8 @@ std::map<std::pair<std::string, std::string>, std::vector<BG_MeasureCost>> BG_Al
 
 bool BG_HasPlays(const std::vector<BG_MeasurePlay>& plays, const std::string& book, const std::string& title)
 {
-    return std::any_of(plays.begin(), plays.end(), [&](const BG_MeasurePlay& play) {
-        return play.mBook == book && play.mTitle == title;
-    });
+    return std::any_of(plays.begin(), plays.end(),
+                       [&](const BG_MeasurePlay& play) { return play.mBook == book && play.mTitle == title; });
 }
 
 std::string BG_TroubleText(const std::vector<BG_MeasureCost>& measures, std::size_t count)
@@ -159,9 +158,8 @@ std::string BG_CostliestText(const BG_MeasurePlay& play)
     const std::size_t shown = std::min<std::size_t>(costliest.size(), 2);
     std::string text = shown == 1 ? "Costliest bar: " : "Costliest bars: ";
     for (std::size_t i = 0; i < shown; ++i) {
-        const auto measure = std::find_if(play.mMeasures.begin(), play.mMeasures.end(), [&](const auto& m) {
-            return m.mMeasure == costliest[i].mMeasure;
-        });
+        const auto measure = std::find_if(play.mMeasures.begin(), play.mMeasures.end(),
+                                          [&](const auto& m) { return m.mMeasure == costliest[i].mMeasure; });
         text += (i == 0 ? "" : ", ") + std::to_string(costliest[i].mMeasure) + " (" + Causes(*measure) + ")";
     }
     return text;

@@ -131,7 +131,7 @@ bool BG_RecordFile::Append(const std::string& lines, std::string* why) const
     return true;
 }
 
-bool BG_RecordFile::Read(std::string& bytes, std::string* why) const
+bool BG_RecordFile::ReadAll(std::string& bytes, std::string* why) const
 {
     bytes.clear();
     std::error_code error;
@@ -171,7 +171,10 @@ std::string BG_RecordFile::UnescapeField(std::string_view field)
         case 'n': text += '\n'; break;
         case 'r': text += '\r'; break;
         case '\\': text += '\\'; break;
-        default: text += '\\'; text += field[i]; break;
+        default:
+            text += '\\';
+            text += field[i];
+            break;
         }
     }
     return text;

@@ -27,10 +27,9 @@ public:
     // crash is closed first, so the new ones stand whole (the reader then
     // skips the cut one). Answers false with the reason in why.
     bool Append(const std::string& lines, std::string* why = nullptr) const;
-
-    // The whole file; a missing one (or no home folder) is an empty record.
-    // False with the reason when it exists but cannot be read.
-    bool Read(std::string& bytes, std::string* why = nullptr) const;
+    // The whole file; a missing file (or no home folder) is an empty record.
+    // False with the reason when the file is there but cannot be read.
+    bool ReadAll(std::string& bytes, std::string* why = nullptr) const;
 
     // A text as one field of a line: backslash, tab, line feed and carriage
     // return written as \\, \t, \n and \r, and read back.

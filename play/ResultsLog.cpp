@@ -125,7 +125,7 @@ bool BG_ResultsLog::Read(std::vector<BG_PracticeResult>& results, std::string* w
 {
     results.clear();
     std::string bytes;
-    if (!BG_RecordFile(mFile, kHeader).Read(bytes, why)) {
+    if (!BG_RecordFile(mFile, kHeader).ReadAll(bytes, why)) {
         return false;
     }
     Parse(bytes, results);

@@ -562,8 +562,12 @@ TEST_F(EndToEnd, TLoopsTheTroubleBarsAndCtrlLEndsTheLoop)
     EXPECT_EQ(loopLine(), 0);
     Keys(window, "key t");
     EXPECT_TRUE(WaitUntil([&] { return loopLine() > 20; })) << "T loops the trouble bars";
-    Keys(window, "key ctrl+l");
+    // Ctrl is read as held when the frame takes L: it stays down until the
+    // loop has ended (a frame may come after a quick tap of both).
+    Keys(window, "keydown ctrl key l");
     EXPECT_TRUE(WaitUntil([&] { return loopLine() == 0; })) << "Ctrl+L ends the loop";
+    Shell("xdotool keyup ctrl");
+    ASSERT_TRUE(WaitUntil([] { return KeysUp({XK_Control_L}); }));
     ASSERT_EQ(QuitWithCtrlX(*game, window), 0) << game->Log();
 }
 

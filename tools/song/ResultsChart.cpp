@@ -315,9 +315,10 @@ void BarPanel(Painter& painter, double top, const std::vector<BG_MeasurePlay>& p
     const double x = kLeft + kPlotWidth + 25;
     double y = top + 4;
     const std::pair<const char*, Colour> keys[] = {
-        {"no trouble", kClean},          {"cost 1", CostColour(1.0)}, {"cost 3", CostColour(3.0)},
-        {"cost 6 or more", CostColour(kDarkestCost)}, {"not played", kNotPlayed},
-        {"loop pass", kLoopPass},   {"play through", kPlayThrough}};
+        {"no trouble", kClean},        {"cost 1", CostColour(1.0)},
+        {"cost 3", CostColour(3.0)},   {"cost 6 or more", CostColour(kDarkestCost)},
+        {"not played", kNotPlayed},    {"loop pass", kLoopPass},
+        {"play through", kPlayThrough}};
     for (const auto& [name, colour] : keys) {
         painter.Rectangle(x, y, 14, 12, colour);
         painter.Text(x + 20, y + 10, name, 12);
@@ -386,8 +387,8 @@ bool BG_DrawResultsChart(const BG_ChartRecord& record, std::string& png)
                   });
         SongLegend(painter, top + 10, songs);
         top += kAccuracyHeight + kPanelGap;
-        LinePanel(painter, top, kSpeedHeight, 40.0, 150.0, {40, 70, 100, 130, 150}, "Speed (of the song's tempo)",
-                  "%", results, songs, [](const BG_PracticeResult& result) { return double(result.mSpeed); });
+        LinePanel(painter, top, kSpeedHeight, 40.0, 150.0, {40, 70, 100, 130, 150}, "Speed (of the song's tempo)", "%",
+                  results, songs, [](const BG_PracticeResult& result) { return double(result.mSpeed); });
         PlayAxis(painter, top + kSpeedHeight, results.size(), results.front().mWhen, results.back().mWhen,
                  "plays through, oldest first");
         top += kSpeedHeight + kAxisRoom;
