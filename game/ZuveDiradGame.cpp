@@ -260,6 +260,75 @@ void BG_ZuveDiradGame::InitHelp()
         help.AddString(key[1], 16.0f * u, y);
         y -= 2.0f * h;
     }
+    // The page is full: the way to the second one sits at the end of its last row.
+    BG_StringImage* more = help.AddString(kHelpMoreText, help.mWidth - u, y + 2.0f * h);
+    more->SetColor(0.0f, 0.5f, 0.0f);
+    more->mAlign = 2;
+    InitHelpPage2();
+}
+
+void BG_ZuveDiradGame::InitHelpPage2()
+{
+    BG_StringHelp& help = mHelpPage2;
+    help.SetSize(mHelp.mWidth, mHelp.mHeight);
+    help.SetPosition(mHelp.mX, mHelp.mY);
+    help.mStringWidth = mHelp.mStringWidth;
+    help.mStringHeight = mHelp.mStringHeight;
+    const float u = help.mStringWidth;
+    const float h = help.mStringHeight;
+    help.AddString("More computer control keys:", 5.0f * u, -2.0f * h)->SetColor(0.0f, 0.5f, 0.0f);
+    static constexpr const char* kKeys[][2] = {
+        {"Home", "Move to the beginning and play again"},
+        {"Ctr-Home", "Move to beginning of a selection"},
+        {"End", "Move to the last measure"},
+        {"V", "To show the hidden notes again"},
+        {"-/=", "Play slower/faster (40% to 150%)"},
+        {"M", "Metronome on/off"},
+        {"Ctr-L", "Play the selection again and again"},
+        {"T", "Practise the measures that cost most"},
+        {"G", "To choose a text song"},
+        {"Tab", "Computer keyboard plays notes on/off"},
+        {"PageDown/PageUp", "Its notes an octave down/up (while on)"},
+        {"K", "Piano keyboard on the screen on/off"},
+        {"Enter", "Next song of the book (at the end)"},
+        {"PageUp, F1", "Back to the first page of help"},
+        {"Esc", "Close this Help window"},
+    };
+    float y = -4.0f * h;
+    for (const auto& key : kKeys) {
+        help.AddString(key[0], u, y)->SetColor(0.0f, 0.0f, 1.0f);
+        help.AddString(key[1], 18.0f * u, y);
+        y -= 2.0f * h;
+    }
+}
+
+void BG_ZuveDiradGame::ShowHelp()
+{
+    // F1 while the help is shown turns its page.
+    if (HelpShown() != 0) {
+        mHelpPage = mHelpPage == 0 ? 1 : 0;
+        return;
+    }
+    mHelpPage = 0;
+    BG_StaffObjectGame::ShowHelp();
+}
+
+u32 BG_ZuveDiradGame::HelpStageContinue(u32 elapsedMs)
+{
+    if (KeyPressedOnce(BG_VK::Next) != 0) {
+        mHelpPage = 1;
+    }
+    if (KeyPressedOnce(BG_VK::Prior) != 0) {
+        mHelpPage = 0;
+    }
+    return BG_StaffObjectGame::HelpStageContinue(elapsedMs);
+}
+
+void BG_ZuveDiradGame::DrawHelp()
+{
+    if (HelpShown() != 0) {
+        (mHelpPage == 0 ? mHelp : mHelpPage2).Draw();
+    }
 }
 
 void BG_ZuveDiradGame::ResetLevelDefinition()
@@ -315,6 +384,7 @@ void BG_ZuveDiradGame::InitObjects()
 
 void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
 {
+    mHelpPage2.Resize(static_cast<int>(width), static_cast<int>(height));
     width = std::max<u32>(width, 1);
     height = std::max<u32>(height, 1);
     const float r = static_cast<float>(height) / static_cast<float>(width);

@@ -42,7 +42,15 @@ public:
     void LoadGameResources() override;
     void StartGame() override;
     void InitObjects() override;
+    // The help's first page, its way to the second, and the second: every
+    // key the first has no room for.
     void InitHelp() override;
+    void ShowHelp() override;
+    void DrawHelp() override;
+    u32 HelpStageContinue(u32 elapsedMs) override;
+    static constexpr const char* kHelpMoreText = "PageDown: more keys";
+    // 0 the first page of the help, 1 the second.
+    u32 HelpPage() const { return mHelpPage; }
     void ResizeObjects(u32 width, u32 height) override;
     void ProcessKeys() override;
     void Draw() override;
@@ -220,6 +228,9 @@ private:
     void TellPianoChange(const BG_PianoWatch::Change& change);
 
     u32 mResultsErrorShown = 0;
+    void InitHelpPage2();
+    BG_StringHelp mHelpPage2;
+    u32 mHelpPage = 0;
     // 0 hidden, 1 shown, 2 shown while the computer keyboard plays.
     u32 mOnscreenKeyboard = 2;
     u32 mOnscreenKeyboardChanged = 0;
