@@ -300,6 +300,18 @@ void BG_ZuveDiradGame::InitHelpPage2()
         help.AddString(key[1], 18.0f * u, y);
         y -= 2.0f * h;
     }
+    // The loop's tempo ladder and the chart have no key of their own.
+    static constexpr const char* kPractice[] = {
+        "A loop pass without a wrong key plays 10% faster (up to 100%),",
+        "one with three wrong keys or more 10% slower (down to 40%).",
+        "Your progress as a picture, in a terminal:",
+        "clavorune-song results --chart OUT.png [TITLE]",
+    };
+    y -= h;
+    for (const char* line : kPractice) {
+        help.AddString(line, u, y)->SetColor(0.0f, 0.3f, 0.5f);
+        y -= 2.0f * h;
+    }
 }
 
 void BG_ZuveDiradGame::ShowHelp()

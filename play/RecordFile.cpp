@@ -42,9 +42,9 @@ private:
     int mFd;
 };
 
-// Splits a line at its tabs; false when it has more than fields can hold.
-// The fields are short: one pass over the bytes beats a search per field.
-bool SplitAtTabs(std::string_view line, BG_RecordLayout::Fields& fields, std::size_t& count)
+}  // namespace
+
+bool BG_RecordLayout::SplitAtTabs(std::string_view line, Fields& fields, std::size_t& count)
 {
     count = 0;
     const char* start = line.data();
@@ -61,8 +61,6 @@ bool SplitAtTabs(std::string_view line, BG_RecordLayout::Fields& fields, std::si
     fields[count++] = std::string_view(start, static_cast<std::size_t>(end - start));
     return true;
 }
-
-}  // namespace
 
 std::filesystem::path BG_RecordFile::InDataFolder(const char* name)
 {
@@ -232,6 +230,16 @@ bool BG_RecordLayout::ReadHeader(std::string_view line)
     mIndex = std::move(index);
     mFieldCount = count;
     return true;
+}
+
+bool BG_RecordLayout::AsWritten() const
+{
+    for (std::size_t column = 0; column < mIndex.size(); ++column) {
+        if (mIndex[column] != column) {
+            return false;
+        }
+    }
+    return mFieldCount == mNames.size();
 }
 
 bool BG_RecordLayout::Split(std::string_view line, Fields& fields) const

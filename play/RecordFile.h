@@ -66,6 +66,12 @@ public:
     // Splits a line at its tabs (a "\r" at its end dropped); false when it
     // has not as many fields as the header.
     bool Split(std::string_view line, Fields& fields) const;
+    // Splits at the tabs alone; false when there are more fields than
+    // kMostFields. The fields are short: one pass over the bytes beats a
+    // search per field.
+    static bool SplitAtTabs(std::string_view line, Fields& fields, std::size_t& count);
+    // Whether the lines hold the columns as this version writes them, and no more.
+    bool AsWritten() const;
     // The field of a column, by its place among the names.
     std::string_view Field(const Fields& fields, std::size_t column) const { return fields[mIndex[column]]; }
 

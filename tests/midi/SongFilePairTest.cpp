@@ -4,19 +4,15 @@
 // library's next scan removes what the killed writer left behind.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "base/Error.h"
+#include "common/KillWriter.h"
 #include "common/TempFolder.h"
 #include "midi/MIDIImport.h"
 #include "midi/SongFilePair.h"
@@ -65,25 +61,15 @@ TEST(SongFilePair, AWriterKilledAnywhereLeavesAPairThatWasWrittenTogether)
     int pairs = 0;
     int songsAlone = 0;
     for (int kill = 0; kill < 150; ++kill) {
-        const pid_t writer = fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            try {
-                BG_StaffObjectArray score;
-                for (int n = 1 + kill * 1000;; ++n) {
-                    ReadVersion(n, score);
-                    BG_SongFilePair().Write(song, midi, score);
-                }
-            } catch (const BG_Error& error) {
-                std::fprintf(stderr, "the writer failed: %s\n", error.c_str());
-            }
-            _exit(1);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 6000)(random)));
-        ASSERT_EQ(::kill(writer, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(writer, &status, 0), writer);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 6000)(random));
+        BG_StaffObjectArray score;
+        ASSERT_TRUE(BG_KillWriterAfter(
+            [&](int round) {
+                ReadVersion(1 + kill * 1000 + round, score);
+                BG_SongFilePair().Write(song, midi, score);
+            },
+            delay))
+            << "the writer ended on its own";
 
         if (!TemporaryFiles(book).empty()) {
             ++killedMidWrite;

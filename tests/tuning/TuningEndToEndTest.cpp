@@ -187,7 +187,12 @@ TEST_F(TuningEndToEnd, ACorruptSettingsFileGivesTheErrorBoxAndNoSheet)
     const std::string box = WaitForWindow("Clavorune Tuning Error");
     ASSERT_FALSE(box.empty()) << Log();
     EXPECT_TRUE(VisibleWindow("Clavorune Tuning").empty());
-    EXPECT_NE(Log().find("Error to Open Application Registry\nfor Reading and Writing."), std::string::npos) << Log();
+    // The box names the file, the line and what is wrong, for the user to mend it.
+    EXPECT_NE(Log().find("Error to Open Application Registry\nfor Reading and Writing.\nPlease check Registry access "
+                         "permission setting\n" +
+                         mUserFile.string() + ": line 2: dword: needs 1 to 8 hexadecimal digits"),
+              std::string::npos)
+        << Log();
     Keys(box, "Return");
     EXPECT_EQ(WaitForExit(), 1) << Log();
     EXPECT_EQ(TempFolder::Read(mUserFile), corrupt);

@@ -1,6 +1,7 @@
 #include "tools/song/ResultsChart.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -330,6 +331,17 @@ void BarPanel(Painter& painter, double top, const std::vector<BG_MeasurePlay>& p
     }
 }
 
+// Cairo's and fontconfig's caches live to the end of the process; the tool
+// draws one chart, so they are freed once its surface is gone, and leak
+// checkers see a clean exit.
+struct FontCachesReleased {
+    ~FontCachesReleased()
+    {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
 {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -361,6 +373,7 @@ bool BG_DrawResultsChart(const BG_ChartRecord& record, std::string& png)
     const double barRows = bars == 0 ? 0.0 : barGap + bars * BarRowHeight(bars) + 10 + kAxisRoom;
     const double height = std::max(kHeading + lines + barRows + 20, 420.0);
 
+    const FontCachesReleased releasedLast;  // destroyed after the surface and the context
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth), static_cast<int>(std::ceil(height))),
         cairo_surface_destroy);
