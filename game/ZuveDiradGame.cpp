@@ -35,6 +35,21 @@ std::string ReadStoredName(BG_Registry& settings, const char* name)
     return buffer;
 }
 
+// One row a key from y downwards, the key's name in blue, what it does at
+// x; answers the last row's y.
+template <std::size_t N>
+float AddKeyRows(BG_StringHelp& help, const char* const (&keys)[N][2], float y, float x)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i != 0) {
+            y -= 2.0f * help.mStringHeight;
+        }
+        help.AddString(keys[i][0], help.mStringWidth, y)->SetColor(0.0f, 0.0f, 1.0f);
+        help.AddString(keys[i][1], x, y);
+    }
+    return y;
+}
+
 }  // namespace
 
 BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GameHost& host)
@@ -254,14 +269,9 @@ void BG_ZuveDiradGame::InitHelp()
         {"Ctr-X", "Exit the program"},
         {"Esc", "Close this Help window"},
     };
-    float y = -16.0f * h;
-    for (const auto& key : kKeys) {
-        help.AddString(key[0], u, y)->SetColor(0.0f, 0.0f, 1.0f);
-        help.AddString(key[1], 16.0f * u, y);
-        y -= 2.0f * h;
-    }
+    const float y = AddKeyRows(help, kKeys, -16.0f * h, 16.0f * u);
     // The page is full: the way to the second one sits at the end of its last row.
-    BG_StringImage* more = help.AddString(kHelpMoreText, help.mWidth - u, y + 2.0f * h);
+    BG_StringImage* more = help.AddString(kHelpMoreText, help.mWidth - u, y);
     more->SetColor(0.0f, 0.5f, 0.0f);
     more->mAlign = 2;
     InitHelpPage2();
@@ -294,10 +304,17 @@ void BG_ZuveDiradGame::InitHelpPage2()
         {"PageUp, F1", "Back to the first page of help"},
         {"Esc", "Close this Help window"},
     };
-    float y = -4.0f * h;
-    for (const auto& key : kKeys) {
-        help.AddString(key[0], u, y)->SetColor(0.0f, 0.0f, 1.0f);
-        help.AddString(key[1], 18.0f * u, y);
+    float y = AddKeyRows(help, kKeys, -4.0f * h, 18.0f * u) - 2.0f * h;
+    // The loop's tempo ladder and the chart have no key of their own.
+    static constexpr const char* kPractice[] = {
+        "A loop pass without a wrong key plays 10% faster (up to 100%),",
+        "one with three wrong keys or more 10% slower (down to 40%).",
+        "Your progress as a picture, in a terminal:",
+        "clavorune-song results --chart OUT.png [TITLE]",
+    };
+    y -= h;
+    for (const char* line : kPractice) {
+        help.AddString(line, u, y)->SetColor(0.0f, 0.3f, 0.5f);
         y -= 2.0f * h;
     }
 }

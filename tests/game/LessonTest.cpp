@@ -139,6 +139,23 @@ protected:
             return note != nullptr && note->mPosition > note->mHoldPosition;
         });
     }
+    // Both hands from the start of kTwoQuarters, a jump over C4, then D4
+    // played to the song's end.
+    bool PlayTheLastNoteAfterAJump()
+    {
+        mLesson.ChooseHand(3);
+        if (!WaitsAt(kC4)) {
+            return false;
+        }
+        mLesson.GoToNextNote();
+        if (!WaitsAt(kD4)) {
+            return false;
+        }
+        mKeyboard.SetKeyDown(kD4, 100);
+        const bool past = PastHold(kD4);
+        mKeyboard.SetKeyUp(kD4);
+        return past && RunUntil([&] { return mScore.mFinished == 1; });
+    }
     // The time of the first note of that pitch that is not due yet.
     u32 NextTimeOf(u32 pitch)
     {
@@ -497,14 +514,7 @@ TEST_F(Lesson, ASongPlayedThroughIsRecordedOnceAndListeningIsNot)
     EXPECT_EQ(mListener.mKept, 1) << "listening is no result";
 
     // A jump on the way is no play of the whole range.
-    mLesson.ChooseHand(3);
-    ASSERT_TRUE(WaitsAt(kC4));
-    mLesson.GoToNextNote();
-    ASSERT_TRUE(WaitsAt(kD4));
-    mKeyboard.SetKeyDown(kD4, 100);
-    ASSERT_TRUE(PastHold(kD4));
-    mKeyboard.SetKeyUp(kD4);
-    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+    ASSERT_TRUE(PlayTheLastNoteAfterAJump());
     EXPECT_EQ(mLesson.Successes(), 1u);
     EXPECT_EQ(mListener.mKept, 1);
     EXPECT_TRUE(mListener.mNotKept.empty());
@@ -571,14 +581,7 @@ TEST_F(Lesson, TheEndOfAPlayIsSummedUpAgainstTheBestWithTheSameHands)
     EXPECT_EQ(mLesson.Summary(), nullptr) << "play again: the panel goes";
 
     // A jump on the way: summed up, but no record and no best.
-    mLesson.ChooseHand(3);
-    ASSERT_TRUE(WaitsAt(kC4));
-    mLesson.GoToNextNote();
-    ASSERT_TRUE(WaitsAt(kD4));
-    mKeyboard.SetKeyDown(kD4, 100);
-    ASSERT_TRUE(PastHold(kD4));
-    mKeyboard.SetKeyUp(kD4);
-    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+    ASSERT_TRUE(PlayTheLastNoteAfterAJump());
     ASSERT_NE(mLesson.Summary(), nullptr);
     EXPECT_FALSE(mLesson.Summary()->mRecorded);
     EXPECT_FALSE(mLesson.Summary()->mNewBest);

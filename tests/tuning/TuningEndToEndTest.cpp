@@ -136,9 +136,10 @@ protected:
                "\"Current Song\"=\"Für Elise\"\n";
     }
 
-    // From the first tab: the first output list, then the third page's
-    // full-screen box (tab, radio group, mode list, check box).
-    const std::string kChooseFirstOutputAndFullScreen = "Tab Home ctrl+Next ctrl+Next Tab Tab Tab space";
+    // From the first tab: the first output list, back to the tabs (so the
+    // page switches keep the focus there, whatever the pages hold), then the
+    // third page's full-screen box (tab, radio group, mode list, check box).
+    const std::string kChooseFirstOutputAndFullScreen = "Tab Home shift+Tab ctrl+Next ctrl+Next Tab Tab Tab space";
 
     TempFolder mFolder;
     fs::path mRoot = mFolder.Path();
