@@ -24,6 +24,22 @@ for title in "French Song Demo" "Evening Song" "Morning Round"; do
   cp "$stage/Data/French Song Demo.kvs" "$library/Songs/Folk Songs/$title.kvs"
 done
 cp "$stage/Data/French Song Demo.kvs" "$library/Songs/Practice/Scales.kvs"
+# A book of two short songs in its course order, for the end of a play.
+mkdir -p "$library/Songs/Short"
+for song in "Two Notes:60 62" "Three Notes:64 62 60"; do
+  title=${song%%:*}
+  {
+    printf 'TITLE %s\nAUTHOR Pictures\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 120\nKEY 0\n' "$title"
+    location=0
+    for pitch in ${song#*:}; do
+      printf 'NOTE %s 0 16 %s\n' "$pitch" "$location"
+      location=$((location + 16))
+    done
+  } >"$library/Songs/Short/$title.msc"
+  "$stage/clavorune-song" convert "$library/Songs/Short/$title.msc" >/dev/null
+  rm "$library/Songs/Short/$title.msc" "$library/Songs/Short/$title.mid"
+done
+printf 'Two Notes.kvs\nThree Notes.kvs\n' >"$library/Songs/Short/order.txt"
 
 # shot NAME SIZE [FOLDER]: runs the driver script on standard input in FOLDER
 # (the stage), then a snapshot into OUT/NAME.png.
@@ -67,6 +83,14 @@ printf 'press 3\npress Down\npress Ctrl+Return\npress Down\npress Down\npress Do
   shot played-range 1280x720
 { printf 'press 5\npress R\nframes 2\n'; right_hand_notes 3; } | shot results-3 1280x720
 { printf 'press 5\npress R\nframes 2\n'; right_hand_notes 16; } | shot results-16 1280x720
+# The end of a play of the first short song, one wrong key on the way: the
+# end panel over the page.
+printf 'press F\npress Down\npress Down\npress Return\npress Return\npress 5\npress P\nframes 2\n%b' \
+  'on 61\nframes 2\noff 61\nframes 2\non 60\nframes 20\noff 60\nframes 40\non 62\nframes 20\noff 62\nframes 60\n' |
+  shot end-panel 1280x720 "$library"
+# The right hand played, the left hand's notes the game's, drawn faint, with
+# the metronome on.
+printf 'press 5\npress R\npress M\nframes 20\n' | shot other-hand 1280x720
 printf 'press F1\nframes 2\n' | shot help 1280x720
 printf 'press F\nframes 2\n' | shot browser-books 1280x720 "$library"
 printf 'press F\nframes 2\npress Return\nframes 2\n' | shot browser-songs 1280x720 "$library"

@@ -137,6 +137,7 @@ BG_ComputerPiano::Answer BG_ComputerPiano::KeyDown(u32 virtualKey, bool ctrl)
         return answer;
     }
     answer.mTaken = RestsWhileOn(virtualKey);
+    answer.mRests = answer.mTaken;
     return answer;
 }
 

@@ -29,6 +29,7 @@ public:
         u32 mRelease = kNoNote;     // a note to let go
         bool mSwitched = false;     // turned on or off
         bool mMoved = false;        // the rows moved by an octave
+        bool mRests = false;        // taken only so that its command rests
     };
 
     // A key message went down (never the keyboard's repeat); ctrl: Ctrl is

@@ -12,6 +12,8 @@ namespace {
 constexpr float kLineShare = 0.045f;
 constexpr float kLowestLine = 0.018f;
 constexpr float kHighestLine = 0.03f;
+// The smallest advance of a letter of the full line, in pixels.
+constexpr float kReadablePixels = 9.0f;
 
 }  // namespace
 
@@ -32,15 +34,17 @@ void BG_KeyboardPanel::SetLine(const std::string& text, const std::string& brief
 
 void BG_KeyboardPanel::FitLine()
 {
-    mLine.SetFullSize(0.7f * mLineBand);
-    mLine = mFullLine;
-    if (mLine.empty() || mLine.TextWidth() <= mLineWidth) {
-        return;
-    }
-    mLine = mBriefLine;
-    const float wide = mLine.TextWidth();
-    if (wide > mLineWidth) {
-        mLine.SetCharSize(mLine.mHeight * mLineWidth / wide);
+    const auto fit = [this](const std::string& text) {
+        mLine.SetFullSize(0.7f * mLineBand);
+        mLine = text;
+        const float wide = mLine.empty() ? 0.0f : mLine.TextWidth();
+        if (wide > mLineWidth) {
+            mLine.SetCharSize(mLine.mHeight * mLineWidth / wide);
+        }
+    };
+    fit(mFullLine);
+    if (mLine.mWidth * static_cast<float>(mPixels) < kReadablePixels) {
+        fit(mBriefLine);
     }
 }
 
@@ -78,8 +82,9 @@ float BG_KeyboardPanel::Height(float width, float viewHeight) const
     return height;
 }
 
-void BG_KeyboardPanel::Place(float left, float bottom, float width, float viewHeight, float top)
+void BG_KeyboardPanel::Place(float left, float bottom, float width, float viewHeight, float top, u32 pixels)
 {
+    mPixels = std::max<u32>(pixels, 1);
     const float keys = mKeyboardShown ? BG_OnScreenKeyboard::HeightFor(mKeyboard.Span(), width, viewHeight) : 0.0f;
     mKeyboard.Place(left, bottom, width, keys);
     const float line = LineHeight(viewHeight);

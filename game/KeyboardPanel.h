@@ -36,8 +36,8 @@ public:
     // The room under the staffs, in a view of that height (view units).
     float Height(float width, float viewHeight) const;
     // The line and the keys in the rectangle from (left, bottom) up, Height
-    // high; the notice centred under top.
-    void Place(float left, float bottom, float width, float viewHeight, float top);
+    // high; the notice centred under top. pixels: the window's width.
+    void Place(float left, float bottom, float width, float viewHeight, float top, u32 pixels);
     // Where the keys stand, and the top of the line over them (the keys' top
     // without a line), as placed.
     const BG_OnScreenKeyboard& Keys() const { return mKeyboard; }
@@ -48,7 +48,8 @@ public:
 private:
     float LineHeight(float viewHeight) const;
     // The line's letters as large as the band lets them be, and no wider
-    // than the keys.
+    // than the keys: the full line while its letters stay readable, else the
+    // short one.
     void FitLine();
     void DrawNotice();
 
@@ -64,4 +65,5 @@ private:
     float mLineBand = 0.0f;
     float mTop = 0.0f;
     float mLineWidth = 0.0f;
+    u32 mPixels = 1;
 };

@@ -754,6 +754,13 @@ void BG_Lesson::SummarisePlay(const std::optional<BG_PracticeResult>& before, co
     const bool wholeSong = recorded != nullptr && recorded->mRange == "all";
     summary.mNewBest = wholeSong && (!before || BG_BetterResult(*recorded, *before));
     summary.mBest = summary.mNewBest ? std::optional<BG_PracticeResult>(*recorded) : before;
+    // What this play cost, bar by bar, whether or not it was recorded.
+    u32 first = 1;
+    u32 last = 1;
+    RangeMeasures(first, last);
+    BG_MeasurePlay played;
+    played.mMeasures = mTally.Measures(first - 1, last - 1);
+    summary.AddLine(BG_CostliestText(played));
     mSummary = std::move(summary);
     mListener.OnPlayFinished(*mSummary);
 }

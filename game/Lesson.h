@@ -148,9 +148,8 @@ public:
     TroubleChoice PracticeTrouble();
     // The first and last measure of the played range, counted from 1.
     void RangeMeasures(u32& first, u32& last) const;
-    // The measures of the last play that counted, and its costliest ones.
+    // The measures of the last play or pass that counted.
     const BG_MeasurePlay& LastPlay() const { return mLastPlay; }
-    std::vector<BG_MeasureCost> LastPlayCostliest() const { return BG_CostliestMeasures(mLastPlay); }
 
     // The stored practice choices, read at start and written at closing
     // when the learner changed them.

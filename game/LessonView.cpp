@@ -159,7 +159,9 @@ void BG_LessonView::Layout(u32 width, u32 height)
     mTriolPicture.SetHeight(3.0f * ld);
     mOctavePicture.SetHeight(2.5f * ld);
     mLimitIcon.SetSize(1.4f * ld, 1.4f * ld);
-    mSpider.SetSize(2.4f * ld, 2.4f * ld);
+    // The still pages' lines lie close: there the spider is drawn larger.
+    const float spider = (mStage.mStepMode == 1 ? 5.0f : 2.4f) * ld;
+    mSpider.SetSize(spider, spider);
     mButterfly.SetSize(2.4f * ld, 1.7f * ld);
     mUps.SetSize(2.7f * ld, 2.7f * ld);
     mBlustIcon.SetSize(2.3f * picture.mWidth, 2.3f * picture.mHeight);
@@ -169,6 +171,7 @@ void BG_LessonView::Layout(u32 width, u32 height)
     const BG_StaffObjectArray& score = Score();
     const float header = static_cast<float>(score.mKeyAlterations + 1) * page.SignLength(score.mFlats) +
                          page.NumberLength() + page.ClefLength();
+    mHeaderLength = header;
     float scale = 0.0f;
     if (mStage.mStepMode == 0) {
         mHeaderFraction = 0.0f;
@@ -407,7 +410,11 @@ void BG_LessonView::ShowEarlyRelease(const BG_StaffNote& note)
     float position = 0.0f;
     BG_NotePicture* picture = mStage.mCurrentNotePicture;
     if (mStage.PlaceStaffObject(note, position) != 0 && picture != nullptr) {
+        // Beside the note, which waits to be struck again.
+        const std::vector<NoteBox> waiting = {
+            {mStage.mCurrentPage, picture->mX, picture->mY, picture->mWidth, picture->mHeight}};
         mUps.SetPosition(picture->mX, picture->mY);
+        MoveOffNotes(mUps, *mStage.mCurrentPage, waiting);
         mUps.Start();
     }
     mStage.mCurrentPage = &mStage.mStaffPage;
@@ -449,7 +456,14 @@ void BG_LessonView::ShowTotal()
 
 void BG_LessonView::ShowSpeed()
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "Speed %u%%", mLesson.Speed());
-    mSpeedLabel = text;
+    mSpeedLabel = SpeedText(mLesson.Speed(), mLesson.MetronomeOn() != 0);
+}
+
+std::string BG_LessonView::SpeedText(u32 speed, bool metronome)
+{
+    std::string text = metronome ? "Metronome" : "";
+    if (speed != BG_PracticeSpeed::kNormal) {
+        text += (text.empty() ? "Speed " : "  Speed ") + std::to_string(speed) + "%";
+    }
+    return text;
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 #include "game/EndPanel.h"
@@ -74,7 +75,10 @@ public:
     void ShowSongLabels();
     void ShowRight();
     void ShowTotal();
+    // "Speed 70%" while the speed is not the song's, "Metronome" before it
+    // while the metronome is on.
     void ShowSpeed();
+    static std::string SpeedText(u32 speed, bool metronome);
 
     // One frame.
     void Draw();
@@ -114,6 +118,8 @@ public:
     BG_TimeWatch mWaitWatch;
     BG_ColorObject mBarLine;
     float mHeaderFraction = 0.0f;
+    // The length along the staff of its clef, key and time signature.
+    float mHeaderLength = 0.0f;
     // Room under the pages, above the counters, taken from the pages'
     // height for what the game shows there (the keyboard on screen).
     float mBottomRoom = 0.0f;
@@ -155,8 +161,24 @@ private:
     void DrawObjects();
     void DrawObject(const BG_StaffObject& object);
     void DrawNote(const BG_MusicNote& note, float position);
+    // With one hand, the other hand's notes (the game plays them) are drawn
+    // see-through, so the learner's own stand out.
+    static constexpr float kOtherHandAlpha = 0.3f;
+    bool OtherHandsNote(const BG_StaffNote& note) const;
     // The first due note neither done nor held, else the last due note.
     const BG_StaffNote* ExpectedNote() const;
+    // Where a due note's picture stands, on which page.
+    struct NoteBox {
+        const BG_StaffPage* mPage;
+        float mX, mY, mWidth, mHeight;
+    };
+    // The pictures of the due notes not yet done.
+    std::vector<NoteBox> DueNoteBoxes();
+    // A mark placed on a staff of the page that would cover one of the notes
+    // moves along the staff beside it, to the side of the passed notes (the
+    // other side where the staff ends).
+    // Nor onto the clef, key and time signature at the staff's start.
+    void MoveOffNotes(BG_Object& mark, const BG_StaffPage& page, const std::vector<NoteBox>& notes) const;
     void DrawWrongKeyMarks();
     void DrawLateKeyMarks();
     void DrawLabels();

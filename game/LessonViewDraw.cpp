@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "game/LessonView.h"
+#include "game/MarkPlacement.h"
 #include "render/DrawRecord.h"
 #include "render/DrawableDurations.h"
 #include "score/KeySwitchObject.h"
@@ -318,7 +319,8 @@ void BG_LessonView::DrawDueMarks()
         if (note.mKeyHeld == 1) {
             if (position > 0.0f) {
                 const bool fading = mStage.mCurrentNotePicture->mSimpleView == 1 && pointer > 0.0f;
-                mBlustIcon.SetColor(0.0f, 1.0f, 0.0f, fading ? position / pointer : 1.0f);
+                const float dim = OtherHandsNote(note) ? kOtherHandAlpha : 1.0f;
+                mBlustIcon.SetColor(0.0f, 1.0f, 0.0f, dim * (fading ? position / pointer : 1.0f));
                 mBlustIcon.SetPosition(x, y);
                 mBlustIcon.Draw();
             }
@@ -343,8 +345,9 @@ void BG_LessonView::DrawNote(const BG_MusicNote& note, float position)
     if (note.mVisible == 0 || !NoteCanBeDrawn(note)) {
         return;
     }
+    const float dim = OtherHandsNote(note) ? kOtherHandAlpha : 1.0f;
     if (mStage.mStepMode == 1) {
-        picture.SetAlpha(1.0f);
+        picture.SetAlpha(dim);
         const u32 half = std::max<u32>(1, Score().mPageSpan / 2);
         if (note.mTieEnd != 0 && note.mTime % half == 0) {
             picture.DrawTieEnd(note);
@@ -360,16 +363,16 @@ void BG_LessonView::DrawNote(const BG_MusicNote& note, float position)
     const float p = mStage.mStaffPage.mPointerFraction;
     switch (note.mState) {
     case kStateApproaching:
-        picture.SetAlpha(note.mPosition);
+        picture.SetAlpha(dim * note.mPosition);
         break;
     case kStateClose:
-        picture.SetAlpha(1.0f);
+        picture.SetAlpha(dim);
         break;
     case kStateDue:
         if (position <= 0.0f) {
             return;
         }
-        picture.SetAlpha(position < p && p > 0.0f ? position / p : 1.0f);
+        picture.SetAlpha(dim * (position < p && p > 0.0f ? position / p : 1.0f));
         if (note.mTieEnd != 0) {
             picture.DrawTieEnd(note);
         }
@@ -378,7 +381,7 @@ void BG_LessonView::DrawNote(const BG_MusicNote& note, float position)
         if (position <= 0.0f) {
             return;
         }
-        picture.SetAlpha(p > 0.0f ? (1.0f - note.mPosition) * position / p : 1.0f);
+        picture.SetAlpha(dim * (p > 0.0f ? (1.0f - note.mPosition) * position / p : 1.0f));
         break;
     default:
         return;
@@ -477,8 +480,50 @@ const BG_StaffNote* BG_LessonView::ExpectedNote() const
     return last;
 }
 
+std::vector<BG_LessonView::NoteBox> BG_LessonView::DueNoteBoxes()
+{
+    std::vector<NoteBox> boxes;
+    const BG_NotePicture& picture = *mStage.mCurrentNotePicture;
+    for (BG_StaffObject* object : Score().mStateLists[kStateDue]) {
+        float position = 0.0f;
+        if (object->IsNote() && object->mVisible != 0 && static_cast<const BG_StaffNote*>(object)->mDone == 0 &&
+            mStage.PlaceStaffObject(static_cast<const BG_StaffNote&>(*object), position) != 0) {
+            boxes.push_back({mStage.mCurrentPage, picture.mX, picture.mY, picture.mWidth, picture.mHeight});
+        }
+    }
+    mStage.mCurrentPage = &mStage.mStaffPage;
+    return boxes;
+}
+
+void BG_LessonView::MoveOffNotes(BG_Object& mark, const BG_StaffPage& page,
+                                 const std::vector<NoteBox>& notes) const
+{
+    // Along a lying staff the passed notes are on the left, along an upright
+    // one above: there "along" runs downwards.
+    const bool vertical = page.IsVertical() != 0;
+    const auto box = [vertical](float x, float y, float width, float height) {
+        return vertical ? BG_PlacedBox{-y, x, height, width} : BG_PlacedBox{x, y, width, height};
+    };
+    std::vector<BG_PlacedBox> onPage;
+    for (const NoteBox& note : notes) {
+        if (note.mPage == &page) {
+            onPage.push_back(box(note.mX, note.mY, note.mWidth, note.mHeight));
+        }
+    }
+    const BG_Staff& staff = page.mTrebleStaff;
+    const float first = vertical ? -(staff.mY + staff.mHeight) + mHeaderLength : staff.mX + mHeaderLength;
+    const float along = BG_AlongBesideNotes(box(mark.mX, mark.mY, mark.mWidth, mark.mHeight), onPage, first);
+    if (vertical) {
+        mark.SetPosition(mark.mX, -along);
+    } else {
+        mark.SetPosition(along, mark.mY);
+    }
+}
+
 void BG_LessonView::DrawWrongKeyMarks()
 {
+    // Beside the notes to play, never on them.
+    const std::vector<NoteBox> dueNotes = DueNoteBoxes();
     float position = 0.5f;
     if (mStage.mStepMode == 0) {
         SetCurrentStaff();
@@ -497,10 +542,12 @@ void BG_LessonView::DrawWrongKeyMarks()
         }
         const u32 bassLine = BG_StaffPage::WrittenLine(key, 0, 1, mLeftSwitched, mLeftInOctave);
         if (page.PlaceObject(mSpider, 1, bassLine, position) != 0) {
+            MoveOffNotes(mSpider, page, dueNotes);
             mSpider.Draw();
         }
         const u32 trebleLine = BG_StaffPage::WrittenLine(key, 0, 0, mRightSwitched, mRightInOctave);
         if (page.PlaceObject(mSpider, 0, trebleLine, position) != 0) {
+            MoveOffNotes(mSpider, page, dueNotes);
             mSpider.Draw();
         }
     }
@@ -541,13 +588,12 @@ void BG_LessonView::DrawLabels()
     mOfLabel.Draw();
     mTotalLabel.Draw();
     mWaitWatch.Draw();
-    if (mLesson.Speed() != BG_PracticeSpeed::kNormal) {
-        mSpeedLabel.Draw();
-    }
+    mSpeedLabel.Draw();
     // Between the counters (room for five digits) and the longest speed.
     const float gap = 2.0f * mSpeedLabel.mWidth;
     const float left = mTotalLabel.mX + mTotalLabel.TextWidth("00000") + gap;
-    const float right = mSpeedLabel.mX - mSpeedLabel.TextWidth("Speed 150%") - gap;
+    const float right =
+        mSpeedLabel.mX - mSpeedLabel.TextWidth(SpeedText(150, mLesson.MetronomeOn() != 0).c_str()) - gap;
     mLoopLabel.Draw(mLesson, left, right, mSpeedLabel.mY, mSpeedLabel.mWidth);
     // Shows only while its frames run, where the last early release put it.
     mUps.Draw();
@@ -582,6 +628,12 @@ void BG_LessonView::Draw()
     if (EndPanelShown()) {
         mEndPanel.Draw(*mLesson.Summary(), Score().mTitle);
     }
+}
+
+bool BG_LessonView::OtherHandsNote(const BG_StaffNote& note) const
+{
+    const u32 hands = Score().mHandMode;
+    return (hands == 1 || hands == 2) && note.mAutomatic != 0;
 }
 
 bool BG_LessonView::EndPanelShown() const

@@ -110,6 +110,18 @@ void BG_LibraryBrowser::ShowTroubleMeasures(const std::vector<BG_MeasurePlay>& p
     ShowSongNotes();
 }
 
+void BG_LibraryBrowser::ShowTroubleMeasures(const std::vector<BG_MeasurePlay>& plays, const std::string& book,
+                                            const std::string& title)
+{
+    const std::string text = BG_TroubleText(BG_TroubleMeasures(plays, book, title), 2);
+    if (text.empty()) {
+        mTroubleTexts.erase({book, title});
+    } else {
+        mTroubleTexts[{book, title}] = text;
+    }
+    ShowSongNotes();
+}
+
 void BG_LibraryBrowser::ShowSongNotes()
 {
     BG_SongLibraryImage::SongNotes notes = mBestTexts;

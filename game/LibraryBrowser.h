@@ -48,6 +48,10 @@ public:
     // Then "trouble: bars 5, 12": the two costliest measures of the song's
     // recent plays.
     void ShowTroubleMeasures(const std::vector<BG_MeasurePlay>& plays);
+    // The same for one song after a play of it, without going over the
+    // other songs' plays.
+    void ShowTroubleMeasures(const std::vector<BG_MeasurePlay>& plays, const std::string& book,
+                             const std::string& title);
 
     // 1: the library holds binary song files; 0: text song files.
     u32 mBinaryLibrary = 1;

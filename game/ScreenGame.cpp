@@ -22,7 +22,7 @@ constexpr u32 kKeyA = 0x41;
 constexpr u32 kKeyX = 0x58;
 // Device names are kept in 32-byte settings values.
 constexpr u32 kDeviceNameBytes = 32;
-// How often the kept values are compared with the stored ones: a few
+// How often the kept values are compared with those written last: a few
 // writes a second at most, however fast the learner presses.
 constexpr u32 kSettingsCheckMs = 500;
 
@@ -186,10 +186,15 @@ void BG_ScreenGame::ShowMIDIFailure(const BG_MIDIFailure& failure)
     }
 }
 
+void BG_ScreenGame::OpenMIDIOutput()
+{
+    ShowMIDIFailure(BG_MIDI::Output().Open(gMIDIDevices.mOutputDevice));
+}
+
 void BG_ScreenGame::OpenMIDIDevices()
 {
     BG_MIDIInput& input = BG_MIDI::Input();
-    ShowMIDIFailure(BG_MIDI::Output().Open(gMIDIDevices.mOutputDevice));
+    OpenMIDIOutput();
     ShowMIDIFailure(input.Open(gMIDIDevices.mInputDevice));
     if (input.IsOpen()) {
         ShowMIDIFailure(input.Start());

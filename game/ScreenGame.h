@@ -105,6 +105,8 @@ public:
     // the device is then given up).
     void OpenMIDIDevices();
     void CloseMIDIDevices();
+    // The output alone, as OpenMIDIDevices opens it.
+    void OpenMIDIOutput();
     // The boxes of a device failure, through the host.
     void ShowMIDIFailure(const BG_MIDIFailure& failure);
 

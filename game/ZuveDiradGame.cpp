@@ -35,10 +35,25 @@ std::string ReadStoredName(BG_Registry& settings, const char* name)
     return buffer;
 }
 
+// One row a key from y downwards, the key's name in blue, what it does at
+// x; answers the last row's y.
+template <std::size_t N>
+float AddKeyRows(BG_StringHelp& help, const char* const (&keys)[N][2], float y, float x)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i != 0) {
+            y -= 2.0f * help.mStringHeight;
+        }
+        help.AddString(keys[i][0], help.mStringWidth, y)->SetColor(0.0f, 0.0f, 1.0f);
+        help.AddString(keys[i][1], x, y);
+    }
+    return y;
+}
+
 }  // namespace
 
 BG_ZuveDiradGame::BG_ZuveDiradGame(BG_GameHost& host)
-    : BG_StaffObjectGame(host, kLevelCount)
+    : BG_StaffObjectGame(host, kLevelCount), mPianoWatch(gMIDIDevices, BG_MIDI::Input())
 {
     mView.ShowSpeed();
     ResetLevelDefinition();
@@ -175,7 +190,7 @@ void BG_ZuveDiradGame::Activate()
 {
     // Presses made while the game was away are not commands.
     BG_ScreenGame::Activate();
-    OpenMIDIDevices();
+    OpenDevicesOnActivation();
     mKeyboard.ResetKeys();
     mMusicBox.Reset();
     // The metronome's instrument goes to the output opened again.
@@ -254,11 +269,82 @@ void BG_ZuveDiradGame::InitHelp()
         {"Ctr-X", "Exit the program"},
         {"Esc", "Close this Help window"},
     };
-    float y = -16.0f * h;
-    for (const auto& key : kKeys) {
-        help.AddString(key[0], u, y)->SetColor(0.0f, 0.0f, 1.0f);
-        help.AddString(key[1], 16.0f * u, y);
+    const float y = AddKeyRows(help, kKeys, -16.0f * h, 16.0f * u);
+    // The page is full: the way to the second one sits at the end of its last row.
+    BG_StringImage* more = help.AddString(kHelpMoreText, help.mWidth - u, y);
+    more->SetColor(0.0f, 0.5f, 0.0f);
+    more->mAlign = 2;
+    InitHelpPage2();
+}
+
+void BG_ZuveDiradGame::InitHelpPage2()
+{
+    BG_StringHelp& help = mHelpPage2;
+    help.SetSize(mHelp.mWidth, mHelp.mHeight);
+    help.SetPosition(mHelp.mX, mHelp.mY);
+    help.mStringWidth = mHelp.mStringWidth;
+    help.mStringHeight = mHelp.mStringHeight;
+    const float u = help.mStringWidth;
+    const float h = help.mStringHeight;
+    help.AddString("More computer control keys:", 5.0f * u, -2.0f * h)->SetColor(0.0f, 0.5f, 0.0f);
+    static constexpr const char* kKeys[][2] = {
+        {"Home", "Move to the beginning and play again"},
+        {"Ctr-Home", "Move to beginning of a selection"},
+        {"End", "Move to the last measure"},
+        {"V", "To show the hidden notes again"},
+        {"-/=", "Play slower/faster (40% to 150%)"},
+        {"M", "Metronome on/off"},
+        {"Ctr-L", "Play the selection again and again"},
+        {"T", "Practise the measures that cost most"},
+        {"G", "To choose a text song"},
+        {"Tab", "Computer keyboard plays notes on/off"},
+        {"PageDown/PageUp", "Its notes an octave down/up (while on)"},
+        {"K", "Piano keyboard on the screen on/off"},
+        {"Enter", "Next song of the book (at the end)"},
+        {"PageUp, F1", "Back to the first page of help"},
+        {"Esc", "Close this Help window"},
+    };
+    float y = AddKeyRows(help, kKeys, -4.0f * h, 18.0f * u) - 2.0f * h;
+    // The loop's tempo ladder and the chart have no key of their own.
+    static constexpr const char* kPractice[] = {
+        "A loop pass without a wrong key plays 10% faster (up to 100%),",
+        "one with three wrong keys or more 10% slower (down to 40%).",
+        "Your progress as a picture, in a terminal:",
+        "clavorune-song results --chart OUT.png [TITLE]",
+    };
+    y -= h;
+    for (const char* line : kPractice) {
+        help.AddString(line, u, y)->SetColor(0.0f, 0.3f, 0.5f);
         y -= 2.0f * h;
+    }
+}
+
+void BG_ZuveDiradGame::ShowHelp()
+{
+    // F1 while the help is shown turns its page.
+    if (HelpShown() != 0) {
+        mHelpPage = mHelpPage == 0 ? 1 : 0;
+        return;
+    }
+    mHelpPage = 0;
+    BG_StaffObjectGame::ShowHelp();
+}
+
+u32 BG_ZuveDiradGame::HelpStageContinue(u32 elapsedMs)
+{
+    if (KeyPressedOnce(BG_VK::Next) != 0) {
+        mHelpPage = 1;
+    }
+    if (KeyPressedOnce(BG_VK::Prior) != 0) {
+        mHelpPage = 0;
+    }
+    return BG_StaffObjectGame::HelpStageContinue(elapsedMs);
+}
+
+void BG_ZuveDiradGame::DrawHelp()
+{
+    if (HelpShown() != 0) {
+        (mHelpPage == 0 ? mHelp : mHelpPage2).Draw();
     }
 }
 
@@ -315,6 +401,7 @@ void BG_ZuveDiradGame::InitObjects()
 
 void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
 {
+    mHelpPage2.Resize(static_cast<int>(width), static_cast<int>(height));
     width = std::max<u32>(width, 1);
     height = std::max<u32>(height, 1);
     const float r = static_cast<float>(height) / static_cast<float>(width);
@@ -332,7 +419,7 @@ void BG_ZuveDiradGame::ResizeObjects(u32 width, u32 height)
     const u32 lineCount = std::clamp<u32>(page.TotalLineCount(), 1, 75 - firstLine);
     mKeyboard.SetLines(lineCount, firstLine);
     const float pagesBottom = mView.mSecondPage != 0 ? mView.mStaffPage2.mY : page.mY;
-    mKeyboardPanel.Place(page.mX, pagesBottom - mView.mBottomRoom, mPageWidth, r, page.mY + page.mHeight);
+    mKeyboardPanel.Place(page.mX, pagesBottom - mView.mBottomRoom, mPageWidth, r, page.mY + page.mHeight, width);
     SetScoreStateIntervals();
 }
 

@@ -24,6 +24,7 @@
 #include "game/LibraryBrowser.h"
 #include "game/StaffObjectGame.h"
 #include "midi/MusicBox.h"
+#include "midi/PianoWatch.h"
 #include "play/SongLibraryImage.h"
 #include "songfile/BinStaffObjectFile.h"
 #include "songfile/TextStaffObjectFile.h"
@@ -41,7 +42,15 @@ public:
     void LoadGameResources() override;
     void StartGame() override;
     void InitObjects() override;
+    // The help's first page, its way to the second, and the second: every
+    // key the first has no room for.
     void InitHelp() override;
+    void ShowHelp() override;
+    void DrawHelp() override;
+    u32 HelpStageContinue(u32 elapsedMs) override;
+    static constexpr const char* kHelpMoreText = "PageDown: more keys";
+    // 0 the first page of the help, 1 the second.
+    u32 HelpPage() const { return mHelpPage; }
     void ResizeObjects(u32 width, u32 height) override;
     void ProcessKeys() override;
     void Draw() override;
@@ -174,6 +183,8 @@ public:
     // as a piano, and what is shown of them under and over the staffs.
     BG_ComputerPiano mComputerPiano;
     BG_KeyboardPanel mKeyboardPanel;
+    // The piano taken when it is switched on or plugged in, let go when it goes.
+    BG_PianoWatch mPianoWatch;
 
 private:
     // Clear, read, Rebuild and ArrangeObjects, and the checks that the song
@@ -210,8 +221,16 @@ private:
     void UpdateKeyboardPanel();
     // The learner's notes beyond the piano's keys are the game's to play.
     void ApplyPianoKeys();
+    // Activation: the first opens the devices with the start's boxes, the
+    // later ones take the piano again quietly.
+    void OpenDevicesOnActivation();
+    // A piano that came or went: its keys let go, a notice, the panel.
+    void TellPianoChange(const BG_PianoWatch::Change& change);
 
     u32 mResultsErrorShown = 0;
+    void InitHelpPage2();
+    BG_StringHelp mHelpPage2;
+    u32 mHelpPage = 0;
     // 0 hidden, 1 shown, 2 shown while the computer keyboard plays.
     u32 mOnscreenKeyboard = 2;
     u32 mOnscreenKeyboardChanged = 0;

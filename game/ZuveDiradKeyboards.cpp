@@ -1,9 +1,11 @@
 // The piano game's side of the learner's keyboards: the computer keyboard
 // played as a piano (its notes take the piano's road: the echo, then the
 // keyboard model, judged in the same frame as a piano's), the keyboard on
-// screen (key K), the piano's keys from the settings, and the panel under
-// the staffs kept up to date.
+// screen (key K), the piano's keys from the settings, the piano taken when it
+// is switched on and let go when it goes, and the panel under the staffs kept
+// up to date.
 #include <algorithm>
+#include <cstdio>
 
 #include "base/Error.h"
 #include "game/GameHost.h"
@@ -22,6 +24,8 @@ constexpr const char* kHighestKeyName = "Piano Highest Key";
 constexpr u32 kLowestPianoKey = 21;
 constexpr u32 kHighestPianoKey = 108;
 constexpr u32 kFollowComputerPiano = 2;
+// Device names are kept in 32-byte settings values.
+constexpr u32 kDeviceNameBytes = 32;
 
 // A stored number, or `otherwise` when it is missing or cannot be read: a
 // broken value must not stop the start.
@@ -55,6 +59,42 @@ void BG_ZuveDiradGame::LoadKeyboardSettings()
         highest = kHighestPianoKey;
     }
     mStaffObjectArray.SetKeyRange(lowest, highest);
+    char piano[kDeviceNameBytes] = {};
+    try {
+        settings->ReadString("MIDI In", piano, kDeviceNameBytes);
+    } catch (const BG_Error&) {
+    }
+    mPianoWatch.SetWantedName(piano);
+}
+
+void BG_ZuveDiradGame::OpenDevicesOnActivation()
+{
+    if (!mPianoWatch.Begun()) {
+        OpenMIDIDevices();
+        mPianoWatch.Begin();
+        return;
+    }
+    OpenMIDIOutput();
+    TellPianoChange(mPianoWatch.Reopen());
+}
+
+void BG_ZuveDiradGame::TellPianoChange(const BG_PianoWatch::Change& change)
+{
+    if (!change.mProblem.empty()) {
+        std::fprintf(stderr, "Clavorune: the piano %s\n", change.mProblem.c_str());
+    }
+    if (change.mKind == BG_PianoWatch::Change::None) {
+        return;
+    }
+    // The keys of a piano that went are never let go by it: all go now.
+    mComputerPiano.ReleaseAll();
+    mKeyboard.ResetKeys();
+    const std::string notice =
+        change.mKind == BG_PianoWatch::Change::Connected ? "Piano connected: " + change.mName : "Piano disconnected";
+    // Also in the log, where a box would be.
+    std::fprintf(stderr, "Clavorune: %s\n", notice.c_str());
+    mKeyboardPanel.ShowNotice(notice);
+    UpdateKeyboardPanel();
 }
 
 void BG_ZuveDiradGame::CollectKeyboardSettings(std::vector<BG_SettingsChange>& values)
@@ -98,6 +138,11 @@ bool BG_ZuveDiradGame::PlayKeyAsNote(u32 virtualKey, bool down)
         return false;
     }
     const BG_ComputerPiano::Answer answer = mComputerPiano.KeyDown(virtualKey, mKeyDown[BG_VK::Control] != 0);
+    // The end of a play offers its keys (F the library): a key that plays
+    // no note keeps its command there.
+    if (answer.mRests && EndPanelShown()) {
+        return false;
+    }
     if (answer.mRelease != BG_ComputerPiano::kNoNote) {
         ReleaseComputerNote(answer.mRelease);
     }

@@ -11,6 +11,7 @@ void BG_ZuveDiradGame::PreUpdate(u32 elapsedMs)
 {
     mView.RunAnimations(elapsedMs);
     mKeyboardPanel.RunInterval(elapsedMs);
+    TellPianoChange(mPianoWatch.Follow());
 }
 
 void BG_ZuveDiradGame::StartStage7Hook()

@@ -109,7 +109,11 @@ void BG_ZuveDiradGame::ShowNewSpeed()
 
 void BG_ZuveDiradGame::OnSpeedChanged() { ShowNewSpeed(); }
 
-void BG_ZuveDiradGame::OnMeasuresKept() { mBrowser.ShowTroubleMeasures(mLesson.MeasurePlays()); }
+void BG_ZuveDiradGame::OnMeasuresKept()
+{
+    const BG_MeasurePlay& play = mLesson.LastPlay();
+    mBrowser.ShowTroubleMeasures(mLesson.MeasurePlays(), play.mBook, play.mTitle);
+}
 
 void BG_ZuveDiradGame::OnPracticeNotice(const std::string& text) { mKeyboardPanel.ShowNotice(text); }
 
@@ -124,6 +128,7 @@ void BG_ZuveDiradGame::ProcessPracticeKeys()
     }
     if (pressed('M')) {
         mLesson.ToggleMetronome();
+        mView.ShowSpeed();
     }
     // Ctrl+L is read with L, which without Ctrl is the left hand.
     if (pressed('T')) {

@@ -244,8 +244,15 @@ BG_MIDIFailure BG_MIDIInput::Open(u32 device)
         mGivenUp = true;
         return DeviceError(BG_MIDIOperation::OpenInput, code);
     }
+    mDevice = device;
     mOpen = true;
     return Outcome(BG_MIDIOperation::OpenInput, BG_MIDIProblem::None);
+}
+
+BG_MIDIFailure BG_MIDIInput::Retake(u32 device)
+{
+    mGivenUp = false;
+    return Open(device);
 }
 
 BG_MIDIFailure BG_MIDIInput::Close()

@@ -98,6 +98,9 @@ private:
 class BG_MIDIInput {
 public:
     BG_MIDIFailure Open(u32 device);
+    // Opens a device that came (or came back) after the input was given up:
+    // forgets that it was, then as Open.
+    BG_MIDIFailure Retake(u32 device);
     BG_MIDIFailure Close();
     // Start and Stop answer code 5 and nothing to tell when the input is
     // not open; a failure closes the input and gives it up.
@@ -108,6 +111,8 @@ public:
 
     bool IsOpen() const { return mOpen.load(); }
     bool GivenUp() const { return mGivenUp.load(); }
+    // The device open, 0xFFFFFFFF while none is.
+    u32 Device() const { return mOpen.load() ? mDevice : 0xFFFFFFFF; }
 
     void SetBackend(BG_MIDIInputBackend* backend);
     BG_MIDIInputBackend& Backend();
@@ -119,6 +124,7 @@ private:
     BG_MIDIInputBackend* mBackend = nullptr;
     std::atomic<bool> mOpen{false};
     std::atomic<bool> mGivenUp{false};
+    u32 mDevice = 0xFFFFFFFF;
 };
 
 // The process's one output and one input.

@@ -42,7 +42,11 @@ void BG_MIDIDevices::EnumerateDevices(BG_MIDIOutputBackend& output, BG_MIDIInput
             mFirstOutput = k;
         }
     }
+    EnumerateInputs(input);
+}
 
+void BG_MIDIDevices::EnumerateInputs(BG_MIDIInputBackend& input)
+{
     mInputNames.clear();
     mLastInput = kNone;
     const u32 inputs = input.DeviceCount();

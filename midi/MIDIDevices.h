@@ -17,6 +17,8 @@ public:
     // Reads the devices of BG_MIDI's backends, outputs first.
     void EnumerateDevices();
     void EnumerateDevices(BG_MIDIOutputBackend& output, BG_MIDIInputBackend& input);
+    // The inputs alone, read again while the output may be in use.
+    void EnumerateInputs(BG_MIDIInputBackend& input);
     // A stored name that is not present falls back to the first synthesizer,
     // else to the first readable output; answers the device chosen.
     u32 SelectOutput(const std::string& name);

@@ -1,6 +1,9 @@
 #include "midi/SongFilePair.h"
 
+#include "base/Error.h"
+#include "base/Format.h"
 #include "midi/MIDIEventList.h"
+#include "platform/FileIO.h"
 
 void BG_SongFilePair::PrepareSong(const std::string& songPath, BG_StaffObjectArray& score)
 {
@@ -16,6 +19,17 @@ void BG_SongFilePair::PrepareMIDI(const std::string& midiPath, BG_StaffObjectArr
     events.ReadScore(score);
     mMIDI.DeferPublishing();
     mMIDI.WriteEvents(midiPath, events);
+    mMIDIPath = midiPath;
+}
+
+void BG_SongFilePair::PublishSong()
+{
+    std::string why;
+    if (!mMIDIPath.empty() && !BG_RemoveFileDurably(mMIDIPath, &why)) {
+        throw BG_Error(BG_Format("Error to save file %s: the MIDI file of the song before cannot be removed: %s",
+                                 mMIDIPath.c_str(), why.c_str()));
+    }
+    mSong.Publish();
 }
 
 void BG_SongFilePair::Write(const std::string& songPath, const std::string& midiPath, BG_StaffObjectArray& score)

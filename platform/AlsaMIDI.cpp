@@ -58,6 +58,38 @@ void CloseSequencer(snd_seq_t* seq)
     }
 }
 
+// A handle that hears the system's announcements: a private port of ours
+// subscribed to the announce port; null when that cannot be had.
+snd_seq_t* OpenAnnouncements()
+{
+    snd_seq_t* seq = OpenSequencer(SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK);
+    if (!seq) {
+        return nullptr;
+    }
+    const int port = snd_seq_create_simple_port(seq, kClientName,
+                                                SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
+                                                SND_SEQ_PORT_TYPE_APPLICATION);
+    if (port < 0 || snd_seq_connect_from(seq, port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) < 0) {
+        CloseSequencer(seq);
+        return nullptr;
+    }
+    return seq;
+}
+
+// A client or port of another program started, ended or changed.
+bool IsDeviceAnnouncement(const snd_seq_event_t& event)
+{
+    switch (event.type) {
+    case SND_SEQ_EVENT_CLIENT_START:
+    case SND_SEQ_EVENT_CLIENT_EXIT:
+    case SND_SEQ_EVENT_CLIENT_CHANGE:
+    case SND_SEQ_EVENT_PORT_START:
+    case SND_SEQ_EVENT_PORT_EXIT:
+    case SND_SEQ_EVENT_PORT_CHANGE: return !IsOwnClient(event.data.addr.client);
+    default: return false;
+    }
+}
+
 u32 CodeOf(int error)
 {
     switch (-error) {
@@ -274,14 +306,49 @@ u32 BG_AlsaMIDIOutput::ErrorText(u32 code, std::string& text)
 
 // ----------------------------------------------------------------- input
 
-BG_AlsaMIDIInput::BG_AlsaMIDIInput() : mSeq(OpenSequencer(SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK)) {}
+BG_AlsaMIDIInput::BG_AlsaMIDIInput()
+    : mSeq(OpenSequencer(SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK)), mWatch(mSeq ? OpenAnnouncements() : nullptr)
+{
+}
 
 BG_AlsaMIDIInput::~BG_AlsaMIDIInput()
 {
     if (mOpen) {
         Close();
     }
+    CloseSequencer(mWatch);
     CloseSequencer(mSeq);
+}
+
+void BG_AlsaMIDIInput::ListPorts()
+{
+    if (mWatch) {
+        mTable.Update(BG_ScanAlsaPorts(mWatch, false));
+    } else if (!mThread.joinable()) {
+        // The handle belongs to the input thread while it runs.
+        mTable.Update(BG_ScanAlsaPorts(mSeq, false));
+    }
+}
+
+u32 BG_AlsaMIDIInput::DeviceChanges()
+{
+    if (!mWatch) {
+        return mChanges;
+    }
+    for (;;) {
+        snd_seq_event_t* event = nullptr;
+        const int got = snd_seq_event_input(mWatch, &event);
+        if (got == -ENOSPC) {
+            ++mChanges;  // announcements were lost: anything may have changed
+            continue;
+        }
+        if (got < 0) {
+            return mChanges;  // -EAGAIN: all read
+        }
+        if (event && IsDeviceAnnouncement(*event)) {
+            ++mChanges;
+        }
+    }
 }
 
 int BG_AlsaMIDIInput::ClientId() const
@@ -298,10 +365,7 @@ u32 BG_AlsaMIDIInput::Fail(u32 code, const std::string& detail)
 
 u32 BG_AlsaMIDIInput::DeviceCount()
 {
-    // The handle belongs to the input thread while it runs.
-    if (!mThread.joinable()) {
-        mTable.Update(BG_ScanAlsaPorts(mSeq, false));
-    }
+    ListPorts();
     return static_cast<u32>(mTable.Ports().size());
 }
 
@@ -318,7 +382,7 @@ u32 BG_AlsaMIDIInput::Open(u32 device, BG_MIDIInputCallback callback, std::uintp
     if (!mSeq) {
         return Fail(BG_MIDIResult::NoDriver, "(no ALSA sequencer)");
     }
-    mTable.Update(BG_ScanAlsaPorts(mSeq, false));
+    ListPorts();
     if (device >= mTable.Ports().size() || !mTable.Ports()[device].mPresent) {
         return Fail(BG_MIDIResult::BadDeviceId, "");
     }

@@ -47,7 +47,9 @@ private:
 };
 
 // Readable ports: a sequencer handle of its own and a thread that polls it,
-// woken by an eventfd to stop.
+// woken by an eventfd to stop. A second handle, the frame loop's, lists the
+// ports and hears the sequencer's announcements of clients and ports that
+// start and end, which DeviceChanges counts.
 class BG_AlsaMIDIInput : public BG_MIDIInputBackend {
 public:
     BG_AlsaMIDIInput();
@@ -60,15 +62,22 @@ public:
     u32 Stop() override;
     u32 Close() override;
     u32 ErrorText(u32 code, std::string& text) override;
+    u32 DeviceChanges() override;
 
     int ClientId() const;
 
 private:
     u32 Fail(u32 code, const std::string& detail);
+    // The ports now, read with the frame loop's handle (the input's own while
+    // there is none and its thread does not run).
+    void ListPorts();
     void Run();
     void Deliver(const snd_seq_event_t& event);
 
     snd_seq_t* mSeq = nullptr;
+    // Subscribed to the announcements; null where they cannot be heard.
+    snd_seq_t* mWatch = nullptr;
+    u32 mChanges = 0;
     snd_midi_event_t* mDecoder = nullptr;
     int mOwnPort = -1;
     int mSourceClient = -1;

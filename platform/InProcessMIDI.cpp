@@ -12,9 +12,27 @@ int BG_InProcessDeviceList::OpenCalls()
     return mOpenCalls;
 }
 
+void BG_InProcessDeviceList::Plug(u32 device, bool present)
+{
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        mDevices.at(device).mPresent = present;
+    }
+    ++mChanges;
+}
+
+void BG_InProcessDeviceList::Add(const BG_InProcessMIDIDevice& device)
+{
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        mDevices.push_back(device);
+    }
+    ++mChanges;
+}
+
 u32 BG_InProcessDeviceList::ReadCaps(u32 device, BG_MIDIDeviceCaps& caps) const
 {
-    if (device >= mDevices.size() || !mDevices[device].mReadable) {
+    if (device >= mDevices.size() || !mDevices[device].mReadable || !mDevices[device].mPresent) {
         return BG_MIDIResult::BadDeviceId;
     }
     caps.mName = mDevices[device].mName;
@@ -25,7 +43,8 @@ u32 BG_InProcessDeviceList::ReadCaps(u32 device, BG_MIDIDeviceCaps& caps) const
 u32 BG_InProcessDeviceList::OpenHeld(u32 device)
 {
     ++mOpenCalls;
-    const u32 answer = device < mDevices.size() ? mDevices[device].mOpenResult : BG_MIDIResult::BadDeviceId;
+    const bool there = device < mDevices.size() && mDevices[device].mPresent;
+    const u32 answer = there ? mDevices[device].mOpenResult : BG_MIDIResult::BadDeviceId;
     if (answer == BG_MIDIResult::NoError) {
         mOpenDevice = static_cast<int>(device);
     }
@@ -118,7 +137,7 @@ u32 BG_InProcessMIDIInput::Close()
 bool BG_InProcessMIDIInput::Deliver(u32 shortMessage)
 {
     std::lock_guard<std::mutex> guard(mLock);
-    if (!mStarted || mCallback == nullptr) {
+    if (!mStarted || mCallback == nullptr || !mDevices[static_cast<std::size_t>(mOpenDevice)].mPresent) {
         return false;
     }
     mCallback(BG_MIDIInputNotice::Data, mInstance, shortMessage, 0);

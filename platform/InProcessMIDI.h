@@ -4,6 +4,7 @@
 // tests set up the devices they need (names, unreadable devices, failures).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -17,6 +18,7 @@ struct BG_InProcessMIDIDevice {
     u32 mTechnology = BG_MIDITechnology::MidiPort;
     bool mReadable = true;                     // false: its capabilities cannot be read
     u32 mOpenResult = BG_MIDIResult::NoError;  // what opening it answers
+    bool mPresent = true;                      // false: unplugged (unlisted, not opened, silent)
 };
 
 // What the output and the input share: the devices set up for them, and
@@ -27,8 +29,15 @@ public:
     int OpenDevice();
     int OpenCalls();
 
-    // Set up before the devices are listed.
+    // Set up before the devices are listed; later only through Plug.
     std::vector<BG_InProcessMIDIDevice> mDevices;
+
+    // A device switched on (plugged in) or off while the program runs, as
+    // the system announces it: the device changes grow by one.
+    void Plug(u32 device, bool present);
+    // A new device appears after the others.
+    void Add(const BG_InProcessMIDIDevice& device);
+    u32 Changes() const { return mChanges.load(); }
 
 protected:
     explicit BG_InProcessDeviceList(std::vector<BG_InProcessMIDIDevice> devices) : mDevices(std::move(devices)) {}
@@ -42,6 +51,7 @@ protected:
 
 private:
     int mOpenCalls = 0;
+    std::atomic<u32> mChanges{0};
 };
 
 class BG_InProcessMIDIOutput : public BG_MIDIOutputBackend, public BG_InProcessDeviceList {
@@ -84,9 +94,11 @@ public:
     u32 Stop() override;
     u32 Close() override;
     u32 ErrorText(u32 code, std::string& text) override { return BG_MIDIResultText(code, text); }
+    u32 DeviceChanges() override { return Changes(); }
 
     // Hands a short message to the callback as the device's thread would and
-    // answers whether it ran: an input that is not started delivers nothing.
+    // answers whether it ran: an input that is not started, or whose device
+    // is unplugged, delivers nothing.
     bool Deliver(u32 shortMessage);
 
     u32 mStartResult = BG_MIDIResult::NoError;

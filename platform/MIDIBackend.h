@@ -88,6 +88,11 @@ public:
     virtual u32 Stop() = 0;
     virtual u32 Close() = 0;
     virtual u32 ErrorText(u32 code, std::string& text) = 0;
+    // A count that grows whenever devices may have come or gone (a piano
+    // plugged in, switched on or off), so that their list is worth reading
+    // again; called on the frame loop, without waiting. A backend whose
+    // devices never change answers 0.
+    virtual u32 DeviceChanges() { return 0; }
 };
 
 // The devices of this machine: the ALSA sequencer's ports, and the built-in

@@ -9,7 +9,6 @@
 #include <random>
 #include <string_view>
 
-#include "platform/FileIO.h"
 #include "play/RecordFile.h"
 
 namespace {
@@ -18,44 +17,11 @@ enum Column { kDate, kBook, kTitle, kHands, kSpeed, kPass, kMeasure, kWrong, kEa
 constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
     "date", "book", "title", "hands", "speed", "pass", "measure", "wrong", "early", "waiting_ms", "play"};
 constexpr std::size_t kIdDigits = 16;
-// More fields than a header of a later version would plausibly add.
-constexpr std::size_t kMostFields = 64;
+using Fields = BG_RecordLayout::Fields;
 
-// Where each column stands in a line, and how many fields a line has.
-struct Layout {
-    std::array<std::size_t, kColumnCount> mIndex{};
-    std::size_t mFieldCount = kColumnCount;
-};
-
-Layout WrittenLayout()
+BG_RecordLayout WrittenLayout()
 {
-    Layout layout;
-    for (std::size_t column = 0; column < kColumnCount; ++column) {
-        layout.mIndex[column] = column;
-    }
-    return layout;
-}
-
-using Fields = std::array<std::string_view, kMostFields>;
-
-// Splits a line at its tabs; false when it has more than fields can hold.
-// The fields are short: one pass over the bytes beats a search per field.
-bool Split(std::string_view line, Fields& fields, std::size_t& count)
-{
-    count = 0;
-    const char* start = line.data();
-    const char* const end = start + line.size();
-    for (const char* p = start; p != end; ++p) {
-        if (*p == '\t') {
-            if (count + 1 == kMostFields) {
-                return false;
-            }
-            fields[count++] = std::string_view(start, static_cast<std::size_t>(p - start));
-            start = p + 1;
-        }
-    }
-    fields[count++] = std::string_view(start, static_cast<std::size_t>(end - start));
-    return true;
+    return BG_RecordLayout({kColumnNames.begin(), kColumnNames.end()});
 }
 
 bool Number(std::string_view text, u32& value, u32 lowest, u32 highest)
@@ -83,42 +49,14 @@ std::string Text(std::string_view field)
     return field.find('\\') == std::string_view::npos ? std::string(field) : BG_RecordFile::UnescapeField(field);
 }
 
-// The header's names give the layout; false when a column is missing.
-bool ReadHeader(std::string_view line, Layout& layout)
+// fields is the caller's, so that no line pays for making it. Answers
+// whether the line was taken.
+bool ParseLine(std::string_view line, const BG_RecordLayout& layout, Fields& fields, std::vector<BG_MeasurePlay>& plays)
 {
-    Fields fields;
-    std::size_t count = 0;
-    if (!Split(line, fields, count)) {
+    if (!layout.Split(line, fields)) {
         return false;
     }
-    for (std::size_t column = 0; column < kColumnCount; ++column) {
-        std::size_t found = count;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (fields[i] == kColumnNames[column]) {
-                found = i;
-                break;
-            }
-        }
-        if (found == count) {
-            return false;
-        }
-        layout.mIndex[column] = found;
-    }
-    layout.mFieldCount = count;
-    return true;
-}
-
-// fields is the caller's, so that no line pays for making it.
-void ParseLine(std::string_view line, const Layout& layout, Fields& fields, std::vector<BG_MeasurePlay>& plays)
-{
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
-    std::size_t count = 0;
-    if (!Split(line, fields, count) || count != layout.mFieldCount) {
-        return;
-    }
-    const auto field = [&](Column column) { return fields[layout.mIndex[column]]; };
+    const auto field = [&](Column column) { return layout.Field(fields, column); };
     const std::string_view hands = field(kHands);
     BG_MeasureMistakes measure;
     u32 speed = 0;
@@ -129,7 +67,7 @@ void ParseLine(std::string_view line, const Layout& layout, Fields& fields, std:
         !Number(field(kWrong), measure.mWrong, 0, 0xFFFFFFFF) ||
         !Number(field(kEarly), measure.mEarly, 0, 0xFFFFFFFF) ||
         !Number(field(kWaiting), measure.mWaitingMs, 0, 0xFFFFFFFF) || !IsPlayId(field(kPlay))) {
-        return;
+        return false;
     }
     // The lines of one play follow each other.
     if (plays.empty() || plays.back().mId != field(kPlay)) {
@@ -143,6 +81,24 @@ void ParseLine(std::string_view line, const Layout& layout, Fields& fields, std:
         play.mId = field(kPlay);
     }
     plays.back().mMeasures.push_back(measure);
+    return true;
+}
+
+// The rest of a line in the written order after the texts, speed and pass
+// of the line before: its measure's numbers and the play's id, which must
+// be the last play's. Answers whether the line was taken.
+bool ParseContinuation(std::string_view tail, Fields& fields, std::vector<BG_MeasurePlay>& plays)
+{
+    std::size_t count = 0;
+    BG_MeasureMistakes measure;
+    if (!BG_RecordLayout::SplitAtTabs(tail, fields, count) || count != kColumnCount - kMeasure ||
+        fields[kPlay - kMeasure] != plays.back().mId ||
+        !Number(fields[0], measure.mMeasure, 1, 0xFFFFFFFF) || !Number(fields[1], measure.mWrong, 0, 0xFFFFFFFF) ||
+        !Number(fields[2], measure.mEarly, 0, 0xFFFFFFFF) || !Number(fields[3], measure.mWaitingMs, 0, 0xFFFFFFFF)) {
+        return false;
+    }
+    plays.back().mMeasures.push_back(measure);
+    return true;
 }
 
 }  // namespace
@@ -199,37 +155,45 @@ bool BG_MeasureLog::Append(const BG_MeasurePlay& play, std::string* why) const
 void BG_MeasureLog::Parse(const std::string& text, std::vector<BG_MeasurePlay>& plays)
 {
     std::string_view rest(text);
-    Layout layout = WrittenLayout();
+    BG_RecordLayout layout = WrittenLayout();
+    bool written = true;
     Fields fields;
+    // In the order written, the lines of one play begin alike up to the
+    // measure: after the first only the rest is read.
+    std::string_view head;
     bool first = true;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
+        std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
         if (first) {
             first = false;
-            // A header names the columns (no line of a play has a field "date").
-            if (line.substr(0, 5) == "date\t" || line.find("\tdate\t") != std::string_view::npos ||
-                (line.size() >= 5 && line.substr(line.size() - 5) == "\tdate")) {
-                if (!ReadHeader(line, layout)) {
+            if (layout.IsHeader(line)) {
+                if (!layout.ReadHeader(line)) {
                     return;  // not a file of ours: nothing in it is read
                 }
+                written = layout.AsWritten();
                 continue;
             }
         }
-        ParseLine(line, layout, fields, plays);
+        if (!head.empty() && line.starts_with(head) && ParseContinuation(line.substr(head.size()), fields, plays)) {
+            continue;
+        }
+        head = {};
+        if (ParseLine(line, layout, fields, plays) && written) {
+            head = line.substr(0, static_cast<std::size_t>(fields[kMeasure].data() - line.data()));
+        }
     }
 }
 
 bool BG_MeasureLog::Read(std::vector<BG_MeasurePlay>& plays, std::string* why) const
 {
     plays.clear();
-    std::error_code error;
-    if (mFile.empty() || !std::filesystem::exists(mFile, error)) {
-        return true;
-    }
     std::string bytes;
-    if (!BG_ReadWholeFile(mFile.string(), bytes, why)) {
+    if (!BG_RecordFile(mFile, kHeader).ReadAll(bytes, why)) {
         return false;
     }
     Parse(bytes, plays);

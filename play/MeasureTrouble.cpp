@@ -1,6 +1,7 @@
 #include "play/MeasureTrouble.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 
 namespace {
@@ -99,9 +100,8 @@ std::map<std::pair<std::string, std::string>, std::vector<BG_MeasureCost>> BG_Al
 
 bool BG_HasPlays(const std::vector<BG_MeasurePlay>& plays, const std::string& book, const std::string& title)
 {
-    return std::any_of(plays.begin(), plays.end(), [&](const BG_MeasurePlay& play) {
-        return play.mBook == book && play.mTitle == title;
-    });
+    return std::any_of(plays.begin(), plays.end(),
+                       [&](const BG_MeasurePlay& play) { return play.mBook == book && play.mTitle == title; });
 }
 
 std::string BG_TroubleText(const std::vector<BG_MeasureCost>& measures, std::size_t count)
@@ -113,6 +113,54 @@ std::string BG_TroubleText(const std::vector<BG_MeasureCost>& measures, std::siz
     std::string text = shown == 1 ? "trouble: bar " : "trouble: bars ";
     for (std::size_t i = 0; i < shown; ++i) {
         text += (i == 0 ? "" : ", ") + std::to_string(measures[i].mMeasure);
+    }
+    return text;
+}
+
+namespace {
+
+std::string Counted(u32 count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "2 wrong keys, 1.5 s waiting": what a measure cost, waiting under half a
+// second left out.
+std::string Causes(const BG_MeasureMistakes& measure)
+{
+    std::vector<std::string> causes;
+    if (measure.mWrong != 0) {
+        causes.push_back(Counted(measure.mWrong, "wrong key", "wrong keys"));
+    }
+    if (measure.mEarly != 0) {
+        causes.push_back(Counted(measure.mEarly, "early release", "early releases"));
+    }
+    if (measure.mWaitingMs >= 500) {
+        char waiting[32];
+        std::snprintf(waiting, sizeof waiting, "%.1f s waiting", measure.mWaitingMs / 1000.0);
+        causes.emplace_back(waiting);
+    }
+    std::string text;
+    for (const std::string& cause : causes) {
+        text += (text.empty() ? "" : ", ") + cause;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string BG_CostliestText(const BG_MeasurePlay& play)
+{
+    const std::vector<BG_MeasureCost> costliest = BG_CostliestMeasures(play);
+    if (costliest.empty()) {
+        return "No trouble in any bar";
+    }
+    const std::size_t shown = std::min<std::size_t>(costliest.size(), 2);
+    std::string text = shown == 1 ? "Costliest bar: " : "Costliest bars: ";
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto measure = std::find_if(play.mMeasures.begin(), play.mMeasures.end(),
+                                          [&](const auto& m) { return m.mMeasure == costliest[i].mMeasure; });
+        text += (i == 0 ? "" : ", ") + std::to_string(costliest[i].mMeasure) + " (" + Causes(*measure) + ")";
     }
     return text;
 }

@@ -43,3 +43,7 @@ std::map<std::pair<std::string, std::string>, std::vector<BG_MeasureCost>> BG_Al
 bool BG_HasPlays(const std::vector<BG_MeasurePlay>& plays, const std::string& book, const std::string& title);
 // "trouble: bars 5, 12" for the first count measures; empty for none.
 std::string BG_TroubleText(const std::vector<BG_MeasureCost>& measures, std::size_t count);
+// The two measures of a play that cost most, each with what it cost:
+// "Costliest bars: 5 (2 wrong keys), 12 (1.5 s waiting)"; "No trouble in
+// any bar" when none is trouble.
+std::string BG_CostliestText(const BG_MeasurePlay& play);

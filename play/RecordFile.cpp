@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/FileIO.h"
 #include "platform/SettingsFile.h"
 
 namespace {
@@ -42,6 +43,24 @@ private:
 };
 
 }  // namespace
+
+bool BG_RecordLayout::SplitAtTabs(std::string_view line, Fields& fields, std::size_t& count)
+{
+    count = 0;
+    const char* start = line.data();
+    const char* const end = start + line.size();
+    for (const char* p = start; p != end; ++p) {
+        if (*p == '\t') {
+            if (count + 1 == BG_RecordLayout::kMostFields) {
+                return false;
+            }
+            fields[count++] = std::string_view(start, static_cast<std::size_t>(p - start));
+            start = p + 1;
+        }
+    }
+    fields[count++] = std::string_view(start, static_cast<std::size_t>(end - start));
+    return true;
+}
 
 std::filesystem::path BG_RecordFile::InDataFolder(const char* name)
 {
@@ -112,6 +131,16 @@ bool BG_RecordFile::Append(const std::string& lines, std::string* why) const
     return true;
 }
 
+bool BG_RecordFile::ReadAll(std::string& bytes, std::string* why) const
+{
+    bytes.clear();
+    std::error_code error;
+    if (mFile.empty() || !std::filesystem::exists(mFile, error)) {
+        return true;
+    }
+    return BG_ReadWholeFile(mFile.string(), bytes, why);
+}
+
 std::string BG_RecordFile::EscapeField(std::string_view text)
 {
     std::string field;
@@ -142,8 +171,82 @@ std::string BG_RecordFile::UnescapeField(std::string_view field)
         case 'n': text += '\n'; break;
         case 'r': text += '\r'; break;
         case '\\': text += '\\'; break;
-        default: text += '\\'; text += field[i]; break;
+        default:
+            text += '\\';
+            text += field[i];
+            break;
         }
     }
     return text;
+}
+
+BG_RecordLayout::BG_RecordLayout(std::vector<std::string_view> names)
+    : mNames(std::move(names)), mIndex(mNames.size()), mFieldCount(mNames.size())
+{
+    for (std::size_t column = 0; column < mIndex.size(); ++column) {
+        mIndex[column] = column;
+    }
+}
+
+bool BG_RecordLayout::IsHeader(std::string_view line) const
+{
+    Fields fields;
+    std::size_t count = 0;
+    if (mNames.empty() || !SplitAtTabs(line, fields, count)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (fields[i] == mNames.front()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BG_RecordLayout::ReadHeader(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    Fields fields;
+    std::size_t count = 0;
+    if (!SplitAtTabs(line, fields, count)) {
+        return false;
+    }
+    std::vector<std::size_t> index(mNames.size());
+    for (std::size_t column = 0; column < mNames.size(); ++column) {
+        std::size_t found = count;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (fields[i] == mNames[column]) {
+                found = i;
+                break;
+            }
+        }
+        if (found == count) {
+            return false;
+        }
+        index[column] = found;
+    }
+    mIndex = std::move(index);
+    mFieldCount = count;
+    return true;
+}
+
+bool BG_RecordLayout::AsWritten() const
+{
+    for (std::size_t column = 0; column < mIndex.size(); ++column) {
+        if (mIndex[column] != column) {
+            return false;
+        }
+    }
+    return mFieldCount == mNames.size();
+}
+
+bool BG_RecordLayout::Split(std::string_view line, Fields& fields) const
+{
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    std::size_t count = 0;
+    return SplitAtTabs(line, fields, count) && count == mFieldCount;
 }

@@ -5,10 +5,12 @@
 // earlier line whole.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class BG_RecordFile {
 public:
@@ -25,6 +27,9 @@ public:
     // crash is closed first, so the new ones stand whole (the reader then
     // skips the cut one). Answers false with the reason in why.
     bool Append(const std::string& lines, std::string* why = nullptr) const;
+    // The whole file; a missing file (or no home folder) is an empty record.
+    // False with the reason when the file is there but cannot be read.
+    bool ReadAll(std::string& bytes, std::string* why = nullptr) const;
 
     // A text as one field of a line: backslash, tab, line feed and carriage
     // return written as \\, \t, \n and \r, and read back.
@@ -37,4 +42,41 @@ public:
 private:
     std::filesystem::path mFile;
     std::string mHeader;
+};
+
+// Where the columns a reader knows stand in the lines of a record, as the
+// header line names them: a file of a later version, with more columns or
+// with the same ones in another order, still reads.
+class BG_RecordLayout {
+public:
+    // More fields than a header of a later version would plausibly add.
+    static constexpr std::size_t kMostFields = 64;
+    // The fields of one line; the caller's, so that no line pays for making them.
+    using Fields = std::array<std::string_view, kMostFields>;
+
+    // The columns as this version writes them, in their order.
+    explicit BG_RecordLayout(std::vector<std::string_view> names);
+
+    // Whether a first line is a header: one of its fields is the first
+    // column's name, which no line of a record holds.
+    bool IsHeader(std::string_view line) const;
+    // The places of the columns from a header line; false, and the layout
+    // as it was, when the header lacks one of them.
+    bool ReadHeader(std::string_view line);
+    // Splits a line at its tabs (a "\r" at its end dropped); false when it
+    // has not as many fields as the header.
+    bool Split(std::string_view line, Fields& fields) const;
+    // Splits at the tabs alone; false when there are more fields than
+    // kMostFields. The fields are short: one pass over the bytes beats a
+    // search per field.
+    static bool SplitAtTabs(std::string_view line, Fields& fields, std::size_t& count);
+    // Whether the lines hold the columns as this version writes them, and no more.
+    bool AsWritten() const;
+    // The field of a column, by its place among the names.
+    std::string_view Field(const Fields& fields, std::size_t column) const { return fields[mIndex[column]]; }
+
+private:
+    std::vector<std::string_view> mNames;
+    std::vector<std::size_t> mIndex;
+    std::size_t mFieldCount;
 };

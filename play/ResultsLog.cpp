@@ -1,42 +1,51 @@
 #include "play/ResultsLog.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
-#include "platform/FileIO.h"
 #include "play/RecordFile.h"
 
 namespace {
 
-constexpr std::size_t kFieldCount = 11;
+enum Column { kDate, kBook, kTitle, kHands, kLevel, kSpeed, kRange, kRight, kFailures, kTotal, kWaiting, kColumnCount };
+constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
+    "date", "book", "title", "hands", "level", "speed", "range", "right", "failures", "total", "waiting"};
 
-std::string Clean(std::string text)
+BG_RecordLayout WrittenLayout()
 {
-    for (char& c : text) {
-        if (c == '\t' || c == '\n' || c == '\r') {
-            c = ' ';
-        }
-    }
-    return text;
+    return BG_RecordLayout({kColumnNames.begin(), kColumnNames.end()});
 }
 
-bool ParseNumber(const std::string& text, u32& value, u32 lowest, u32 highest)
+std::string Escaped(const std::string& text)
+{
+    return BG_RecordFile::EscapeField(text);
+}
+
+std::string Text(std::string_view field)
+{
+    return field.find('\\') == std::string_view::npos ? std::string(field) : BG_RecordFile::UnescapeField(field);
+}
+
+bool ParseNumber(std::string_view text, u32& value, u32 lowest, u32 highest)
 {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end && !text.empty() && value >= lowest && value <= highest;
 }
 
-bool ParseSeconds(const std::string& text, double& value)
+bool ParseSeconds(std::string_view text, double& value)
 {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
     return error == std::errc() && stop == end && !text.empty() && value >= 0.0;
 }
 
-bool IsRange(const std::string& text)
+bool IsRange(std::string_view text)
 {
     if (text == "all") {
         return true;
@@ -46,6 +55,28 @@ bool IsRange(const std::string& text)
     u32 last = 0;
     return dash != std::string::npos && ParseNumber(text.substr(0, dash), first, 1, 0xFFFFFFFF) &&
            ParseNumber(text.substr(dash + 1), last, first, 0xFFFFFFFF);
+}
+
+bool ParseFields(const BG_RecordLayout& layout, const BG_RecordLayout::Fields& fields, BG_PracticeResult& result)
+{
+    const auto field = [&](Column column) { return layout.Field(fields, column); };
+    BG_PracticeResult parsed;
+    parsed.mWhen = field(kDate);
+    parsed.mBook = Text(field(kBook));
+    parsed.mTitle = Text(field(kTitle));
+    parsed.mHands = field(kHands);
+    parsed.mRange = field(kRange);
+    const bool hands = parsed.mHands == "both" || parsed.mHands == "left" || parsed.mHands == "right";
+    if (parsed.mWhen.size() != 19 || !hands || !IsRange(parsed.mRange) ||
+        !ParseNumber(field(kLevel), parsed.mLevel, 1, 6) || !ParseNumber(field(kSpeed), parsed.mSpeed, 1, 1000) ||
+        !ParseNumber(field(kRight), parsed.mRight, 0, 0xFFFFFFFF) ||
+        !ParseNumber(field(kFailures), parsed.mFailures, 0, 0xFFFFFFFF) ||
+        !ParseNumber(field(kTotal), parsed.mTotal, 0, 0xFFFFFFFF) ||
+        !ParseSeconds(field(kWaiting), parsed.mWaitSeconds)) {
+        return false;
+    }
+    result = std::move(parsed);
+    return true;
 }
 
 }  // namespace
@@ -71,46 +102,18 @@ std::string BG_ResultsLog::FormatLine(const BG_PracticeResult& result)
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", result.mWaitSeconds);
     std::ostringstream line;
-    line << Clean(result.mWhen) << '\t' << Clean(result.mBook) << '\t' << Clean(result.mTitle) << '\t'
-         << Clean(result.mHands) << '\t' << result.mLevel << '\t' << result.mSpeed << '\t' << Clean(result.mRange)
-         << '\t' << result.mRight << '\t' << result.mFailures << '\t' << result.mTotal << '\t' << seconds;
+    line << Escaped(result.mWhen) << '\t' << Escaped(result.mBook) << '\t' << Escaped(result.mTitle) << '\t'
+         << Escaped(result.mHands) << '\t' << result.mLevel << '\t' << result.mSpeed << '\t'
+         << Escaped(result.mRange) << '\t' << result.mRight << '\t' << result.mFailures << '\t' << result.mTotal
+         << '\t' << seconds;
     return line.str();
 }
 
 bool BG_ResultsLog::ParseLine(const std::string& line, BG_PracticeResult& result)
 {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const auto tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) {
-            break;
-        }
-        start = tab + 1;
-    }
-    if (fields.size() != kFieldCount) {
-        return false;
-    }
-    if (!fields.back().empty() && fields.back().back() == '\r') {
-        fields.back().pop_back();
-    }
-    BG_PracticeResult parsed;
-    parsed.mWhen = fields[0];
-    parsed.mBook = fields[1];
-    parsed.mTitle = fields[2];
-    parsed.mHands = fields[3];
-    parsed.mRange = fields[6];
-    const bool hands = parsed.mHands == "both" || parsed.mHands == "left" || parsed.mHands == "right";
-    if (parsed.mWhen.size() != 19 || !hands || !IsRange(parsed.mRange) ||
-        !ParseNumber(fields[4], parsed.mLevel, 1, 6) || !ParseNumber(fields[5], parsed.mSpeed, 1, 1000) ||
-        !ParseNumber(fields[7], parsed.mRight, 0, 0xFFFFFFFF) ||
-        !ParseNumber(fields[8], parsed.mFailures, 0, 0xFFFFFFFF) ||
-        !ParseNumber(fields[9], parsed.mTotal, 0, 0xFFFFFFFF) || !ParseSeconds(fields[10], parsed.mWaitSeconds)) {
-        return false;
-    }
-    result = std::move(parsed);
-    return true;
+    const BG_RecordLayout layout = WrittenLayout();
+    BG_RecordLayout::Fields fields;
+    return layout.Split(line, fields) && ParseFields(layout, fields, result);
 }
 
 bool BG_ResultsLog::Append(const BG_PracticeResult& result, std::string* why) const
@@ -121,22 +124,36 @@ bool BG_ResultsLog::Append(const BG_PracticeResult& result, std::string* why) co
 bool BG_ResultsLog::Read(std::vector<BG_PracticeResult>& results, std::string* why) const
 {
     results.clear();
-    std::error_code error;
-    if (mFile.empty() || !std::filesystem::exists(mFile, error)) {
-        return true;
-    }
     std::string bytes;
-    if (!BG_ReadWholeFile(mFile.string(), bytes, why)) {
+    if (!BG_RecordFile(mFile, kHeader).ReadAll(bytes, why)) {
         return false;
     }
-    std::istringstream lines(bytes);
-    for (std::string line; std::getline(lines, line);) {
+    Parse(bytes, results);
+    return true;
+}
+
+void BG_ResultsLog::Parse(std::string_view text, std::vector<BG_PracticeResult>& results)
+{
+    BG_RecordLayout layout = WrittenLayout();
+    BG_RecordLayout::Fields fields;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        // The header names the columns: a later version's file, with more
+        // of them, reads by their names.
+        if (std::exchange(first, false) && layout.IsHeader(line)) {
+            if (!layout.ReadHeader(line)) {
+                return;  // not a record of ours: nothing in it is read
+            }
+            continue;
+        }
         BG_PracticeResult result;
-        if (ParseLine(line, result)) {
+        if (layout.Split(line, fields) && ParseFields(layout, fields, result)) {
             results.push_back(std::move(result));
         }
     }
-    return true;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,14 +45,18 @@ public:
     // line left unfinished by a crash is closed first, so the new one stands
     // whole. Answers false with the reason in why.
     bool Append(const BG_PracticeResult& result, std::string* why = nullptr) const;
-    // The results in the order they were written. Lines that do not parse
-    // (the header, a torn line, a hand-edited mistake) are skipped; a
-    // missing file is an empty record. False with the reason when the file
-    // exists but cannot be read.
+    // The results in the order they were written. The header's names say
+    // where each column is (a file of a later version, with more columns,
+    // reads); lines that do not parse (a torn line, a hand-edited mistake)
+    // are skipped; a missing file is an empty record. False with the reason
+    // when the file exists but cannot be read.
     bool Read(std::vector<BG_PracticeResult>& results, std::string* why = nullptr) const;
+    // The same over the file's text, results added to those there.
+    static void Parse(std::string_view text, std::vector<BG_PracticeResult>& results);
 
-    // One line without its line break; tabs and line breaks inside the
-    // texts become spaces.
+    // One line without its line break, the columns of kHeader in its order;
+    // tabs, line breaks and backslashes inside the texts are escaped (\t,
+    // \n, \r, \\) and read back as they were.
     static std::string FormatLine(const BG_PracticeResult& result);
     static bool ParseLine(const std::string& line, BG_PracticeResult& result);
     // The local time now in the form of mWhen.

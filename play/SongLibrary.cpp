@@ -10,6 +10,7 @@
 
 #include "base/Error.h"
 #include "play/SongFacts.h"
+#include "platform/FileIO.h"
 #include "play/SongLoader.h"
 
 namespace {
@@ -76,6 +77,10 @@ bool BG_SongBook::LoadSongs(const std::string& folder, const std::string& extens
 bool BG_SongBook::AddSongs(const std::string& folder, const std::string& extension, u32 isText)
 {
     const std::string bookFolder = folder + "/" + mName;
+    // What a writer of songs killed half-way left behind (a conversion, the
+    // song tool): hidden, and never listed, but no longer anybody's.
+    BG_RemoveAbandonedTemporaryFiles(bookFolder,
+                                     [](const std::string& target) { return BG_SongLoader::FormatOf(target) != nullptr; });
     std::vector<std::string> names;
     if (!ListFolder(bookFolder, false, names)) {
         return false;

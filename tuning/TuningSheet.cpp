@@ -87,7 +87,7 @@ BG_TuningSheet::BG_TuningSheet(BG_TuningStore& store, BG_TuningMIDIDevices& devi
     GtkWidget* inputPage = BuildInputPage();
     GtkWidget* screenPage = BuildScreenPage();
     AddPage(0, new BG_PageSoundAndMIDI(store, devices, *mOutput, *mOutputPiano), soundPage);
-    AddPage(1, new BG_PageMIDIInput(store, devices, *mInput), inputPage);
+    AddPage(1, new BG_PageMIDIInput(store, devices, *mInput, *mTolerance), inputPage);
     AddPage(2,
             new BG_PageScreenResolution(store, modes,
                                         {*mCurrentResolution, *mChangeResolution, *mModes, *mFullScreen}),
@@ -140,6 +140,13 @@ GtkWidget* BG_TuningSheet::BuildInputPage()
     gtk_widget_set_margin_end(column, 2);
     gtk_box_pack_start(GTK_BOX(column), Label("MIDI input device to connect with piano keyboard"), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(input), FALSE, FALSE, 0);
+
+    GtkComboBoxText* tolerance = Combo();
+    mTolerance = std::make_unique<BG_GtkCombo>(tolerance);
+    GtkWidget* toleranceLabel = Label("Early key tolerance: how long before its note a key of the next note may come");
+    gtk_widget_set_margin_top(toleranceLabel, 14);
+    gtk_box_pack_start(GTK_BOX(column), toleranceLabel, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(tolerance), FALSE, FALSE, 0);
 
     GtkWidget* page = PageBox();
     gtk_box_pack_start(GTK_BOX(page), column, FALSE, FALSE, 0);

@@ -62,6 +62,7 @@ private:
     std::unique_ptr<BG_GtkCombo> mOutput;
     std::unique_ptr<BG_GtkCombo> mOutputPiano;
     std::unique_ptr<BG_GtkCombo> mInput;
+    std::unique_ptr<BG_GtkCombo> mTolerance;
     std::unique_ptr<BG_GtkCheck> mCurrentResolution;
     std::unique_ptr<BG_GtkCheck> mChangeResolution;
     std::unique_ptr<BG_GtkCombo> mModes;

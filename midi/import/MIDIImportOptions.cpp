@@ -48,7 +48,10 @@ void BG_MIDIImportOptions::SetHands(const std::string& text)
     }
 }
 
-void BG_MIDIImportOptions::SetTracks(const std::string& text) { mTracks = BG_ParseNumberList(text, "--tracks", "track"); }
+void BG_MIDIImportOptions::SetTracks(const std::string& text)
+{
+    mTracks = BG_ParseNumberList(text, "--tracks", "track");
+}
 
 std::vector<u32> BG_ParseNumberList(const std::string& text, const char* option, const char* what)
 {

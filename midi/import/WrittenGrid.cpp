@@ -71,7 +71,8 @@ u32 BG_GridOfWrittenNotes(BG_NoteList& list)
             note.mQStart = snap(note.mStart);
             note.mQEnd = snap(note.mEnd);
             if (note.mQEnd <= note.mQStart) note.mQEnd = note.mQStart + list.StepAt(note.mQStart, hand);
-            if (std::abs(double(note.mQStart) - note.mStart) > kExact || std::abs(double(note.mQEnd) - note.mEnd) > kExact)
+            if (std::abs(double(note.mQStart) - note.mStart) > kExact ||
+                std::abs(double(note.mQEnd) - note.mEnd) > kExact)
                 ++moved;
         }
     }

@@ -11,7 +11,8 @@ namespace {
 bool StartsInBass(const BG_MusicXMLPart& part)
 {
     for (const BG_MusicXMLMark& mark : part.mMarks)
-        if (mark.mStaff == 1 && (mark.mKind == BG_MusicXMLMark::kTrebleClef || mark.mKind == BG_MusicXMLMark::kBassClef))
+        if (mark.mStaff == 1 &&
+            (mark.mKind == BG_MusicXMLMark::kTrebleClef || mark.mKind == BG_MusicXMLMark::kBassClef))
             return mark.mKind == BG_MusicXMLMark::kBassClef;
     return false;
 }

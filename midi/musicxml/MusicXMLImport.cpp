@@ -141,8 +141,8 @@ void ScoreImport::ChooseMeter()
     const bool fits = mTime.mBeatType <= 64 && (mTime.mBeatType & (mTime.mBeatType - 1)) == 0 && mTime.mBeats >= 1 &&
                       mTime.mBeats <= 255 && mTime.mBeats * (64 / mTime.mBeatType) >= 2;
     if (!fits) {
-        mReport.mNotices.push_back(
-            BG_Format("time signature %u/%u cannot be a measure of the score: 4/4 is used", mTime.mBeats, mTime.mBeatType));
+        mReport.mNotices.push_back(BG_Format("time signature %u/%u cannot be a measure of the score: 4/4 is used",
+                                             mTime.mBeats, mTime.mBeatType));
         mTime = BG_MusicXMLTime();
     }
     BG_ImportMeter& meter = mList.mMeter;
@@ -241,12 +241,14 @@ void ScoreImport::CollectNotes()
                               u32(hand)});
         }
     }
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.mStart < b.mStart; });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.mStart < b.mStart; });
     std::map<std::pair<u32, u8>, std::size_t> openTies;  // (hand, pitch): the note that goes on
     for (const Placed& p : placed) {
         const std::pair<u32, u8> key{p.mHand, p.mNote->mPitch};
         auto open = openTies.find(key);
-        if (p.mNote->mTieStop && open != openTies.end() && std::abs(mList.mNotes[open->second].mEnd - p.mStart) < kExact) {
+        if (p.mNote->mTieStop && open != openTies.end() &&
+            std::abs(mList.mNotes[open->second].mEnd - p.mStart) < kExact) {
             mList.mNotes[open->second].mEnd = p.mEnd;
             if (!p.mNote->mTieStart) openTies.erase(open);
             continue;
@@ -281,7 +283,8 @@ void ScoreImport::CollectMarks()
                 const bool atStart = mark.mMeasure == 0 && mark.mOffset < kExact;
                 marks.push_back({atStart ? 0 : mLayout.At(mark.mMeasure, mark.mOffset), mark.mKind});
             }
-            std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::stable_sort(marks.begin(), marks.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
             bool switched = false;
             bool octaveOpen = false;
             for (const auto& [position, kind] : marks) {
@@ -362,9 +365,11 @@ void ScoreImport::ReportWhatIsNotHeld()
     }
     Notice(voiced, "measure", "measures",
            " with more than one voice on a staff: the voices are merged into one hand's chords");
-    Notice(tuplets, "note", "notes", " in tuplets other than triplets: written in the plain note values of their lengths");
+    Notice(tuplets, "note", "notes",
+           " in tuplets other than triplets: written in the plain note values of their lengths");
     Notice(cClefs, "C clef", "C clefs", ": shown as the treble or the bass clef");
-    Notice(wideOctaves, "two-octave mark", "two-octave marks", ": shown as one octave, the notes an octave off the page");
+    Notice(wideOctaves, "two-octave mark", "two-octave marks",
+           ": shown as one octave, the notes an octave off the page");
 }
 
 std::string ScoreImport::NoNotesText() const
@@ -380,7 +385,10 @@ std::string ScoreImport::NoNotesText() const
 
 }  // namespace
 
-void BG_MusicXMLImportOptions::SetParts(const std::string& text) { mParts = BG_ParseNumberList(text, "--parts", "part"); }
+void BG_MusicXMLImportOptions::SetParts(const std::string& text)
+{
+    mParts = BG_ParseNumberList(text, "--parts", "part");
+}
 
 BG_MusicXMLImportReport BG_MusicXMLImport::Import(const BG_MusicXMLDocument& document,
                                                   const BG_MusicXMLImportOptions& options, BG_StaffObjectArray& score)

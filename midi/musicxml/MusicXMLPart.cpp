@@ -160,7 +160,8 @@ void PartReader::ReadAttributes(const pugi::xml_node& attributes)
         for (const char* at = time.child_value("beats"); *at;) {
             char* end = nullptr;
             const unsigned long value = std::strtoul(at, &end, 10);
-            if (end == at || value > 1000) Fail(BG_Format("<beats> \"%s\" is not a count of beats", time.child_value("beats")));
+            if (end == at || value > 1000)
+                Fail(BG_Format("<beats> \"%s\" is not a count of beats", time.child_value("beats")));
             beats += u32(value);
             at = end;
             while (*at == '+' || *at == ' ') ++at;
@@ -172,9 +173,12 @@ void PartReader::ReadAttributes(const pugi::xml_node& attributes)
     }
     for (pugi::xml_node clef : attributes.children("clef")) ReadClef(clef);
     if (pugi::xml_node transpose = attributes.child("transpose")) {
-        const int chromatic = transpose.child("chromatic") ? int(Number(transpose.child("chromatic"), "chromatic", -48, 48)) : 0;
-        const int octaves =
-            transpose.child("octave-change") ? int(Number(transpose.child("octave-change"), "octave-change", -4, 4)) : 0;
+        const int chromatic = transpose.child("chromatic")
+                                  ? int(Number(transpose.child("chromatic"), "chromatic", -48, 48))
+                                  : 0;
+        const int octaves = transpose.child("octave-change")
+                                ? int(Number(transpose.child("octave-change"), "octave-change", -4, 4))
+                                : 0;
         mTranspose = chromatic + 12 * octaves;
     }
 }
@@ -284,7 +288,8 @@ void PartReader::ReadNotations(const pugi::xml_node& note, BG_MusicXMLNote& read
         for (pugi::xml_node item : notations.children()) {
             if (Is(item, "tied") && !tieElements) {
                 const char* type = item.attribute("type").as_string();
-                read.mTieStart = read.mTieStart || std::strcmp(type, "start") == 0 || std::strcmp(type, "continue") == 0;
+                read.mTieStart = read.mTieStart || std::strcmp(type, "start") == 0 ||
+                                 std::strcmp(type, "continue") == 0;
                 read.mTieStop = read.mTieStop || std::strcmp(type, "stop") == 0 || std::strcmp(type, "continue") == 0;
             } else if (Is(item, "slur")) {
                 if (std::strcmp(item.attribute("type").as_string(), "start") == 0) Count("slurs");

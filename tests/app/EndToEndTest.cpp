@@ -517,6 +517,60 @@ TEST_F(EndToEnd, ASongOpenedFromTheLibraryIsOpenedAgainAtTheNextStart)
         << ReadFile(mUserFile);
 }
 
+// A record with mistakes in bar 5 of a song: T in the real window loops
+// bars 4-6, which the strip under the page says between the counters and
+// the speed, and Ctrl+L ends the loop.
+TEST_F(EndToEnd, TLoopsTheTroubleBarsAndCtrlLEndsTheLoop)
+{
+    fs::path work = mRoot / "work";
+    fs::create_directories(work / "Songs/My Book");
+    fs::create_symlink(mStage / "Data", work / "Data");
+    std::string song = "TITLE Loop Song\nAUTHOR Test\nBEATS_PER_MEASURE 4\nBEAT 16\nTEMPO 90\nKEY 0\n";
+    for (int note = 0; note < 32; ++note) {
+        song += "NOTE " + std::to_string(55 + note) + " 0 16 " + std::to_string(16 * note) + "\n";
+    }
+    WriteFile(work / "Songs/My Book/Loop Song.msc", song);
+    ASSERT_EQ(Shell("'" + (mStage / "clavorune-song").string() + "' convert '" +
+                    (work / "Songs/My Book/Loop Song.msc").string() + "' >/dev/null 2>&1; echo $?"),
+              "0\n");
+    fs::create_directories(mData / "Tarnwickhold/Clavorune");
+    WriteFile(mData / "Tarnwickhold/Clavorune/measures.tsv",
+              "date\tbook\ttitle\thands\tspeed\tpass\tmeasure\twrong\tearly\twaiting_ms\tplay\n"
+              "2026-12-18 17:05:09\tMy Book\tLoop Song\tboth\t100\t0\t5\t3\t0\t0\t0123456789abcdef\n");
+    auto game = StartIn(work, Install(ShippedGame(), ShippedSettings()));
+    std::string window = WaitForWindow(kCaption, *game);
+    ASSERT_FALSE(window.empty()) << game->Log();
+    ASSERT_TRUE(WaitForFirstFrame(window, *game)) << game->Log();
+    const auto frameShown = [&] { return PixelAt(window, 3, 240) == 0xCCCCCC; };
+    ASSERT_TRUE(WaitUntil(frameShown));
+    Keys(window, "key f");
+    ASSERT_TRUE(WaitUntil([&] { return !frameShown(); })) << "F opens the browser";
+    Keys(window, "key Return");
+    Keys(window, "key Return");
+    ASSERT_TRUE(WaitUntil(frameShown)) << "the song is open";
+    // The loop's line: blue text left of the middle of the bottom strip.
+    const auto loopLine = [&] {
+        const WindowPicture shot = Screenshot(window);
+        int blue = 0;
+        for (int y = shot.mHeight * 95 / 100; y < shot.mHeight; ++y) {
+            for (int x = shot.mWidth / 4; x < shot.mWidth / 2; ++x) {
+                blue += shot.At(x, y) == 0x006699 ? 1 : 0;
+            }
+        }
+        return blue;
+    };
+    EXPECT_EQ(loopLine(), 0);
+    Keys(window, "key t");
+    EXPECT_TRUE(WaitUntil([&] { return loopLine() > 20; })) << "T loops the trouble bars";
+    // Ctrl is read as held when the frame takes L: it stays down until the
+    // loop has ended (a frame may come after a quick tap of both).
+    Keys(window, "keydown ctrl key l");
+    EXPECT_TRUE(WaitUntil([&] { return loopLine() == 0; })) << "Ctrl+L ends the loop";
+    Shell("xdotool keyup ctrl");
+    ASSERT_TRUE(WaitUntil([] { return KeysUp({XK_Control_L}); }));
+    ASSERT_EQ(QuitWithCtrlX(*game, window), 0) << game->Log();
+}
+
 TEST_F(EndToEnd, AMissingFullScreenValueStopsTheStartBeforeAnyWindow)
 {
     std::string settings = ShippedSettings();

@@ -85,6 +85,7 @@ TEST(ComputerPiano, WhileOnLettersDigitsAndSpeedKeysRestButKCommandKeysAndCtrlSt
         const BG_ComputerPiano::Answer answer = piano.KeyDown(c.mKey, c.mCtrl);
         EXPECT_EQ(answer.mTaken, c.mTaken) << "key " << c.mKey;
         EXPECT_EQ(answer.mStrike, c.mStrike) << "key " << c.mKey;
+        EXPECT_EQ(answer.mRests, c.mTaken && c.mStrike == kNone) << "key " << c.mKey;
         piano.KeyUp(c.mKey);
     }
 }

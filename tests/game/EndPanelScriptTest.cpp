@@ -66,12 +66,13 @@ protected:
         return text.substr(0, text.find("   "));
     }
 
+    // The line under the counts names the bars that cost most.
     static nlohmann::json Panel(unsigned right, unsigned total, unsigned failures, unsigned accuracy,
-                                const char* best, bool newBest)
+                                const char* best, bool newBest, const char* bars = "No trouble in any bar")
     {
         return {{"right", right},         {"total", total},        {"failures", failures},
                 {"accuracy", accuracy},   {"best", best},          {"new_best", newBest},
-                {"lines", nlohmann::json::array()}};
+                {"lines", nlohmann::json::array({bars})}};
     }
 
     TempFolder mFolder;
@@ -122,7 +123,7 @@ TEST_F(EndPanelScript, AOneHandPlayHasItsOwnBestAndTheBrowserNamesTheHands)
     session->Send("off 30");
     nlohmann::json end = BG_PlayPerfectly(*session, session->State(), 5000);
     ASSERT_EQ(end["finished"], true) << session->Errors();
-    EXPECT_EQ(end["panel"], Panel(1, 2, 1, 50, "1/2 right hand at 100%", true));
+    EXPECT_EQ(end["panel"], Panel(1, 2, 1, 50, "1/2 right hand at 100%", true, "Costliest bar: 1 (1 wrong key)"));
     session->Send("press F");
     EXPECT_EQ(Best(session->State()["notes"][0]), "best 1/2 right hand at 100%");
     session->Send("press Esc");

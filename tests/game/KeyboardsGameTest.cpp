@@ -4,6 +4,7 @@
 // without one, and the piano's keys from the settings leave the notes beyond
 // them to the game.
 #include "game/PianoGameHost.h"
+#include "tools/snapshot/PngFile.h"
 
 namespace {
 
@@ -21,6 +22,15 @@ protected:
         mHost.mHeight = height;
         mGame->Resize(width, height);
     }
+    // Writes the frame as a picture when PIANO_GAME_PICTURES names a folder.
+    void Picture(const std::string& name)
+    {
+        const std::vector<u8> pixels = Pixels();
+        if (const char* folder = std::getenv("PIANO_GAME_PICTURES")) {
+            BG_WritePng(std::string(folder) + "/" + name + ".png", kWidth, kHeight, pixels);
+        }
+    }
+    bool Held(u32 pitch) const { return mGame->mKeyboard.LiveVelocity(pitch) != 0; }
     // The bottom of the lowest staff page.
     float PagesBottom() const
     {
@@ -71,6 +81,7 @@ TEST_F(KeyboardsGame, WithoutAPianoTheStartBoxIsFollowedByTheLineThatTabPlaysThe
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].mCaption, "Failure to open MIDI input");
     EXPECT_EQ(mGame->mKeyboardPanel.Line(), "No piano found: press Tab to play with the computer keyboard");
+    Picture("no-piano");
     Press(BG_VK::Tab);
     EXPECT_EQ(mGame->mKeyboardPanel.Line().rfind("Computer keyboard plays C3 to G5", 0), 0u)
         << mGame->mKeyboardPanel.Line();
@@ -123,6 +134,50 @@ TEST_F(KeyboardsGame, TheKeysOnScreenSpanTheSongAndFollowTheSongsThatOpen)
                                  "NOTE 72 0 16 0\nNOTE 96 0 16 16\n"));
     EXPECT_EQ(mGame->mKeyboardPanel.Span().mFirst, 72u);
     EXPECT_EQ(mGame->mKeyboardPanel.Span().mLast, 107u);
+}
+
+TEST_F(KeyboardsGame, APianoSwitchedOnWhileTheGameRunsIsTakenWithANoticeAndLetGoWhenItGoes)
+{
+    mMIDI.mInput.mDevices.clear();
+    Start();
+    ASSERT_EQ(mMIDI.Boxes().size(), 1u) << "the start's box";
+    mMIDI.mInput.Add({"Stage Piano", BG_MIDITechnology::MidiPort});
+    Frame();
+    EXPECT_EQ(mGame->Notice(), "Piano connected: Stage Piano");
+    EXPECT_TRUE(mGame->mKeyboardPanel.Line().empty()) << "a piano: no word of the computer keyboard";
+    Picture("piano-connected");
+    ASSERT_TRUE(mMIDI.mInput.Deliver(Msg(0x90, kC4, 100)));
+    Frame();
+    EXPECT_TRUE(Held(kC4));
+
+    // Switched off with the key down: the key is let go, not stuck.
+    mMIDI.mInput.Plug(0, false);
+    Frame();
+    EXPECT_EQ(mGame->Notice(), "Piano disconnected");
+    EXPECT_FALSE(Held(kC4));
+    EXPECT_EQ(mGame->mKeyboardPanel.Line(), "No piano found: press Tab to play with the computer keyboard");
+    Run(BG_KeyboardPanel::kNoticeMs + 100);
+    EXPECT_EQ(mGame->Notice(), "") << "a notice shows for a few seconds";
+
+    mMIDI.mInput.Plug(0, true);
+    Frame();
+    EXPECT_EQ(mGame->Notice(), "Piano connected: Stage Piano");
+
+    // Gone while the game was away: told when it comes back, without a box.
+    mGame->SetActive(0);
+    mMIDI.mInput.Plug(0, false);
+    mGame->SetActive(1);
+    Frame();
+    EXPECT_EQ(mGame->Notice(), "Piano disconnected");
+    mGame->SetActive(0);
+    mMIDI.mInput.Plug(0, true);
+    mGame->SetActive(1);
+    Frame();
+    EXPECT_EQ(mGame->Notice(), "Piano connected: Stage Piano");
+    ASSERT_TRUE(mMIDI.mInput.Deliver(Msg(0x90, kC4, 100)));
+    Frame();
+    EXPECT_TRUE(Held(kC4));
+    EXPECT_EQ(mMIDI.Boxes().size(), 1u) << "never another box";
 }
 
 }  // namespace

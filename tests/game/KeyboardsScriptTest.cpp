@@ -161,4 +161,18 @@ TEST_F(KeyboardsScriptRun, TheChoicesAreKeptForTheNextStart)
     EXPECT_EQ(third.mStates[1]["onscreen_keyboard"], true) << "shown without the computer keyboard too";
 }
 
+TEST_F(KeyboardsScriptRun, AtTheEndOfAPlayFStillOpensTheLibraryAsThePanelSays)
+{
+    const BG_ScriptResult result = Run("press Tab\ndown Q\nrun 1200\nup Q\nrun 1000\ndown W\nrun 600\nup W\n"
+                                       "run 1500\nstate\npress A\npress F\nstate\n");
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    ASSERT_EQ(result.mStates.size(), 2u);
+    const nlohmann::json& end = result.mStates[0];
+    ASSERT_EQ(end["finished"], true) << end.dump();
+    EXPECT_EQ(end["right"], "2");
+    EXPECT_FALSE(end["panel"].is_null()) << "the end panel is shown";
+    EXPECT_EQ(result.mStates[1]["library"], true);
+    EXPECT_EQ(result.mStates[1]["computer_piano"], true);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // on fake MIDI devices, and what the lesson tells its listener.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,6 +138,23 @@ protected:
             const BG_MusicNote* note = Due(pitch);
             return note != nullptr && note->mPosition > note->mHoldPosition;
         });
+    }
+    // Both hands from the start of kTwoQuarters, a jump over C4, then D4
+    // played to the song's end.
+    bool PlayTheLastNoteAfterAJump()
+    {
+        mLesson.ChooseHand(3);
+        if (!WaitsAt(kC4)) {
+            return false;
+        }
+        mLesson.GoToNextNote();
+        if (!WaitsAt(kD4)) {
+            return false;
+        }
+        mKeyboard.SetKeyDown(kD4, 100);
+        const bool past = PastHold(kD4);
+        mKeyboard.SetKeyUp(kD4);
+        return past && RunUntil([&] { return mScore.mFinished == 1; });
     }
     // The time of the first note of that pitch that is not due yet.
     u32 NextTimeOf(u32 pitch)
@@ -496,14 +514,7 @@ TEST_F(Lesson, ASongPlayedThroughIsRecordedOnceAndListeningIsNot)
     EXPECT_EQ(mListener.mKept, 1) << "listening is no result";
 
     // A jump on the way is no play of the whole range.
-    mLesson.ChooseHand(3);
-    ASSERT_TRUE(WaitsAt(kC4));
-    mLesson.GoToNextNote();
-    ASSERT_TRUE(WaitsAt(kD4));
-    mKeyboard.SetKeyDown(kD4, 100);
-    ASSERT_TRUE(PastHold(kD4));
-    mKeyboard.SetKeyUp(kD4);
-    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+    ASSERT_TRUE(PlayTheLastNoteAfterAJump());
     EXPECT_EQ(mLesson.Successes(), 1u);
     EXPECT_EQ(mListener.mKept, 1);
     EXPECT_TRUE(mListener.mNotKept.empty());
@@ -570,14 +581,7 @@ TEST_F(Lesson, TheEndOfAPlayIsSummedUpAgainstTheBestWithTheSameHands)
     EXPECT_EQ(mLesson.Summary(), nullptr) << "play again: the panel goes";
 
     // A jump on the way: summed up, but no record and no best.
-    mLesson.ChooseHand(3);
-    ASSERT_TRUE(WaitsAt(kC4));
-    mLesson.GoToNextNote();
-    ASSERT_TRUE(WaitsAt(kD4));
-    mKeyboard.SetKeyDown(kD4, 100);
-    ASSERT_TRUE(PastHold(kD4));
-    mKeyboard.SetKeyUp(kD4);
-    ASSERT_TRUE(RunUntil([&] { return mScore.mFinished == 1; }));
+    ASSERT_TRUE(PlayTheLastNoteAfterAJump());
     ASSERT_NE(mLesson.Summary(), nullptr);
     EXPECT_FALSE(mLesson.Summary()->mRecorded);
     EXPECT_FALSE(mLesson.Summary()->mNewBest);
@@ -677,8 +681,11 @@ TEST_F(Lesson, APlayThroughKeepsTheMistakesOfEachMeasure)
     EXPECT_GE(third.mWaitingMs, 16 * kFrameMs);
     EXPECT_EQ(first.mWaitingMs + second.mWaitingMs + third.mWaitingMs, mWatch.mTime)
         << "the measures share out the waiting watch";
-    EXPECT_EQ(mLesson.LastPlayCostliest(), (std::vector<BG_MeasureCost>{{3, 2.0 + third.mWaitingMs / 1000.0},
-                                                                        {2, 1.0 + second.mWaitingMs / 1000.0}}));
+    ASSERT_NE(mLesson.Summary(), nullptr);
+    char costliest[96];
+    std::snprintf(costliest, sizeof costliest, "Costliest bars: 3 (1 wrong key), 2 (1 early release, %.1f s waiting)",
+                  second.mWaitingMs / 1000.0);
+    EXPECT_EQ(mLesson.Summary()->mLines, std::vector<std::string>{costliest}) << "the end panel's line";
     EXPECT_EQ(mListener.mMeasuresKept, 1);
     std::vector<BG_MeasurePlay> plays;
     ASSERT_TRUE(BG_MeasureLog(mFolder.Path() / "measures.tsv").Read(plays));

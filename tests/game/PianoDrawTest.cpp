@@ -209,6 +209,66 @@ TEST_F(PianoDraw, AWrongKeyShowsASpiderOnEachStaffWhereItsLineFitsAndNoneInListe
     }
 }
 
+bool IsDark(uint32_t pixel) { return Red(pixel) < 60 && Green(pixel) < 60 && Blue(pixel) < 60; }
+
+// A wrong key a line from the note to play: in levels 5 and 6 its spider
+// stands beside the note, and no pixel of a notehead (dark in a run at least
+// seven wide, unlike a stem or a staff line) is covered.
+TEST_F(PianoDraw, ASpiderStandsBesideTheNoteToPlayNeverOnItsHead)
+{
+    const std::string song = Song("Beside", "NOTE 64 0 16 0\nNOTE 62 0 16 16\nNOTE 60 0 32 32\n");
+    for (const std::string level : {"5", "6"}) {
+        SCOPED_TRACE("level " + level);
+        std::vector<BG_Png> plain;
+        std::vector<BG_Png> wrong;
+        const std::string start = "press " + level + "\npress P\nframes 5\n";
+        ASSERT_EQ(Run(start + "frames 3\nsnapshot\n", plain, song).mStatus, 0);
+        ASSERT_EQ(Run(start + "on 65\nframes 3\nsnapshot\n", wrong, song).mStatus, 0);
+        ASSERT_EQ(plain.size(), 1u);
+        ASSERT_EQ(wrong.size(), 1u);
+        u32 spider = 0;
+        u32 covered = 0;
+        for (u32 y = kPage.mTop; y < kPage.mBottom; ++y) {
+            for (u32 x = kPage.mLeft + 3; x + 3 < kPage.mRight; ++x) {
+                if (wrong[0].Pixel(x, y) == plain[0].Pixel(x, y)) {
+                    continue;
+                }
+                ++spider;
+                bool head = true;
+                for (u32 dx = x - 3; dx <= x + 3 && head; ++dx) {
+                    head = IsDark(plain[0].Pixel(dx, y));
+                }
+                covered += head ? 1 : 0;
+            }
+        }
+        EXPECT_GT(spider, 200u) << "the spider is drawn";
+        EXPECT_EQ(covered, 0u) << "no notehead under it";
+    }
+}
+
+// Playing one hand, the other hand's notes (the game plays them) are drawn
+// see-through: the bass staff's whole note has no dark pixel left.
+TEST_F(PianoDraw, WithOneHandTheOtherHandsNotesAreDrawnDimmed)
+{
+    const std::string song = Song("Dimmed", "NOTE 60 0 16 0\nNOTE 62 0 16 16\nNOTE 64 0 16 32\nNOTE 48 1 64 0\n");
+    constexpr Area kBassStaff{300, 400, 1260, 670};
+    constexpr Area kTrebleStaff{300, 70, 1260, 330};
+    for (const std::string level : {"5", "6"}) {
+        SCOPED_TRACE("level " + level);
+        std::vector<BG_Png> shots;
+        ASSERT_EQ(Run("press " + level + "\npress P\nframes 5\nsnapshot\npress R\nframes 5\nsnapshot\n", shots, song)
+                      .mStatus,
+                  0);
+        ASSERT_EQ(shots.size(), 2u);
+        // Level 6: the main page's staffs, right of the time signature.
+        const Area bass = level == "6" ? Area{165, 262, 1250, 345} : kBassStaff;
+        const Area treble = level == "6" ? Area{165, 95, 1250, 250} : kTrebleStaff;
+        EXPECT_GT(Count(shots[0], bass, IsDark), 30u) << "both hands: the left hand's note in black";
+        EXPECT_EQ(Count(shots[1], bass, IsDark), 0u) << "right hand: the left hand's note dimmed";
+        EXPECT_EQ(Count(shots[1], treble, IsDark), Count(shots[0], treble, IsDark)) << "the learner's notes as before";
+    }
+}
+
 // A song for the right hand only, with or without a clef change of the bass
 // staff: the bass staff's clef and lines show what is in force there.
 class PianoDrawClefs : public PianoDraw {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/ScriptRun.h"
 #include "common/ScriptWorkFolder.h"
@@ -99,6 +100,23 @@ TEST_F(PianoScript, TheHelpIsModalAndClosesOnEnter)
     EXPECT_EQ(result.mStates[1]["help"], false);
     EXPECT_EQ(result.mStates[1]["hand"], 3) << "S under the help is forgotten";
     EXPECT_EQ(result.mStates[1]["level"], 5);
+}
+
+// The help's second page: PageDown or F1 again turns to it, PageUp or F1
+// back; with the computer keyboard playing, PageDown still turns the page
+// and leaves the keyboard's octave alone.
+TEST_F(PianoScript, TheHelpsSecondPageIsReachedWithPageDownOrF1Again)
+{
+    const BG_ScriptResult result = Run(
+        "press F1\nstate\npress PageDown\nstate\npress PageUp\nstate\npress F1\nstate\npress F1\nstate\n"
+        "press PageDown\npress Esc\nstate\npress Tab\npress F1\npress PageDown\nstate\npress Esc\npress Z\nstate\n");
+    ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+    std::vector<int> pages;
+    for (const nlohmann::json& state : result.mStates) pages.push_back(state["help_page"]);
+    EXPECT_EQ(pages, (std::vector<int>{1, 2, 1, 2, 1, 0, 2, 0}));
+    EXPECT_EQ(result.mStates[6]["computer_piano"], true);
+    EXPECT_EQ(result.mStates[7]["computer_piano"], true) << "Esc closed the help, not the computer keyboard";
+    EXPECT_TRUE(SentNoteOn(result.mStates[7]["midi"], 1, 48, 90)) << "Z is still C3: no octave moved under the help";
 }
 
 TEST_F(PianoScript, ASongOpenedInTheLibraryIsOpenedByTheNextStartAtLevelOneWithBothHands)

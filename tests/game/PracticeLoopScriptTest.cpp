@@ -288,8 +288,8 @@ TEST_F(PracticeLoop, TheLadderClimbsAfterCleanPassesAndStepsDownAfterABadOne)
 }
 
 // T without a record says so and changes nothing; after a play with
-// mistakes only in measure 5 it loops measures 4 to 6 at 70 %, and the
-// browser names measure 5 beside the song.
+// mistakes only in measure 5 (which the end panel names) it loops measures
+// 4 to 6 at 70 %, and the browser names measure 5 beside the song.
 TEST_F(PracticeLoop, AfterMistakesOnlyInMeasureFiveTLoopsMeasuresFourToSix)
 {
     BG_ScriptSession session(mRunner.ConfigFolder(), {"--size", "320x180"}, mWork);
@@ -311,6 +311,8 @@ TEST_F(PracticeLoop, AfterMistakesOnlyInMeasureFiveTLoopsMeasuresFourToSix)
     ASSERT_TRUE(state.is_object()) << session.Errors();
     ASSERT_EQ(state["finished"], true);
     EXPECT_EQ(state["failures"], 2);
+    ASSERT_TRUE(state["panel"].is_object()) << state;
+    EXPECT_EQ(state["panel"]["lines"], nlohmann::json::array({"Costliest bar: 5 (2 wrong keys)"}));
     const std::vector<BG_MeasurePlay> plays = RecordedPlays();
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].mPass, 0u);
@@ -336,6 +338,34 @@ TEST_F(PracticeLoop, AfterMistakesOnlyInMeasureFiveTLoopsMeasuresFourToSix)
     EXPECT_EQ(state["finished"], false);
     EXPECT_EQ(state["total"], "12");
     EXPECT_EQ(session.Finish(), 0) << session.Errors();
+}
+
+// While the computer keyboard plays (Tab), T is the note G4 and no command;
+// Ctrl+L still loops.
+TEST_F(PracticeLoop, WithTheComputerKeyboardPlayingTIsANoteAndCtrlLStillLoops)
+{
+    auto session = Session();
+    session->Send("press Tab");
+    session->Send("frames 1");
+    nlohmann::json state = session->State();
+    ASSERT_TRUE(state.is_object()) << session->Errors();
+    ASSERT_EQ(state["computer_piano"], true);
+    session->Send("press T");
+    state = session->State();
+    ASSERT_TRUE(state.is_object()) << session->Errors();
+    bool struck = false;
+    for (const nlohmann::json& message : state["midi"]) {
+        struck = struck || ((message[0].get<u32>() & 0xF0) == 0x90 && message[1] == 67 && message[2] != 0);
+    }
+    EXPECT_TRUE(struck) << state["midi"];
+    EXPECT_EQ(state["loop"], false);
+    EXPECT_EQ(state["notice"], "");
+    session->Send("press Ctrl+L");
+    state = session->State();
+    ASSERT_TRUE(state.is_object()) << session->Errors();
+    EXPECT_EQ(state["loop"], true);
+    EXPECT_EQ(state["notice"], "Loop: bars 1-8");
+    EXPECT_EQ(session->Finish(), 0) << session->Errors();
 }
 
 // Two drivers loop the same song at once beside a record whose last line a

@@ -1,8 +1,9 @@
 // A piano that is switched on after the program started, goes away while the
 // program listens to it and comes back, on the real ALSA sequencer: a
 // program's own client, and a kernel port unplugged and plugged in as a USB
-// piano is. Each time the device lists follow, the piano keeps its device
-// number, and its keys are delivered once it is opened again.
+// piano is. Each time the sequencer announces it, the device lists follow,
+// the piano keeps its device number, and its keys are delivered once it is
+// opened again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,8 +30,16 @@ void ComesGoesAndComesBack(const Piano& piano)
     BG_AlsaMIDIOutput output;
     ASSERT_EQ(FindDevice(input, piano.mName), kNoDevice) << "the piano is there before it was switched on";
     ASSERT_EQ(FindDevice(output, piano.mName), kNoDevice);
+    // What the program heard so far; then each coming and going is heard.
+    u32 changes = input.DeviceChanges();
+    const auto heard = [&] {
+        const bool grown = WaitUntil([&] { return input.DeviceChanges() != changes; });
+        changes = input.DeviceChanges();
+        return grown;
+    };
 
     piano.mSwitchOn();
+    EXPECT_TRUE(heard()) << "the piano switched on is announced";
     const u32 device = WaitForDevice(input, piano.mName, true);
     ASSERT_NE(device, kNoDevice) << "the piano switched on is listed";
     EXPECT_NE(WaitForDevice(output, piano.mName, true), kNoDevice);
@@ -42,6 +51,7 @@ void ComesGoesAndComesBack(const Piano& piano)
 
     // Gone while the input listens to it.
     piano.mSwitchOff();
+    EXPECT_TRUE(heard()) << "the piano switched off is announced";
     EXPECT_EQ(WaitForDevice(output, piano.mName, false), kNoDevice) << "the piano switched off is no longer listed";
     EXPECT_EQ(input.Close(), 0u) << "an input whose piano went away closes without an error";
     EXPECT_EQ(FindDevice(input, piano.mName), kNoDevice);
@@ -50,6 +60,7 @@ void ComesGoesAndComesBack(const Piano& piano)
     EXPECT_EQ(input.Open(device, &ReceivedMessages::Callback, keys.Instance()), BG_MIDIResult::BadDeviceId);
 
     piano.mSwitchOn();
+    EXPECT_TRUE(heard()) << "the piano back is announced";
     EXPECT_EQ(WaitForDevice(input, piano.mName, true), device) << "the piano is back under its old number";
     ASSERT_EQ(input.Open(device, &ReceivedMessages::Callback, keys.Instance()), 0u) << "and taken again";
     ASSERT_EQ(input.Start(), 0u);

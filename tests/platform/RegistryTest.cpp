@@ -13,9 +13,11 @@
 #include <thread>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "base/Error.h"
 #include "platform/Registry.h"
+#include "common/KillWriter.h"
 #include "common/TempFolder.h"
 
 namespace {
@@ -459,29 +461,22 @@ TEST_F(RegistryTest, AWriterKilledAnywhereLeavesAWholeWriteAndTheNextStartCleans
     int killedMidWrite = 0;
     int lastWrite = -1;
     for (int kill = 0; kill < 200; ++kill) {
-        const pid_t writer = fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            try {
-                BG_Registry store = Store();
-                store.OpenForWriting();
-                for (int i = lastWrite + 1;; ++i) {
-                    const std::string number = std::to_string(i);
-                    store.WriteValues({{"Current Book", BG_SettingsValue::String("Book " + number)},
-                                       {"Current Song", BG_SettingsValue::String("Song " + number)},
-                                       {"Metronome", BG_SettingsValue::Number(static_cast<u32>(i))}});
-                }
-            } catch (const BG_Error& error) {
-                std::fprintf(stderr, "the writer failed: %s\n", error.c_str());
-            }
-            _exit(1);
-        }
         // Anywhere from before the first write to some writes later.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
-        ASSERT_EQ(::kill(writer, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(writer, &status, 0), writer);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random));
+        std::unique_ptr<BG_Registry> writer;
+        ASSERT_TRUE(BG_KillWriterAfter(
+            [&](int round) {
+                if (!writer) {
+                    writer = std::make_unique<BG_Registry>("Clavorune", mRoot, mInstallation);
+                    writer->OpenForWriting();
+                }
+                const std::string number = std::to_string(lastWrite + 1 + round);
+                writer->WriteValues({{"Current Book", BG_SettingsValue::String("Book " + number)},
+                                     {"Current Song", BG_SettingsValue::String("Song " + number)},
+                                     {"Metronome", BG_SettingsValue::Number(static_cast<u32>(lastWrite + 1 + round))}});
+            },
+            delay))
+            << "the writer ended on its own";
 
         if (!TemporaryFiles(folder).empty()) {
             ++killedMidWrite;

@@ -31,8 +31,9 @@ TEST(ResultsLog, AppendsBelowAHeaderAndReadsBackWhatWasWritten)
 {
     TempFolder folder;
     const BG_ResultsLog log(folder.Path() / "deep/folder/results.tsv");
+    // A MIDI track name may hold tabs and line breaks, and a title a backslash.
     BG_PracticeResult first = Result(27, 30, 80, 2, "3-7");
-    first.mTitle = "Tab\there";
+    first.mTitle = "Tab\there\nand\r\nthere \\ too";
     const BG_PracticeResult second = Result(30, 30, 100);
     ASSERT_TRUE(log.Append(first));
     const std::string before = TempFolder::Read(log.File());
@@ -44,8 +45,8 @@ TEST(ResultsLog, AppendsBelowAHeaderAndReadsBackWhatWasWritten)
     std::vector<BG_PracticeResult> results;
     ASSERT_TRUE(log.Read(results));
     ASSERT_EQ(results.size(), 2u);
-    first.mTitle = "Tab here";
-    EXPECT_EQ(results[0], first);
+    EXPECT_EQ(results[0], first) << "the title as it was";
+    EXPECT_NE(before.find("\tTab\\there\\nand\\r\\nthere \\\\ too\t"), std::string::npos) << before;
     EXPECT_EQ(results[1], second);
     EXPECT_EQ(after.substr(before.size()), "2026-12-18 17:05:09\tBook\tSong\tboth\t5\t100\tall\t30\t0\t30\t3.5\n");
 }
@@ -99,6 +100,47 @@ TEST(ResultsLog, LinesThatDoNotParseAreRefused)
                                    replaced("2026-12-18 17:05:09", "yesterday")}) {
         EXPECT_FALSE(BG_ResultsLog::ParseLine(bad, parsed)) << bad;
     }
+}
+
+TEST(ResultsLog, IsReadByTheHeadersNamesSoALaterVersionsFileStillReads)
+{
+    // More columns, in another order, as a later version may write them.
+    const std::string later =
+        "waiting\tdate\tmood\ttitle\tbook\thands\tlevel\tspeed\trange\tright\tfailures\ttotal\textra\n"
+        "3.5\t2026-12-18 17:05:09\thappy\tSong\tBook\tboth\t5\t80\tall\t27\t1\t30\tx\n"
+        "2.0\t2026-12-19 09:00:00\tcalm\tTab\\there\tBook\tleft\t2\t100\t1-4\t4\t0\t4\ty\n"
+        "2026-12-19 09:00:00\tBook\tSong\tboth\t5\t80\tall\t27\t1\t30\t3.5\n";  // this version's line
+    std::vector<BG_PracticeResult> results;
+    BG_ResultsLog::Parse(later, results);
+    ASSERT_EQ(results.size(), 2u) << "a line of the other layout is skipped";
+    BG_PracticeResult first = Result(27, 30, 80, 1);
+    EXPECT_EQ(results[0], first);
+    EXPECT_EQ(results[1].mTitle, "Tab\there");
+    EXPECT_EQ(results[1].mHands, "left");
+    EXPECT_EQ(results[1].mRange, "1-4");
+    EXPECT_EQ(results[1].mWaitSeconds, 2.0);
+
+    // A header that lacks a column is no record of ours; a file without a
+    // header is read in this version's order.
+    results.clear();
+    BG_ResultsLog::Parse("date\tbook\ttitle\n" + BG_ResultsLog::FormatLine(first) + "\n", results);
+    EXPECT_TRUE(results.empty());
+    BG_ResultsLog::Parse(BG_ResultsLog::FormatLine(first) + "\n", results);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+TEST(ResultsLog, TheBestOfASongWhoseTitleHoldsATabShows)
+{
+    TempFolder folder;
+    const BG_ResultsLog log(folder.Path() / "results.tsv");
+    BG_PracticeResult played = Result(9, 10, 100);
+    played.mTitle = "Track\tOne";
+    ASSERT_TRUE(log.Append(played));
+    std::vector<BG_PracticeResult> results;
+    ASSERT_TRUE(log.Read(results));
+    const BG_PracticeResult* best = BG_BestResult(results, "Book", "Track\tOne");
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->mRight, 9u);
 }
 
 TEST(ResultsLog, TheBestIsTheMostRightThenTheFasterThenTheFewerFailures)

@@ -197,7 +197,8 @@ TEST_F(SongLibraryTest, MusicXMLScoresAreListedWithTheirTitleAndComposer)
     const BG_SongBook& book = *mLibrary.CurrentBook();
     EXPECT_EQ(Captions(book), (std::vector<std::string>{"  ... broken", "  ... zip", "Holm  ... Etude",
                                                         "Holm  ... Upper Case"}));
-    EXPECT_EQ(book.mSongs[0]->mUnreadable, "unreadable: not well-formed XML at line 1, column 16: Start-end tags mismatch");
+    EXPECT_EQ(book.mSongs[0]->mUnreadable,
+              "unreadable: not well-formed XML at line 1, column 16: Start-end tags mismatch");
     EXPECT_EQ(book.mSongs[1]->mUnreadable.rfind("unreadable: not a zip archive", 0), 0u) << book.mSongs[1]->mUnreadable;
     EXPECT_EQ(book.mSongs[3]->mFileName, "Song.XML");
 }

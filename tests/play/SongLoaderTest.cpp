@@ -156,8 +156,9 @@ TEST(SongLoader, RefusesWhatTheGameCannotOpenWithTheTextsItShows)
         bool partOnly;
     } cases[] = {
         {"a name of no format", "Song.txt", "NOTE 60 0 16 0\n",
-         "Unknown song file type " + folder.Path("Song.txt") + ": a song file ends in .kvs, .msc, .mid, .midi, .musicxml, .mxl or "
-                                                         ".xml",
+         "Unknown song file type " + folder.Path("Song.txt") +
+             ": a song file ends in .kvs, .msc, .mid, .midi, .musicxml, .mxl or "
+             ".xml",
          false},
         {"a missing file", "Missing.kvs", "", folder.Path("Missing.kvs"), true},
         {"a file that is not a song", "Broken.mid", "MThd", "Error read MIDI file", true},

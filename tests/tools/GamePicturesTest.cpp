@@ -27,7 +27,7 @@ TEST(GamePictures, TheDocsScriptMakesEveryPictureAtItsSize)
     std::vector<std::pair<std::string, std::pair<u32, u32>>> expected;
     for (const char* name : {"level-1", "level-2", "level-3", "level-4", "level-5", "level-6", "held-note",
                              "wrong-key", "late-key", "hidden-revealed", "played-range", "results-3", "results-16",
-                             "help", "browser-books", "browser-songs"}) {
+                             "help", "browser-books", "browser-songs", "end-panel", "other-hand"}) {
         expected.push_back({name, {1280, 720}});
     }
     for (const auto& [size, width, height] :

@@ -48,7 +48,8 @@ TEST(ScriptMusicXMLSong, AScoreInTheLearnersBookIsListedOpenedAndPlayedToTheEnd)
     session.Send("press Return");  // the book
     nlohmann::json state = session.State();
     ASSERT_TRUE(state.is_object()) << session.Errors();
-    EXPECT_EQ(state["captions"], nlohmann::json::parse(R"(["Mira Holm  ... Little Waltz", "Traditional  ... Boat Song"])"));
+    EXPECT_EQ(state["captions"],
+              nlohmann::json::parse(R"(["Mira Holm  ... Little Waltz", "Traditional  ... Boat Song"])"));
     session.Send("press Return");  // the song
     session.Send("frames 2");
     state = session.State();

@@ -136,9 +136,10 @@ protected:
                "\"Current Song\"=\"Für Elise\"\n";
     }
 
-    // From the first tab: the first output list, then the third page's
-    // full-screen box (tab, radio group, mode list, check box).
-    const std::string kChooseFirstOutputAndFullScreen = "Tab Home ctrl+Next ctrl+Next Tab Tab Tab space";
+    // From the first tab: the first output list, back to the tabs (so the
+    // page switches keep the focus there, whatever the pages hold), then the
+    // third page's full-screen box (tab, radio group, mode list, check box).
+    const std::string kChooseFirstOutputAndFullScreen = "Tab Home shift+Tab ctrl+Next ctrl+Next Tab Tab Tab space";
 
     TempFolder mFolder;
     fs::path mRoot = mFolder.Path();
@@ -186,7 +187,12 @@ TEST_F(TuningEndToEnd, ACorruptSettingsFileGivesTheErrorBoxAndNoSheet)
     const std::string box = WaitForWindow("Clavorune Tuning Error");
     ASSERT_FALSE(box.empty()) << Log();
     EXPECT_TRUE(VisibleWindow("Clavorune Tuning").empty());
-    EXPECT_NE(Log().find("Error to Open Application Registry\nfor Reading and Writing."), std::string::npos) << Log();
+    // The box names the file, the line and what is wrong, for the user to mend it.
+    EXPECT_NE(Log().find("Error to Open Application Registry\nfor Reading and Writing.\nPlease check Registry access "
+                         "permission setting\n" +
+                         mUserFile.string() + ": line 2: dword: needs 1 to 8 hexadecimal digits"),
+              std::string::npos)
+        << Log();
     Keys(box, "Return");
     EXPECT_EQ(WaitForExit(), 1) << Log();
     EXPECT_EQ(TempFolder::Read(mUserFile), corrupt);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/FakeDisplayModes.h"
@@ -82,10 +83,10 @@ protected:
     FakeTuningStore mStore;
     BG_TuningMIDIDevices mDevices;
     BG_FakeDisplayModes mModes;
-    FakeCombo mOutput, mOutputPiano, mInput, mModeList;
+    FakeCombo mOutput, mOutputPiano, mInput, mTolerance, mModeList;
     FakeCheck mCurrent, mChange, mFullScreen;
     BG_PageSoundAndMIDI mSound{mStore, mDevices, mOutput, mOutputPiano};
-    BG_PageMIDIInput mInputPage{mStore, mDevices, mInput};
+    BG_PageMIDIInput mInputPage{mStore, mDevices, mInput, mTolerance};
     BG_PageScreenResolution mScreen{mStore, mModes, {mCurrent, mChange, mModeList, mFullScreen}};
 };
 
@@ -263,6 +264,66 @@ TEST_F(TuningPagesTest, WithoutDevicesTheListsStayEmptyAndNothingIsWritten)
     EXPECT_TRUE(mStore.mWrites.empty());
 }
 
+// The early key tolerance on the input page: the stored length chosen (the
+// game's 150 ms when none is stored, a length of its own listed in its
+// place), written only once the user picks another; one that cannot be read
+// fills no list and is never overwritten.
+TEST_F(TuningPagesTest, TheEarlyKeyToleranceIsChosenFromALengthListAndWrittenOnlyWhenChanged)
+{
+    const std::vector<std::string> lengths = {"0 ms (a key counts only once its note is due)",
+                                              "50 ms", "100 ms", "150 ms", "200 ms", "250 ms", "300 ms"};
+    struct Case {
+        const char* mName;
+        std::function<void(FakeTuningStore&)> mStored;
+        std::string mShown;
+        i32 mPick;  // -1: no change
+        Writes mWrites;
+    };
+    const std::vector<Case> cases = {
+        {"nothing stored: the game's own", [](FakeTuningStore&) {}, "150 ms", -1, {}},
+        {"stored and kept", [](FakeTuningStore& store) { store.SetNumber("Early Key Tolerance", 0); }, lengths[0], -1,
+         {}},
+        {"another picked", [](FakeTuningStore& store) { store.SetNumber("Early Key Tolerance", 100); }, "100 ms", 5,
+         {{"Early Key Tolerance", Number(250)}}},
+        {"a length of its own, listed in its place",
+         [](FakeTuningStore& store) { store.SetNumber("Early Key Tolerance", 75); }, "75 ms", -1, {}},
+        {"unreadable: no list, nothing written",
+         [](FakeTuningStore& store) { store.SetString("Early Key Tolerance", "150"); }, "(none)", 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        FakeTuningStore store;
+        store.SetString("MIDI In", "Digital Piano MIDI 1");
+        c.mStored(store);
+        FakeCombo input;
+        FakeCombo tolerance;
+        BG_PageMIDIInput page(store, mDevices, input, tolerance);
+        Enumerate();
+        page.Show();
+        EXPECT_EQ(tolerance.SelectedText(), c.mShown);
+        if (c.mShown == "75 ms") {
+            EXPECT_EQ(tolerance.mItems[2], "75 ms") << "between 50 and 100";
+            EXPECT_EQ(tolerance.mItems.size(), 8u);
+        } else if (c.mShown != "(none)") {
+            EXPECT_EQ(tolerance.mItems, lengths);
+        } else {
+            EXPECT_TRUE(tolerance.mItems.empty());
+        }
+        if (c.mPick >= 0) {
+            tolerance.SetCurSel(c.mPick);
+        }
+        store.mWrites.clear();
+        page.OK();
+        Writes written;
+        for (const auto& write : store.mWrites) {
+            if (write.first == "Early Key Tolerance") {
+                written.push_back(write);
+            }
+        }
+        EXPECT_EQ(written, c.mWrites);
+    }
+}
+
 TEST_F(TuningPagesTest, AFailedReadStopsTheInitialisationAndKeepsWhatWasFilled)
 {
     mStore.SetString("MIDI Out Piano", "a name that is far too long for the field");
@@ -354,7 +415,7 @@ TEST(TuningHelpTest, PageContextsGiveTheirTopicsAndAnyOtherTheGeneralOne)
     FakeCombo a, b, c;
     FakeCheck d, e, f;
     EXPECT_EQ(BG_HelpTopicFor(BG_PageSoundAndMIDI(store, devices, a, b).HelpContextId()), 151u);
-    EXPECT_EQ(BG_HelpTopicFor(BG_PageMIDIInput(store, devices, c).HelpContextId()), 152u);
+    EXPECT_EQ(BG_HelpTopicFor(BG_PageMIDIInput(store, devices, c, c).HelpContextId()), 152u);
     EXPECT_EQ(BG_HelpTopicFor(BG_PageScreenResolution(store, modes, {d, e, c, f}).HelpContextId()), 153u);
 }
 

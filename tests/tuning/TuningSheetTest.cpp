@@ -127,7 +127,8 @@ TEST_F(TuningSheetTest, ThreePagesInTabOrderEachInitialisedWhenFirstShownAndNoth
     const std::vector<std::vector<std::string>> texts = {
         {"MIDI Sound Playback", "MIDI playback device for computer games",
          "MIDI playback device for computer+piano games"},
-        {"MIDI input device to connect with piano keyboard"},
+        {"MIDI input device to connect with piano keyboard",
+         "Early key tolerance: how long before its note a key of the next note may come"},
         {"Screen Resolution", "Use current screen resolution ", "Change screen resolution to:", "Program window mode",
          "Use full screen mode"}};
     for (int k = 0; k < 3; ++k) {

@@ -35,6 +35,7 @@ public:
         state.mFailures = game.Failures();
         state.mWatch = game.WatchSeconds();
         state.mHelp = game.HelpShown() != 0;
+        state.mHelpPage = state.mHelp ? game.HelpPage() + 1 : 0;
         state.mLibrary = game.LibraryShown() != 0;
         state.mCaptions.clear();
         state.mSongNotes.clear();

@@ -45,6 +45,7 @@ std::string BG_ScriptReportJson(const BG_ScriptReport& report)
         {"failures", game.mFailures},
         {"watch", game.mWatch},
         {"help", game.mHelp},
+        {"help_page", game.mHelpPage},
         {"library", game.mLibrary},
         {"captions", game.mCaptions},
         {"notes", game.mSongNotes},

@@ -49,6 +49,7 @@ struct BG_ScriptGameState {
     u32 mFailures = 0;
     double mWatch = 0;  // seconds
     bool mHelp = false;
+    u32 mHelpPage = 0;  // the page of the help shown, 1 or 2; 0 while it is not
     bool mLibrary = false;
     // While the browser is shown: the captions of its current book's songs.
     std::vector<std::string> mCaptions;

@@ -1,6 +1,7 @@
 #include "tools/song/ResultsChart.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -315,9 +316,10 @@ void BarPanel(Painter& painter, double top, const std::vector<BG_MeasurePlay>& p
     const double x = kLeft + kPlotWidth + 25;
     double y = top + 4;
     const std::pair<const char*, Colour> keys[] = {
-        {"no trouble", kClean},          {"cost 1", CostColour(1.0)}, {"cost 3", CostColour(3.0)},
-        {"cost 6 or more", CostColour(kDarkestCost)}, {"not played", kNotPlayed},
-        {"loop pass", kLoopPass},   {"play through", kPlayThrough}};
+        {"no trouble", kClean},        {"cost 1", CostColour(1.0)},
+        {"cost 3", CostColour(3.0)},   {"cost 6 or more", CostColour(kDarkestCost)},
+        {"not played", kNotPlayed},    {"loop pass", kLoopPass},
+        {"play through", kPlayThrough}};
     for (const auto& [name, colour] : keys) {
         painter.Rectangle(x, y, 14, 12, colour);
         painter.Text(x + 20, y + 10, name, 12);
@@ -328,6 +330,17 @@ void BarPanel(Painter& painter, double top, const std::vector<BG_MeasurePlay>& p
         painter.Text(x, y, line, 11, 0, false, {0.4, 0.4, 0.4});
     }
 }
+
+// Cairo's and fontconfig's caches live to the end of the process; the tool
+// draws one chart, so they are freed once its surface is gone, and leak
+// checkers see a clean exit.
+struct FontCachesReleased {
+    ~FontCachesReleased()
+    {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
 {
@@ -360,6 +373,7 @@ bool BG_DrawResultsChart(const BG_ChartRecord& record, std::string& png)
     const double barRows = bars == 0 ? 0.0 : barGap + bars * BarRowHeight(bars) + 10 + kAxisRoom;
     const double height = std::max(kHeading + lines + barRows + 20, 420.0);
 
+    const FontCachesReleased releasedLast;  // destroyed after the surface and the context
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth), static_cast<int>(std::ceil(height))),
         cairo_surface_destroy);
@@ -386,8 +400,8 @@ bool BG_DrawResultsChart(const BG_ChartRecord& record, std::string& png)
                   });
         SongLegend(painter, top + 10, songs);
         top += kAccuracyHeight + kPanelGap;
-        LinePanel(painter, top, kSpeedHeight, 40.0, 150.0, {40, 70, 100, 130, 150}, "Speed (of the song's tempo)",
-                  "%", results, songs, [](const BG_PracticeResult& result) { return double(result.mSpeed); });
+        LinePanel(painter, top, kSpeedHeight, 40.0, 150.0, {40, 70, 100, 130, 150}, "Speed (of the song's tempo)", "%",
+                  results, songs, [](const BG_PracticeResult& result) { return double(result.mSpeed); });
         PlayAxis(painter, top + kSpeedHeight, results.size(), results.front().mWhen, results.back().mWhen,
                  "plays through, oldest first");
         top += kSpeedHeight + kAxisRoom;

@@ -51,7 +51,8 @@ inline void ClaimSize(std::string& bytes, const std::string& name, std::uint32_t
 {
     auto patch = [&](const char* signature, std::size_t sizeAt, std::size_t nameLengthAt, std::size_t nameAt) {
         for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
-            const std::size_t nameLength = std::uint8_t(bytes[at + nameLengthAt]) | std::uint8_t(bytes[at + nameLengthAt + 1]) << 8;
+            const std::size_t nameLength = std::uint8_t(bytes[at + nameLengthAt]) |
+                                           std::uint8_t(bytes[at + nameLengthAt + 1]) << 8;
             if (bytes.compare(at + nameAt, nameLength, name) != 0) continue;
             for (int i = 0; i < 4; ++i) bytes[at + sizeAt + i] = char((size >> (8 * i)) & 0xFF);
         }

@@ -66,7 +66,8 @@ std::string Note(const std::string& name, int duration, int staff = 1, const std
 {
     std::string pitch = "<step>" + name.substr(0, 1) + "</step>";
     std::size_t at = 1;
-    if (name[at] == '#' || name[at] == 'b') pitch += std::string("<alter>") + (name[at++] == '#' ? "1" : "-1") + "</alter>";
+    if (name[at] == '#' || name[at] == 'b')
+        pitch += std::string("<alter>") + (name[at++] == '#' ? "1" : "-1") + "</alter>";
     pitch += "<octave>" + name.substr(at) + "</octave>";
     return "<note>" + more + "<pitch>" + pitch + "</pitch><duration>" + std::to_string(duration) +
            "</duration><staff>" + std::to_string(staff) + "</staff></note>";
@@ -317,7 +318,8 @@ TEST(MusicXMLImport, EntitiesAreNeitherFetchedNorExpanded)
 TEST(MusicXMLImport, BadFilesAreRefusedWithWhereTheyAreWrong)
 {
     const std::string waltz = Bytes(ScoreFile("Little Waltz.musicxml"));
-    std::string claimsAGigabyte = ZipBytes({{"META-INF/container.xml", ContainerXML("score.xml")}, {"score.xml", waltz}});
+    std::string claimsAGigabyte = ZipBytes(
+        {{"META-INF/container.xml", ContainerXML("score.xml")}, {"score.xml", waltz}});
     ClaimSize(claimsAGigabyte, "score.xml", 1u << 30);
     std::string inflatesMore = ZipBytes({{"META-INF/container.xml", ContainerXML("score.xml")}, {"score.xml", waltz}});
     ClaimSize(inflatesMore, "score.xml", 100);
@@ -371,9 +373,9 @@ TEST(MusicXMLImport, BadFilesAreRefusedWithWhereTheyAreWrong)
     const std::string path = folder.Path("broken.musicxml");
     std::ofstream(path) << "<score-partwise>";
     BG_StaffObjectArray score;
-    EXPECT_EQ(ErrorOf([&] { BG_MusicXMLImport::ImportFile(path, {}, score); }).rfind("Error import MusicXML file " + path +
-                                                                                   ":\n not well-formed XML at line 1",
-                                                                               0),
+    EXPECT_EQ(ErrorOf([&] {
+                  BG_MusicXMLImport::ImportFile(path, {}, score);
+              }).rfind("Error import MusicXML file " + path + ":\n not well-formed XML at line 1", 0),
               0u);
 }
 

@@ -135,7 +135,8 @@ inline std::string ScoreAsMusicXML(const BG_StaffObjectArray& score)
            "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 3.1 Partwise//EN\" "
            "\"http://www.musicxml.org/dtds/partwise.dtd\">\n"
            "<score-partwise version=\"3.1\">\n<work><work-title>"
-        << Escaped(score.mTitle) << "</work-title></work>\n<identification><creator type=\"composer\">" << Escaped(score.mAuthor)
+        << Escaped(score.mTitle) << "</work-title></work>\n<identification><creator type=\"composer\">"
+        << Escaped(score.mAuthor)
         << "</creator></identification>\n"
            "<part-list><score-part id=\"P1\"><part-name>Piano</part-name></score-part></part-list>\n<part id=\"P1\">\n";
     for (long m = 0; m * measure < std::max(songEnd, 1L); ++m) {
