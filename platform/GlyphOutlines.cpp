@@ -324,6 +324,67 @@ int BG_GlyphOutlines::Open(const std::string& faceName, bool bold)
     }
     mFileName = match.file;
     mFamilyName = match.family;
+    // The face is open: fontconfig's lists are not needed any more, and the
+    // outlines may be kept for the whole run.
+    FcConfigDestroy(mLibrary->config);
+    mLibrary->config = nullptr;
+    return 0;
+}
+
+int BG_GlyphOutlines::Measure(u8 code, BG_GlyphShape& shape)
+{
+    shape = BG_GlyphShape();
+    FT_Face face = mLibrary->face;
+    if (face == nullptr) return FT_Err_Invalid_Face_Handle;
+    const u32 unicode = Windows1252ToUnicode(code);
+    const bool printable = unicode >= 0x20 && unicode != 0x7F;
+    const FT_UInt index = printable ? FT_Get_Char_Index(face, unicode) : 0;
+    if (FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) {
+        return error;
+    }
+    const double em = face->units_per_EM;
+    const FT_Glyph_Metrics& m = face->glyph->metrics;
+    shape.advanceX = static_cast<float>(m.horiAdvance / em);
+    if (index == 0) return 0;
+    shape.blackBoxX = static_cast<float>(m.width / em);
+    shape.blackBoxY = static_cast<float>(m.height / em);
+    shape.originX = static_cast<float>(m.horiBearingX / em);
+    shape.originY = static_cast<float>(m.horiBearingY / em);
+    return 0;
+}
+
+int BG_GlyphOutlines::Render(u8 code, u32 emX64, u32 emY64, int shiftX64, int shiftY64, BG_GlyphBitmap& bitmap)
+{
+    bitmap = BG_GlyphBitmap();
+    FT_Face face = mLibrary->face;
+    if (face == nullptr) return FT_Err_Invalid_Face_Handle;
+    const u32 unicode = Windows1252ToUnicode(code);
+    const bool printable = unicode >= 0x20 && unicode != 0x7F;
+    const FT_UInt index = printable ? FT_Get_Char_Index(face, unicode) : 0;
+    if (index == 0) return 0;
+    // 72 dots an inch: a point is a pixel.
+    if (FT_Error error = FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(emX64), static_cast<FT_F26Dot6>(emY64), 72, 72)) {
+        return error;
+    }
+    FT_Vector shift{shiftX64, shiftY64};
+    FT_Set_Transform(face, nullptr, &shift);
+    FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+    if (error == 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+    }
+    FT_Set_Transform(face, nullptr, nullptr);
+    if (error != 0) return error;
+    const FT_Bitmap& source = face->glyph->bitmap;
+    if (source.pixel_mode != FT_PIXEL_MODE_GRAY || source.width == 0 || source.rows == 0) return 0;
+    bitmap.width = static_cast<int>(source.width);
+    bitmap.rows = static_cast<int>(source.rows);
+    bitmap.left = face->glyph->bitmap_left;
+    bitmap.top = face->glyph->bitmap_top;
+    bitmap.coverage.resize(static_cast<std::size_t>(bitmap.width) * bitmap.rows);
+    for (int row = 0; row < bitmap.rows; ++row) {
+        const unsigned char* line = source.buffer + static_cast<std::ptrdiff_t>(row) * source.pitch;
+        std::copy(line, line + bitmap.width, bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(row) * bitmap.width);
+    }
     return 0;
 }
 

@@ -21,6 +21,17 @@ struct BG_GlyphShape {
     std::vector<float> triangles;
 };
 
+// A glyph as anti-aliased coverage: width × rows bytes, top row first; its
+// top-left pixel stands left pixels right of the pen and top pixels above the
+// base line.
+struct BG_GlyphBitmap {
+    int width = 0;
+    int rows = 0;
+    int left = 0;
+    int top = 0;
+    std::vector<u8> coverage;
+};
+
 class BG_GlyphOutlines {
 public:
     BG_GlyphOutlines();
@@ -43,6 +54,13 @@ public:
     // distance (em units) of the outline without them are left out, for
     // text drawn too small for them to show.
     int Shape(u8 code, BG_GlyphShape& shape, double simplify = 0.0);
+    // The metrics of Shape alone, without the triangles.
+    int Measure(u8 code, BG_GlyphShape& shape);
+    // The glyph through FreeType's anti-aliasing rasteriser, unhinted, its
+    // em emX64 × emY64 sixty-fourths of a pixel wide and high, the pen moved
+    // right and up by shiftX64, shiftY64 sixty-fourths of a pixel. A glyph
+    // without ink is an empty bitmap. Answers 0 or a FreeType error.
+    int Render(u8 code, u32 emX64, u32 emY64, int shiftX64, int shiftY64, BG_GlyphBitmap& bitmap);
 
     // The Unicode code point of a Windows-1252 code; 0 for the unassigned ones.
     static u32 Windows1252ToUnicode(u8 code);

@@ -33,7 +33,10 @@ void BG_OutlineFont::Clear()
     if (mListBase != 0) {
         glDeleteLists(mListBase, 256);
         mListBase = 0;
-        for (GlyphSet& set : mGlyphSets) set.mVertices.clear();
+        for (GlyphSet& set : mGlyphSets) set = GlyphSet();
+        mAtlas.Clear();
+        mOutlines.reset();
+        mOutlinesMade = false;
     }
 }
 
@@ -42,47 +45,57 @@ void BG_OutlineFont::Build(const std::string& faceName)
     if (mListBase != 0) {
         throw BG_Error("BG_OutlineFont::Build:\nNeed to be cleared befor build new font");
     }
-    BG_GlyphOutlines outlines;
-    if (int error = outlines.Open(faceName, true)) {
+    auto outlines = std::make_unique<BG_GlyphOutlines>();
+    if (int error = outlines->Open(faceName, true)) {
         throw BG_Error("Failure to create " + faceName + " font:\n" + SystemErrorText(error));
+    }
+    BG_GlyphMetrics metrics[256];
+    BG_GlyphShape shape;
+    float inkLeft = 0.0f, inkRight = 0.0f, inkBottom = 0.0f, inkTop = 0.0f;
+    for (int code = 0; code < 256; ++code) {
+        if (int error = outlines->Measure(static_cast<u8>(code), shape)) {
+            throw BG_Error("Failure to use outline font:\n" + SystemErrorText(error));
+        }
+        metrics[code] = {shape.blackBoxX, shape.blackBoxY, shape.originX,
+                         shape.originY,   shape.advanceX,  shape.advanceY};
+        if (shape.blackBoxX > 0.0f || shape.blackBoxY > 0.0f) {
+            inkLeft = std::min(inkLeft, shape.originX);
+            inkRight = std::max(inkRight, shape.originX + shape.blackBoxX - shape.advanceX);
+            inkBottom = std::min(inkBottom, shape.originY - shape.blackBoxY);
+            inkTop = std::max(inkTop, shape.originY);
+        }
     }
     const GLuint base = glGenLists(256);
     if (base == 0) {
         throw BG_Error("BG_OutlineFont::Build: error create a list");
     }
-    BG_GlyphMetrics metrics[256];
+    std::copy(std::begin(metrics), std::end(metrics), std::begin(mGlyphMetrics));
+    mInkLeft = inkLeft;
+    mInkRight = inkRight;
+    mInkBottom = inkBottom;
+    mInkTop = inkTop;
+    mOutlines = std::move(outlines);
+    mOutlinesMade = false;
+    // Numbered across all fonts, so triangles made with one are never taken for another's.
+    static unsigned builds = 0;
+    mBuild = ++builds;
+    mListBase = base;
+}
+
+void BG_OutlineFont::MakeOutlines()
+{
+    if (mOutlinesMade || mListBase == 0) {
+        return;
+    }
     GlyphSet sets[kDetails];
     BG_GlyphShape shape;
-    for (int code = 0; code < 256; ++code) {
-        if (int error = outlines.Shape(static_cast<u8>(code), shape)) {
-            glDeleteLists(base, 256);
-            throw BG_Error("Failure to use outline font:\n" + SystemErrorText(error));
-        }
-        metrics[code] = {shape.blackBoxX, shape.blackBoxY, shape.originX,
-                         shape.originY,   shape.advanceX,  shape.advanceY};
-        sets[0].mFirst[code] = static_cast<unsigned>(sets[0].mVertices.size());
-        sets[0].mVertices.insert(sets[0].mVertices.end(), shape.triangles.begin(), shape.triangles.end());
-        glNewList(base + code, GL_COMPILE);
-        if (!shape.triangles.empty()) {
-            glBegin(GL_TRIANGLES);
-            for (size_t i = 0; i + 1 < shape.triangles.size(); i += 2) {
-                glVertex2f(shape.triangles[i], shape.triangles[i + 1]);
-            }
-            glEnd();
-        }
-        // Each list moves the pen on by the glyph's advance.
-        glTranslatef(shape.advanceX, shape.advanceY, 0.0f);
-        glEndList();
-    }
-    sets[0].mFirst[256] = static_cast<unsigned>(sets[0].mVertices.size());
     // The simplified sets: within a quarter pixel at the largest em each is
     // used for (DetailFor).
     const double simplify[kDetails] = {0.0, 1.0 / 100.0, 1.0 / 50.0};
-    for (int detail = 1; detail < kDetails; ++detail) {
+    for (int detail = 0; detail < kDetails; ++detail) {
         GlyphSet& set = sets[detail];
         for (int code = 0; code < 256; ++code) {
-            if (int error = outlines.Shape(static_cast<u8>(code), shape, simplify[detail])) {
-                glDeleteLists(base, 256);
+            if (int error = mOutlines->Shape(static_cast<u8>(code), shape, simplify[detail])) {
                 throw BG_Error("Failure to use outline font:\n" + SystemErrorText(error));
             }
             set.mFirst[code] = static_cast<unsigned>(set.mVertices.size());
@@ -90,27 +103,24 @@ void BG_OutlineFont::Build(const std::string& faceName)
         }
         set.mFirst[256] = static_cast<unsigned>(set.mVertices.size());
     }
-    float inkLeft = 0.0f, inkRight = 0.0f, inkBottom = 0.0f, inkTop = 0.0f;
+    const GlyphSet& full = sets[0];
     for (int code = 0; code < 256; ++code) {
-        mGlyphMetrics[code] = metrics[code];
-        for (unsigned i = sets[0].mFirst[code]; i + 1 < sets[0].mFirst[code + 1]; i += 2) {
-            inkLeft = std::min(inkLeft, sets[0].mVertices[i]);
-            inkRight = std::max(inkRight, sets[0].mVertices[i] - metrics[code].cellIncX);
-            inkBottom = std::min(inkBottom, sets[0].mVertices[i + 1]);
-            inkTop = std::max(inkTop, sets[0].mVertices[i + 1]);
+        glNewList(mListBase + code, GL_COMPILE);
+        if (full.mFirst[code] != full.mFirst[code + 1]) {
+            glBegin(GL_TRIANGLES);
+            for (unsigned i = full.mFirst[code]; i + 1 < full.mFirst[code + 1]; i += 2) {
+                glVertex2f(full.mVertices[i], full.mVertices[i + 1]);
+            }
+            glEnd();
         }
+        // Each list moves the pen on by the glyph's advance.
+        glTranslatef(mGlyphMetrics[code].cellIncX, mGlyphMetrics[code].cellIncY, 0.0f);
+        glEndList();
     }
-    mInkLeft = inkLeft;
-    mInkRight = inkRight;
-    mInkBottom = inkBottom;
-    mInkTop = inkTop;
     for (int detail = 0; detail < kDetails; ++detail) {
         mGlyphSets[detail] = std::move(sets[detail]);
     }
-    // Numbered across all fonts, so triangles made with one are never taken for another's.
-    static unsigned builds = 0;
-    mBuild = ++builds;
-    mListBase = base;
+    mOutlinesMade = true;
 }
 
 float BG_OutlineFont::TopFactor() const
@@ -153,29 +163,34 @@ const char* BG_OutlineFont::DisplayBytes(const char* text)
     return mMapped.c_str();
 }
 
+void BG_OutlineFont::PenPlace(float advance, float& x, float& y, float& scaleX, float& scaleY) const
+{
+    scaleX = mWidth / mGlyphMetrics[static_cast<u8>('o')].cellIncX;
+    scaleY = mHeight / mGlyphMetrics[static_cast<u8>('o')].blackBoxY;
+    y = mY - 0.5f * mHeight;
+    switch (mAlign) {
+    case 0: x = mX; break;
+    case 1: x = mX - 0.5f * scaleX * advance; break;
+    case 2: x = mX - scaleX * advance; break;
+    default:
+        x = 0.0f;
+        y = 0.0f;
+        break;
+    }
+}
+
 void BG_OutlineFont::BeginString(float advance, const char* bytes, int detail)
 {
     if (mHeight == 0.0f || mWidth == 0.0f) {
         throw BG_Error("Font must have a positive height and width");
     }
-    const float scaleX = mWidth / mGlyphMetrics[static_cast<u8>('o')].cellIncX;
-    const float scaleY = mHeight / mGlyphMetrics[static_cast<u8>('o')].blackBoxY;
-    const float baseLine = mY - 0.5f * mHeight;
-
+    float x = 0.0f, y = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
+    PenPlace(advance, x, y, scaleX, scaleY);
     glColor3f(mRed, mGreen, mBlue);
     glPushMatrix();
-    switch (mAlign) {
-    case 0:
-        glTranslatef(mX, baseLine, 0.0f);
-        break;
-    case 1:
-        glTranslatef(mX - 0.5f * scaleX * advance, baseLine, 0.0f);
-        break;
-    case 2:
-        glTranslatef(mX - scaleX * advance, baseLine, 0.0f);
-        break;
-    default:
-        break;
+    // Alignments outside 0 to 2 draw where the matrix stands.
+    if (mAlign >= 0 && mAlign <= 2) {
+        glTranslatef(x, y, 0.0f);
     }
     glScalef(scaleX, scaleY, 1.0f);
     if (gDrawRecord.Recording()) {
@@ -203,6 +218,7 @@ void BG_OutlineFont::DrawString(const char* text)
     for (const char* p = text; *p != '\0'; ++p, ++length) {
         advance += mGlyphMetrics[static_cast<u8>(*p)].cellIncX;
     }
+    MakeOutlines();
     BeginString(advance, text, -1);
     glPushAttrib(GL_LIST_BIT);
     glPushAttrib(GL_POLYGON_BIT);
@@ -237,6 +253,110 @@ float BG_OutlineFont::EmPixels() const
     return em * pixelsPerUnit;
 }
 
+bool BG_OutlineFont::WindowPlace(float advance, float place[4]) const
+{
+    GLint viewport[4] = {};
+    GLfloat p[16] = {};
+    GLfloat m[16] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    // Row r, column c of projection × model-view (both column by column).
+    const auto at = [&](int r, int c) {
+        return p[r] * m[c * 4] + p[4 + r] * m[c * 4 + 1] + p[8 + r] * m[c * 4 + 2] + p[12 + r] * m[c * 4 + 3];
+    };
+    const float xx = at(0, 0), xy = at(0, 1), yx = at(1, 0), yy = at(1, 1);
+    // Square to the window, and no perspective.
+    if (std::abs(xy) > 1e-6f * std::abs(xx) || std::abs(yx) > 1e-6f * std::abs(yy) || at(3, 0) != 0.0f ||
+        at(3, 1) != 0.0f || at(3, 3) != 1.0f) {
+        return false;
+    }
+    float x = 0.0f, y = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
+    PenPlace(advance, x, y, scaleX, scaleY);
+    const float halfWidth = 0.5f * static_cast<float>(viewport[2]);
+    const float halfHeight = 0.5f * static_cast<float>(viewport[3]);
+    place[0] = halfWidth * xx * scaleX;
+    place[1] = static_cast<float>(viewport[0]) + halfWidth * (1.0f + xx * x + xy * y + at(0, 3));
+    place[2] = halfHeight * yy * scaleY;
+    place[3] = static_cast<float>(viewport[1]) + halfHeight * (1.0f + yx * x + yy * y + at(1, 3));
+    const auto usable = [](float em) { return std::isfinite(em) && em > 0.0f && em <= BG_GlyphAtlas::kLargestEm; };
+    return usable(place[0]) && usable(place[2]) && std::isfinite(place[1]) && std::isfinite(place[3]);
+}
+
+void BG_OutlineFont::DrawFromAtlas(const char* bytes, float advance, const float place[4], BG_TextTriangles& kept)
+{
+    const bool stale = kept.mQuadBuild != mBuild || kept.mQuadGeneration != mAtlas.Generation() ||
+                       kept.mQuadText != bytes || !std::equal(place, place + 4, kept.mPlace);
+    // Twice at most: a glyph that empties the full atlas on the way leaves
+    // the string's earlier quads pointing at glyphs that are gone.
+    for (int attempt = 0; stale && attempt < 2; ++attempt) {
+        const unsigned generation = mAtlas.Generation();
+        kept.mQuads.clear();
+        const float a = place[0], b = place[1], c = place[2], d = place[3];
+        const u32 emX64 = static_cast<u32>(std::lround(a * 64.0f));
+        const u32 emY64 = static_cast<u32>(std::lround(c * 64.0f));
+        const u32 phases = BG_GlyphAtlas::kPhases;
+        // A pen's place: its pixel and the nearest phase within it.
+        const auto pixel = [phases](float at, float& whole, u32& phase) {
+            whole = std::floor(at);
+            phase = static_cast<u32>(std::lround((at - whole) * static_cast<float>(phases)));
+            if (phase == phases) {
+                whole += 1.0f;
+                phase = 0;
+            }
+        };
+        float row = 0.0f;
+        u32 phaseY = 0;
+        pixel(d, row, phaseY);
+        // The pen moves on in single precision, as the display lists'
+        // translations do.
+        float pen = 0.0f;
+        for (const char* p = bytes; *p != '\0'; ++p) {
+            const u8 code = static_cast<u8>(*p);
+            float column = 0.0f;
+            u32 phaseX = 0;
+            pixel(a * pen + b, column, phaseX);
+            if (const BG_GlyphAtlas::Glyph* glyph = mAtlas.Find(*mOutlines, code, emX64, emY64, phaseX, phaseY)) {
+                const float x0 = (column + static_cast<float>(glyph->left) - b) / a;
+                const float x1 = (column + static_cast<float>(glyph->left + glyph->width) - b) / a;
+                const float y1 = (row + static_cast<float>(glyph->top) - d) / c;
+                const float y0 = (row + static_cast<float>(glyph->top - glyph->height) - d) / c;
+                const float corners[16] = {x0, y0, glyph->s0, glyph->t1, x1, y0, glyph->s1, glyph->t1,
+                                           x1, y1, glyph->s1, glyph->t0, x0, y1, glyph->s0, glyph->t0};
+                kept.mQuads.insert(kept.mQuads.end(), std::begin(corners), std::end(corners));
+            }
+            pen += mGlyphMetrics[code].cellIncX;
+        }
+        kept.mQuadText = bytes;
+        kept.mQuadBuild = mBuild;
+        kept.mQuadGeneration = mAtlas.Generation();
+        std::copy(place, place + 4, kept.mPlace);
+        if (mAtlas.Generation() == generation) {
+            break;
+        }
+    }
+    BeginString(advance, bytes, -2);
+    if (!kept.mQuads.empty() && gDrawRecord.Drawing()) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, mAtlas.Texture());
+        // A pixel at least half covered is the text's colour, as a pixel
+        // whose centre lies inside an outline is: text stays opaque and as
+        // sharp as before.
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GEQUAL, 0.5f);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), kept.mQuads.data());
+        glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), kept.mQuads.data() + 2);
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(kept.mQuads.size() / 4));
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_TEXTURE_2D);
+    }
+    EndString();
+}
+
 void BG_OutlineFont::DrawString(const char* text, BG_TextTriangles& triangles)
 {
     if (mListBase == 0 || text == nullptr) {
@@ -245,6 +365,19 @@ void BG_OutlineFont::DrawString(const char* text, BG_TextTriangles& triangles)
     if (mHeight == 0.0f || mWidth == 0.0f) {
         throw BG_Error("Font must have a positive height and width");
     }
+    if (mAtlasText) {
+        const char* bytes = DisplayBytes(text);
+        float advance = 0.0f;
+        for (const char* p = bytes; *p != '\0'; ++p) {
+            advance += mGlyphMetrics[static_cast<u8>(*p)].cellIncX;
+        }
+        float place[4];
+        if (WindowPlace(advance, place)) {
+            DrawFromAtlas(bytes, advance, place, triangles);
+            return;
+        }
+    }
+    MakeOutlines();
     const int detail = DetailFor(EmPixels());
     if (triangles.mFontBuild != mBuild || triangles.mDetail != detail || triangles.mText != text) {
         triangles.mText = text;

@@ -116,6 +116,56 @@ TEST_F(GlyphOutlinesTest, UpperCodesFollowWindows1252)
 
 // A name fontconfig knows no monospaced face for falls back to DejaVu Sans
 // Mono, and says so.
+// FreeType's coverage of a glyph: the ink box of its metrics at the em's
+// pixels, fully covered inside, placed from the pen; a quarter pixel's shift
+// moves the ink, a blank code has none, and Measure gives Shape's metrics.
+TEST_F(GlyphOutlinesTest, RenderGivesTheGlyphsCoverageAtItsSizeAndPlace)
+{
+    const BG_GlyphShape o = Shape('o');
+    BG_GlyphShape measured;
+    ASSERT_EQ(sOutlines->Measure('o', measured), 0);
+    EXPECT_FLOAT_EQ(measured.blackBoxY, o.blackBoxY);
+    EXPECT_FLOAT_EQ(measured.advanceX, o.advanceX);
+    EXPECT_TRUE(measured.triangles.empty());
+
+    BG_GlyphBitmap bitmap;
+    ASSERT_EQ(sOutlines->Render('o', 40 * 64, 40 * 64, 0, 0, bitmap), 0);
+    EXPECT_NEAR(bitmap.width, o.blackBoxX * 40.0f, 2.0f);
+    EXPECT_NEAR(bitmap.rows, o.blackBoxY * 40.0f, 2.0f);
+    EXPECT_NEAR(bitmap.top, o.originY * 40.0f, 1.0f);
+    EXPECT_NEAR(bitmap.left, o.originX * 40.0f, 1.0f);
+    ASSERT_EQ(bitmap.coverage.size(), static_cast<size_t>(bitmap.width) * bitmap.rows);
+    // The ring of "o": its middle row is full at both sides, empty in the counter.
+    const u8* middle = &bitmap.coverage[static_cast<size_t>(bitmap.rows / 2) * bitmap.width];
+    EXPECT_EQ(middle[2], 255);
+    EXPECT_EQ(middle[bitmap.width / 2], 0);
+    EXPECT_EQ(middle[bitmap.width - 3], 255);
+
+    // Half a pixel to the right: the ink's weight moves by half a pixel.
+    const auto centre = [](const BG_GlyphBitmap& b) {
+        double weight = 0, moment = 0;
+        for (int y = 0; y < b.rows; ++y) {
+            for (int x = 0; x < b.width; ++x) {
+                weight += b.coverage[static_cast<size_t>(y) * b.width + x];
+                moment += (x + b.left + 0.5) * b.coverage[static_cast<size_t>(y) * b.width + x];
+            }
+        }
+        return moment / weight;
+    };
+    BG_GlyphBitmap shifted;
+    ASSERT_EQ(sOutlines->Render('o', 40 * 64, 40 * 64, 32, 0, shifted), 0);
+    EXPECT_NEAR(centre(shifted) - centre(bitmap), 0.5, 0.05);
+    // Wider than high: the em's two sizes stretch the glyph.
+    BG_GlyphBitmap wide;
+    ASSERT_EQ(sOutlines->Render('o', 80 * 64, 40 * 64, 0, 0, wide), 0);
+    EXPECT_NEAR(wide.width, 2 * bitmap.width, 3);
+    EXPECT_NEAR(wide.rows, bitmap.rows, 1);
+
+    ASSERT_EQ(sOutlines->Render(' ', 40 * 64, 40 * 64, 0, 0, bitmap), 0);
+    EXPECT_EQ(bitmap.width, 0);
+    EXPECT_TRUE(bitmap.coverage.empty());
+}
+
 TEST(GlyphOutlines, UnknownFaceFallsBackToDejaVuSansMono)
 {
     BG_GlyphOutlines outlines;

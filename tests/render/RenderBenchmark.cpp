@@ -48,17 +48,24 @@ void BM_TessellateAllGlyphs(benchmark::State& state)
 }
 BENCHMARK(BM_TessellateAllGlyphs)->Unit(benchmark::kMillisecond);
 
-// Start-up cost of the font: finding the face, 256 glyphs into display lists.
+// Start-up cost of the font: finding the face and the 256 glyphs' metrics
+// (outlines:0, what the game's start pays); with outlines:1 also the glyphs'
+// outlines tessellated into display lists and triangles, which the first
+// turned text or the lists need.
 void BM_BuildFont(benchmark::State& state)
 {
     Context();
     for (auto _ : state) {
         BG_OutlineFont font;
         font.Build("Courier New");
+        if (state.range(0) != 0) {
+            font.SetSize(0.01f, 0.01f);
+            font.DrawString("a");
+        }
         glFinish();
     }
 }
-BENCHMARK(BM_BuildFont)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildFont)->ArgName("outlines")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Sets the font up for one string image, as BG_StringImage::Draw does, and
 // draws it glyph by glyph through the display lists: how text was drawn
@@ -69,33 +76,43 @@ void DrawThroughLists(const BG_StringImage& text)
     gOutlineFont.DrawString(text.c_str());
 }
 
-// One string of n bytes, issued and rendered. Second argument: 0 glyph by
-// glyph through display lists, 1 the string image's kept triangles.
+// How a benchmark's strings are drawn: 0 glyph by glyph through display
+// lists, 1 the string image's kept triangles, 2 the glyph atlas's quads (what
+// the game draws text square to the window with).
+enum Way { kLists = 0, kTriangles = 1, kAtlas = 2 };
+
+void DrawTheWay(BG_StringImage& text, long way)
+{
+    if (way == kLists) {
+        DrawThroughLists(text);
+        return;
+    }
+    gOutlineFont.mAtlasText = way == kAtlas;
+    text.Draw();
+    gOutlineFont.mAtlasText = true;
+}
+
+// One string of n bytes, issued and rendered, the second argument's way.
 void BM_DrawString(benchmark::State& state)
 {
     PrepareFrame();
     BG_StringImage text;
     text = std::string(static_cast<size_t>(state.range(0)), 'a');
     text.SetCharSize(0.01f);
-    const bool kept = state.range(1) != 0;
     for (auto _ : state) {
-        if (kept) {
-            text.Draw();
-        } else {
-            DrawThroughLists(text);
-        }
+        DrawTheWay(text, state.range(1));
         glFinish();
     }
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_DrawString)
-    ->ArgNames({"bytes", "kept"})
-    ->ArgsProduct({{8, 64, 512}, {0, 1}})
+    ->ArgNames({"bytes", "way"})
+    ->ArgsProduct({{8, 64, 512}, {kLists, kTriangles, kAtlas}})
     ->Unit(benchmark::kMicrosecond);
 
 // A busy game frame: clear, 200 icons of 64 x 64 texels, 50 strings of 30
 // characters, finished. Arguments: how many icons, how many strings, and
-// whether the strings are drawn from kept triangles (1) or display lists (0).
+// the strings' way (above).
 void BM_Frame(benchmark::State& state)
 {
     const size_t iconCount = static_cast<size_t>(state.range(0));
@@ -129,23 +146,21 @@ void BM_Frame(benchmark::State& state)
         glClear(GL_COLOR_BUFFER_BIT);
         for (size_t i = 0; i < iconCount; ++i) icons[i]->Draw();
         for (size_t i = 0; i < stringCount; ++i) {
-            if (state.range(2) != 0) {
-                strings[i].Draw();
-            } else {
-                DrawThroughLists(strings[i]);
-            }
+            DrawTheWay(strings[i], state.range(2));
         }
         glFinish();
     }
 }
 BENCHMARK(BM_Frame)
-    ->ArgNames({"icons", "strings", "kept"})
-    ->Args({200, 50, 0})
-    ->Args({200, 50, 1})
-    ->Args({200, 0, 0})
-    ->Args({0, 50, 0})
-    ->Args({0, 50, 1})
-    ->Args({0, 0, 0})
+    ->ArgNames({"icons", "strings", "way"})
+    ->Args({200, 50, kLists})
+    ->Args({200, 50, kTriangles})
+    ->Args({200, 50, kAtlas})
+    ->Args({200, 0, kLists})
+    ->Args({0, 50, kLists})
+    ->Args({0, 50, kTriangles})
+    ->Args({0, 50, kAtlas})
+    ->Args({0, 0, kLists})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -268,9 +268,21 @@ TEST_F(TextTest, HelpPanelDrawsItsRectangleAndStrings)
 }  // namespace
 
 // Kept triangles draw what the glyph-by-glyph display lists draw, pixel for
-// pixel: both ways for each case, on the same cleared surface.
+// pixel: both ways for each case, on the same cleared surface. (Text square
+// to the window is drawn from the atlas, below; these cases draw from the
+// triangles, as turned text always is.)
 class KeptTextTest : public TextTest {
 protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        gOutlineFont.mAtlasText = false;
+    }
+    void TearDown() override
+    {
+        gOutlineFont.mAtlasText = true;
+        TextTest::TearDown();
+    }
     struct Case {
         const char* text;
         float size;
@@ -311,6 +323,32 @@ protected:
         for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] != 0 ? 1 : 0;
         return lit;
     }
+    // Every pixel where the two pictures differ lies at an edge of the
+    // expected glyphs (lit and dark pixels among its neighbours); answers
+    // how many differ.
+    static size_t DifferingAtEdges(const Case& c, const std::vector<u8>& expected, const std::vector<u8>& actual)
+    {
+        auto litAt = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < kWidth && y < kHeight &&
+                   expected[(static_cast<size_t>(y) * kWidth + x) * 4] != 0;
+        };
+        size_t differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+                if (expected[i] == actual[i]) continue;
+                ++differing;
+                bool lit3 = false, dark3 = false;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        (litAt(x + dx, y + dy) ? lit3 : dark3) = true;
+                    }
+                }
+                EXPECT_TRUE(lit3 && dark3) << c.text << ": pixel " << x << "," << y << " is off the glyphs' edges";
+            }
+        }
+        return differing;
+    }
 };
 
 // An em of 0.1 units is 25.6 pixels here: the glyphs' full outlines.
@@ -348,26 +386,7 @@ TEST_F(KeptTextTest, SmallTextDiffersOnlyAtTheEdgesOfTheGlyphs)
         std::vector<u8> expected, actual;
         BothWays(c, expected, actual);
         const size_t lit = Lit(expected);
-        auto litAt = [&](int x, int y) {
-            return x >= 0 && y >= 0 && x < kWidth && y < kHeight &&
-                   expected[(static_cast<size_t>(y) * kWidth + x) * 4] != 0;
-        };
-        size_t differing = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
-                if (expected[i] == actual[i]) continue;
-                ++differing;
-                bool lit3 = false, dark3 = false;
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        (litAt(x + dx, y + dy) ? lit3 : dark3) = true;
-                    }
-                }
-                EXPECT_TRUE(lit3 && dark3) << c.text << ": pixel " << x << "," << y << " is off the glyphs' edges";
-            }
-        }
-        EXPECT_LT(differing, lit / 8) << c.text;
+        EXPECT_LT(DifferingAtEdges(c, expected, actual), lit / 8) << c.text;
         EXPECT_NEAR(static_cast<double>(Lit(actual)), static_cast<double>(lit), 0.05 * lit) << c.text;
     }
 }
@@ -394,4 +413,76 @@ TEST_F(KeptTextTest, NewTextOrANewFontMakesTheTrianglesAgain)
     BG_StringImage fresh;
     EXPECT_EQ(Picture(small, true, image), Picture(small, true, fresh)) << "the size changed";
     EXPECT_EQ(Picture(second, true, image), Picture(second, false, reference)) << "and back";
+}
+
+// Text square to the window comes from the glyph atlas: a pixel at least
+// half covered is the text's colour, so it differs from the outlines only at
+// the glyphs' edges, at every size the game uses, anywhere on the window.
+class AtlasTextTest : public KeptTextTest {
+protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        gOutlineFont.mAtlasText = true;
+    }
+};
+
+TEST_F(AtlasTextTest, DiffersFromTheOutlinesOnlyAtTheEdgesOfTheGlyphs)
+{
+    const Case cases[] = {
+        {"Clavorune 0123 @&%", 0.06f, 1, 0.0f, 0.0f, 0.0f},
+        {"do re mi fa", 0.07f, 0, -0.45f, 0.3f, 0.0f},
+        {"7 OF 212", 0.08f, 2, 0.45f, -0.3f, 0.0f},
+        {"Fr\xC3\xA8re \xE2\x82\xAC", 0.07f, 1, 0.0f, -0.1f, 0.0f},
+        {"Clavorune 0123 @&%", 0.05f, 1, 0.0013f, 0.0021f, 0.0f},
+        {"do re mi fa sol la ti", 0.03f, 0, -0.45f, 0.3f, 0.0f},
+        {"Moonlight Sonata", 0.02f, 1, 0.0f, -0.2f, 0.0f},
+        {"W", 0.4f, 1, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        std::vector<u8> expected, actual;
+        BothWays(c, expected, actual);
+        const size_t lit = Lit(expected);
+        EXPECT_LT(DifferingAtEdges(c, expected, actual), lit / 4) << c.text;
+        EXPECT_NEAR(static_cast<double>(Lit(actual)), static_cast<double>(lit), 0.08 * lit) << c.text;
+    }
+}
+
+// Turned text (a staff page turns its frame) is drawn from the triangles,
+// the same picture as the lists.
+TEST_F(AtlasTextTest, TurnedTextIsDrawnFromTheOutlines)
+{
+    for (const Case& c : {Case{"Gavotte", 0.07f, 0, -0.2f, 0.1f, 90.0f}, Case{"Allegretto", 0.07f, 1, 0.1f, 0.0f, 33.0f},
+                          Case{"Minuet", 0.07f, 1, 0.0f, 0.0f, 180.0f}}) {
+        std::vector<u8> expected, actual;
+        BothWays(c, expected, actual);
+        EXPECT_EQ(expected, actual) << c.text;
+    }
+}
+
+TEST_F(AtlasTextTest, GlyphsAreRasterisedOnceAndTheAtlasEmptiesWhenFull)
+{
+    const Case c{"Ode to Joy", 0.05f, 1, 0.0f, 0.0f, 0.0f};
+    BG_StringImage image, fresh;
+    const std::vector<u8> first = Picture(c, true, image);
+    const std::size_t glyphs = gOutlineFont.Atlas().GlyphCount();
+    EXPECT_GT(glyphs, 0u);
+    EXPECT_EQ(Picture(c, true, image), first);
+    EXPECT_EQ(Picture(c, true, fresh), first) << "another image of the same text";
+    EXPECT_EQ(gOutlineFont.Atlas().GlyphCount(), glyphs) << "nothing rasterised again";
+    // Text at many sizes fills the atlas; it empties and fills again, and
+    // every picture stays the one its text gives.
+    const unsigned generation = gOutlineFont.Atlas().Generation();
+    BG_StringImage sizes;
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int i = 0; i < 200 && gOutlineFont.Atlas().Generation() == generation; ++i) {
+        Picture({alphabet.c_str(), 0.15f + 0.002f * static_cast<float>(i), 1, 0.0f, 0.0f, 0.0f}, true, sizes);
+    }
+    EXPECT_NE(gOutlineFont.Atlas().Generation(), generation) << "the atlas never filled";
+    EXPECT_EQ(Picture(c, true, image), first) << "quads of an emptied atlas are made again";
+    // A font built anew starts an atlas of its own.
+    gOutlineFont.Clear();
+    EXPECT_EQ(Lit(Picture(c, true, image)), 0u) << "no font, no text";
+    gOutlineFont.Build("Courier New");
+    EXPECT_EQ(Picture(c, true, image), first);
 }

@@ -44,7 +44,9 @@ TEST_F(TimeWatchDraw, BoxWithDigitsInside)
     ASSERT_GE(whiteRight, 0) << "no digits";
     EXPECT_GT(whiteBottom, PixelY(-0.1f));
     EXPECT_LT(whiteTop, PixelY(0.1f));
-    EXPECT_NEAR(whiteTop - whiteBottom, 0.9f * 0.2f * kWidth, 2.0f) << "digits fill 0.9 of the height";
+    // Within a pixel and a half at each edge: the glyphs' edges are the
+    // pixels at least half covered.
+    EXPECT_NEAR(whiteTop - whiteBottom, 0.9f * 0.2f * kWidth, 3.0f) << "digits fill 0.9 of the height";
     EXPECT_NEAR(0.5f * (whiteLeft + whiteRight), PixelX(0.0f), 2.0f) << "centred";
     EXPECT_NEAR(whiteRight - whiteLeft, 3 * 0.1f * kWidth, 0.1f * kWidth) << "three digits of 0.25 width each";
     GLfloat colour[4];
