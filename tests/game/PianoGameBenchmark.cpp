@@ -2,8 +2,10 @@
 // animations) for a dense song of 8 and of 256 measures; BM_GameFrame: the
 // whole frame, Update and Draw, at 1280x720 in levels 5, 1 and 6, for the
 // built-in song and the dense songs, with the GL calls and heap allocations
-// per frame; BM_JudgeTenDueNotes: the judging alone with 10 notes due and
-// held. Runs in the stage folder on an offscreen context with fake MIDI
+// per frame, drawn whole (keeps:0) or through the kept frame (keeps:1);
+// BM_WaitingFrame: the frames while the score waits at a note, in every
+// level, both ways; BM_JudgeTenDueNotes: the judging alone with 10 notes
+// due and held. Runs in the stage folder on an offscreen context with fake MIDI
 // devices:
 //   CLAVORUNE_STAGE_DIR=build/stage EGL_PLATFORM=surfaceless build/bench/bench_game_frame
 #include <GL/gl.h>
@@ -160,6 +162,19 @@ void BM_UpdateFrame(benchmark::State& state)
     state.counters["frames_per_play"] = static_cast<double>(frames) / static_cast<double>(restarts + 1);
 }
 
+// One frame drawn as the game draws it: through the kept frame, which
+// draws only where the frame changed when keeps is set (the program on
+// software GL under X), else whole.
+void DrawFrame(BG_ZuveDiradGame& game, bool keeps)
+{
+    game.mKeptFrame.Draw(1280, 720, keeps, [&] {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        game.Draw();
+        game.DrawHelp();
+    });
+}
+
 // The game plays the song itself (listen mode) in a level while every frame
 // is drawn; GL calls and allocations are counted for Update and Draw. Song
 // 0 is the built-in song, else a dense song of that many measures, played
@@ -168,6 +183,7 @@ void BM_GameFrame(benchmark::State& state)
 {
     const u32 level = static_cast<u32>(state.range(0));
     const u32 measures = static_cast<u32>(state.range(1));
+    const bool keeps = state.range(2) != 0;
     BG_ZuveDiradGame& game = *Rig().mGame;
     const std::string song =
         measures == 0 ? game.mDefaultSongPath : DenseSong(Rig().mFolder.Path(), measures, 3);
@@ -186,10 +202,10 @@ void BM_GameFrame(benchmark::State& state)
     score.Start();
     // The GL driver builds its pipelines for new drawing states on the first
     // frames (llvmpipe allocates while it compiles them): warm it up.
+    game.mKeptFrame.Invalidate();
     for (u32 warmUp = 0; warmUp < 120; ++warmUp) {
         game.Update(kFrameMs);
-        glLoadIdentity();
-        game.Draw();
+        DrawFrame(game, keeps);
     }
     glFinish();
     const double cpuBefore = ProcessCpuSeconds();
@@ -208,9 +224,7 @@ void BM_GameFrame(benchmark::State& state)
         const u64 callsBefore = BG_GLCallCount();
         game.Update(kFrameMs);
         const u64 drawAllocationsBefore = BG_AllocationCount();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        game.Draw();
+        DrawFrame(game, keeps);
         calls += BG_GLCallCount() - callsBefore;
         drawAllocations += BG_AllocationCount() - drawAllocationsBefore;
         allocations += BG_AllocationCount() - allocationsBefore;
@@ -227,10 +241,14 @@ void BM_GameFrame(benchmark::State& state)
 }
 
 // The learner's turn (both hands) at the first note of the built-in song
-// in a level: the score stands waiting, only the glow at the note pulses.
+// in a level: the score stands waiting, only the glow at the note pulses
+// and the watch counts. keeps: 0 every frame whole, 1 drawn where it
+// changed; counters: the share of frames drawn whole and the pixels drawn
+// a frame.
 void BM_WaitingFrame(benchmark::State& state)
 {
     const u32 level = static_cast<u32>(state.range(0));
+    const bool keeps = state.range(1) != 0;
     BG_ZuveDiradGame& game = *Rig().mGame;
     if (game.OpenSong(game.mDefaultSongPath) != 1) {
         state.SkipWithError("the song did not open");
@@ -240,23 +258,27 @@ void BM_WaitingFrame(benchmark::State& state)
     game.mStaffObjectArray.SetHandMode(3);
     game.ResetPlay();
     game.mStaffObjectArray.Start();
+    game.mKeptFrame.Invalidate();
     for (u32 warmUp = 0; warmUp < 300; ++warmUp) {
         game.Update(kFrameMs);
-        glLoadIdentity();
-        game.Draw();
+        DrawFrame(game, keeps);
     }
     glFinish();
     const double cpuBefore = ProcessCpuSeconds();
     u64 frames = 0;
+    u64 whole = 0;
+    u64 pixels = 0;
     for (auto _ : state) {
         game.Update(kFrameMs);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        game.Draw();
+        DrawFrame(game, keeps);
         glFinish();
+        whole += game.mKeptFrame.LastKind() == BG_KeptFrame::Kind::Whole ? 1 : 0;
+        pixels += game.mKeptFrame.LastPixels();
         ++frames;
     }
     state.counters["cpu_ms_per_frame"] = 1000.0 * (ProcessCpuSeconds() - cpuBefore) / static_cast<double>(frames);
+    state.counters["whole_frames"] = static_cast<double>(whole) / static_cast<double>(frames);
+    state.counters["pixels_per_frame"] = static_cast<double>(pixels) / static_cast<double>(frames);
 }
 
 // Ten notes due (five in each hand), all held by the learner.
@@ -291,8 +313,11 @@ void BM_JudgeTenDueNotes(benchmark::State& state)
 
 BENCHMARK(BM_UpdateFrame)->Arg(8)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrame)
-    ->ArgNames({"level", "measures"})
-    ->ArgsProduct({{5, 1, 6}, {0, 8, 256}})
+    ->ArgNames({"level", "measures", "keeps"})
+    ->ArgsProduct({{5, 1, 6}, {0, 8, 256}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WaitingFrame)->ArgName("level")->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaitingFrame)
+    ->ArgNames({"level", "keeps"})
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JudgeTenDueNotes)->Unit(benchmark::kMicrosecond);
