@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -133,6 +134,62 @@ void EchoPath(benchmark::State& state)
     state.counters["max_us"] = samples.back();
     state.counters["buffer_ms"] = BG_SynthMIDIOutput::BufferMilliseconds();
 }
+
+// The synthesizer as the game opens it, on the audio server of the run
+// (PULSE_SERVER): from a note-on sent while it rests (its audio thread
+// waiting) to the first block rendered with that note, against the same in
+// a running stream (the next block after the note). Each rest takes a
+// quarter of a second of silence, so there are few rounds.
+void WakeFromRest(benchmark::State& state)
+{
+    if (std::getenv("PULSE_SERVER") == nullptr) {
+        state.SkipWithError("no audio server of the run (PULSE_SERVER)");
+        return;
+    }
+    BG_SynthMIDIOutput output({"pulseaudio"});
+    if (output.Open(0) != 0 || !output.CanRest()) {
+        state.SkipWithError("the synthesizer's audio did not open");
+        return;
+    }
+    const bool resting = state.range(0) != 0;
+    const auto waitFor = [](auto condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        return condition();
+    };
+    std::vector<double> samples;
+    u32 round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (resting) {
+            waitFor([&] { return output.Waiting(); });
+        } else {
+            // A stream kept running by a held note of another key.
+            output.Send(BG_PackShortMessage(0x91, 40, 30));
+            waitFor([&] { return !output.Waiting(); });
+        }
+        const u64 blocks = output.BlocksRendered();
+        const u32 note = 60 + round++ % 12;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        output.Send(BG_PackShortMessage(0x90, note, 90));
+        waitFor([&] { return output.BlocksRendered() > blocks; });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e6);
+        state.PauseTiming();
+        output.Send(BG_PackShortMessage(0x80, note, 64));
+        output.Send(BG_PackShortMessage(0x81, 40, 64));
+        state.ResumeTiming();
+    }
+    output.Close();
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_us"] = samples[samples.size() / 2];
+    state.counters["max_us"] = samples.back();
+}
+BENCHMARK(WakeFromRest)->ArgName("resting")->Arg(1)->Arg(0)->UseManualTime()->Iterations(12)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_TEMPLATE(EchoPath, NullOutput)->UseManualTime()->Iterations(200000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(EchoPath, SynthOutput)->UseManualTime()->Iterations(100000)->Unit(benchmark::kMicrosecond);
