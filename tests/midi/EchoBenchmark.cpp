@@ -159,6 +159,12 @@ void WakeFromRest(benchmark::State& state)
         }
         return condition();
     };
+    // The stream's start (connecting to the server, its first blocks) is
+    // not part of a key's way to the sound: the first block comes first.
+    const u64 started = output.BlocksRendered();
+    output.Send(BG_PackShortMessage(0x90, 72, 1));
+    waitFor([&] { return output.BlocksRendered() > started; });
+    output.Send(BG_PackShortMessage(0x80, 72, 64));
     std::vector<double> samples;
     u32 round = 0;
     for (auto _ : state) {

@@ -93,6 +93,7 @@ void DrawTheWay(BG_StringImage& text, long way)
 }
 
 // One string of n bytes, issued and rendered, the second argument's way.
+// No bytes at all is the floor: what finishing the GL work costs alone.
 void BM_DrawString(benchmark::State& state)
 {
     PrepareFrame();
@@ -107,7 +108,7 @@ void BM_DrawString(benchmark::State& state)
 }
 BENCHMARK(BM_DrawString)
     ->ArgNames({"bytes", "way"})
-    ->ArgsProduct({{8, 64, 512}, {kLists, kTriangles, kAtlas}})
+    ->ArgsProduct({{0, 8, 64, 512}, {kLists, kTriangles, kAtlas}})
     ->Unit(benchmark::kMicrosecond);
 
 // A busy game frame: clear, 200 icons of 64 x 64 texels, 50 strings of 30
