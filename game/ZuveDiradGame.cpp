@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "midi/MIDI.h"
 #include "midi/MIDIDevices.h"
+#include "platform/FreeMemory.h"
 #include "platform/KeyCodes.h"
 #include "play/SongLoader.h"
 #include "render/SharedBitmaps.h"
@@ -162,6 +163,8 @@ u32 BG_ZuveDiradGame::LoadSongFromLibrary()
 
 void BG_ZuveDiradGame::StartLoadedSong()
 {
+    // The last song's busiest frames are over: their memory goes back.
+    BG_ReturnFreeMemory();
     ApplySongSpeed();
     SetLevel(mLevel);
     ApplyPianoKeys();
