@@ -34,6 +34,10 @@ public:
     std::filesystem::path DataFolder() const { return mConfig.Path() / "data"; }
     std::filesystem::path ResultsFile() const { return DataFolder() / "Tarnwickhold/Clavorune/results.tsv"; }
 
+    // Runs that follow have at most this much heap and other private memory
+    // (RLIMIT_DATA), as on a machine that has no more to give.
+    void LimitMemory(std::size_t megabytes) { mDataLimitKB = megabytes * 1024; }
+
     // script goes in as a file, or on standard input when fromStdin is set.
     // arguments come before the script's name; workFolder defaults to the stage.
     BG_ScriptResult Run(const std::string& script, const std::string& arguments = "", bool fromStdin = false,
@@ -45,7 +49,8 @@ public:
         TempFolder::Write(scriptFile, script);
         const char* stage = std::getenv("CLAVORUNE_STAGE_DIR");
         const std::filesystem::path folder = workFolder.empty() ? std::filesystem::path(stage ? stage : ".") : workFolder;
-        std::string command = "cd " + Quote(folder) + " && XDG_CONFIG_HOME=" + Quote(mConfig.Path()) +
+        const std::string limit = mDataLimitKB ? "ulimit -d " + std::to_string(mDataLimitKB) + " && " : "";
+        std::string command = "cd " + Quote(folder) + " && " + limit + "XDG_CONFIG_HOME=" + Quote(mConfig.Path()) +
                               " XDG_DATA_HOME=" + Quote(DataFolder()) + " " +
                               Quote(CLAVORUNE_SCRIPT) + " " + arguments + (fromStdin ? " < " : " ") +
                               Quote(scriptFile) + " > " + Quote(out) + " 2> " + Quote(err);
@@ -65,4 +70,5 @@ public:
 private:
     TempFolder mConfig;
     TempFolder mFiles;
+    std::size_t mDataLimitKB = 0;
 };

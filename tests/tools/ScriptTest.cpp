@@ -192,4 +192,48 @@ TEST_F(ScriptDriver, TheLearnersOwnBooksAreListedWithTheShippedOnes)
     EXPECT_EQ(result.mStates[1]["song"], "Zed Mine");
 }
 
+// A song far larger than any, on a machine with little memory to spare, is
+// refused with the box that says why, before it is read: read whole it
+// would take many times its size.
+TEST_F(ScriptDriver, ASongLargerThanAnyIsRefusedWithItsBoxEvenWithLittleMemory)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit in the limit";
+#endif
+    const fs::path stage = std::getenv("CLAVORUNE_STAGE_DIR");
+    fs::path shipped;
+    for (const auto& entry : fs::recursive_directory_iterator(stage / "Songs")) {
+        if (entry.path().extension() == ".kvs") {
+            shipped = entry.path();
+            break;
+        }
+    }
+    ASSERT_FALSE(shipped.empty());
+    const struct {
+        const char* name;
+        std::string start;  // what a song of its kind begins with; the rest is a hole of zeros
+        const char* kind;
+    } cases[] = {
+        {"Huge.kvs", TempFolder::Read(shipped), "binary song"},
+        {"Huge.msc", "TITLE Huge\nNOTE 60 0 16 0\n", "text song"},
+        {"Huge.mid", std::string("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk", 18), "MIDI song"},
+    };
+    mRunner.LimitMemory(1536);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path song = mFolder.Path() / c.name;
+        TempFolder::Write(song, c.start);
+        fs::resize_file(song, 150u << 20);
+        const BG_ScriptResult result = mRunner.Run("frames 2\nstate\n", "--song " + BG_ScriptRunner::Quote(song));
+        ASSERT_EQ(result.mStatus, 0) << result.mErrors;
+        ASSERT_EQ(result.mStates.size(), 1u);
+        const nlohmann::json& state = result.mStates[0];
+        EXPECT_EQ(state["song"], "") << "an empty staff to choose again from";
+        ASSERT_EQ(state["boxes"].size(), 1u) << state["boxes"].dump();
+        const std::string text = state["boxes"][0]["text"];
+        EXPECT_NE(text.find(song.string()), std::string::npos) << text;
+        EXPECT_NE(text.find("157286400 bytes, more than a " + std::string(c.kind)), std::string::npos) << text;
+    }
+}
+
 }  // namespace
