@@ -331,14 +331,25 @@ int BG_GlyphOutlines::Open(const std::string& faceName, bool bold)
     return 0;
 }
 
+namespace {
+
+// The face's glyph of a Windows-1252 code; 0 (the missing glyph) for control
+// codes and unassigned codes, which draw nothing.
+FT_UInt GlyphIndex(FT_Face face, u8 code)
+{
+    const u32 unicode = BG_GlyphOutlines::Windows1252ToUnicode(code);
+    const bool printable = unicode >= 0x20 && unicode != 0x7F;
+    return printable ? FT_Get_Char_Index(face, unicode) : 0;
+}
+
+}  // namespace
+
 int BG_GlyphOutlines::Measure(u8 code, BG_GlyphShape& shape)
 {
     shape = BG_GlyphShape();
     FT_Face face = mLibrary->face;
     if (face == nullptr) return FT_Err_Invalid_Face_Handle;
-    const u32 unicode = Windows1252ToUnicode(code);
-    const bool printable = unicode >= 0x20 && unicode != 0x7F;
-    const FT_UInt index = printable ? FT_Get_Char_Index(face, unicode) : 0;
+    const FT_UInt index = GlyphIndex(face, code);
     if (FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) {
         return error;
     }
@@ -358,9 +369,7 @@ int BG_GlyphOutlines::Render(u8 code, u32 emX64, u32 emY64, int shiftX64, int sh
     bitmap = BG_GlyphBitmap();
     FT_Face face = mLibrary->face;
     if (face == nullptr) return FT_Err_Invalid_Face_Handle;
-    const u32 unicode = Windows1252ToUnicode(code);
-    const bool printable = unicode >= 0x20 && unicode != 0x7F;
-    const FT_UInt index = printable ? FT_Get_Char_Index(face, unicode) : 0;
+    const FT_UInt index = GlyphIndex(face, code);
     if (index == 0) return 0;
     // 72 dots an inch: a point is a pixel.
     if (FT_Error error = FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(emX64), static_cast<FT_F26Dot6>(emY64), 72, 72)) {
@@ -390,24 +399,11 @@ int BG_GlyphOutlines::Render(u8 code, u32 emX64, u32 emY64, int shiftX64, int sh
 
 int BG_GlyphOutlines::Shape(u8 code, BG_GlyphShape& shape, double simplify)
 {
-    shape = BG_GlyphShape();
+    // Measuring leaves the glyph's unscaled outline loaded in the face.
+    if (const int error = Measure(code, shape)) return error;
     FT_Face face = mLibrary->face;
-    if (face == nullptr) return FT_Err_Invalid_Face_Handle;
-    const u32 unicode = Windows1252ToUnicode(code);
-    // Control codes and unassigned codes draw nothing.
-    const bool printable = unicode >= 0x20 && unicode != 0x7F;
-    const FT_UInt index = printable ? FT_Get_Char_Index(face, unicode) : 0;
-    if (FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) {
-        return error;
-    }
+    if (GlyphIndex(face, code) == 0) return 0;
     const double em = face->units_per_EM;
-    const FT_Glyph_Metrics& m = face->glyph->metrics;
-    shape.advanceX = static_cast<float>(m.horiAdvance / em);
-    if (index == 0) return 0;
-    shape.blackBoxX = static_cast<float>(m.width / em);
-    shape.blackBoxY = static_cast<float>(m.height / em);
-    shape.originX = static_cast<float>(m.horiBearingX / em);
-    shape.originY = static_cast<float>(m.horiBearingY / em);
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_contours == 0) return 0;
 
     OutlineWalker walker(em);

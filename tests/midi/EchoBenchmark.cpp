@@ -159,11 +159,12 @@ void WakeFromRest(benchmark::State& state)
         }
         return condition();
     };
-    // The stream's start (connecting to the server, its first blocks) is
-    // not part of a key's way to the sound: the first block comes first.
+    // The stream's start is not part of a key's way to the sound: on the
+    // tests' server the block after a new stream's first comes about two
+    // seconds later. The stream flows once a few periods have gone by.
     const u64 started = output.BlocksRendered();
     output.Send(BG_PackShortMessage(0x90, 72, 1));
-    waitFor([&] { return output.BlocksRendered() > started; });
+    waitFor([&] { return output.BlocksRendered() > started + 4 * BG_SynthMIDIOutput::kPeriods; });
     output.Send(BG_PackShortMessage(0x80, 72, 64));
     std::vector<double> samples;
     u32 round = 0;

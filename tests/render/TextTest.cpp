@@ -349,6 +349,19 @@ protected:
         }
         return differing;
     }
+    // Each case drawn both ways differs only at the glyphs' edges, in fewer
+    // pixels than one in `edgeShare` of those lit, and lights as many pixels
+    // within `litShare`.
+    void ExpectDifferingOnlyAtEdges(std::initializer_list<Case> cases, size_t edgeShare, double litShare)
+    {
+        for (const Case& c : cases) {
+            std::vector<u8> expected, actual;
+            BothWays(c, expected, actual);
+            const size_t lit = Lit(expected);
+            EXPECT_LT(DifferingAtEdges(c, expected, actual), lit / edgeShare) << c.text;
+            EXPECT_NEAR(static_cast<double>(Lit(actual)), static_cast<double>(lit), litShare * lit) << c.text;
+        }
+    }
 };
 
 // An em of 0.1 units is 25.6 pixels here: the glyphs' full outlines.
@@ -376,19 +389,14 @@ TEST_F(KeptTextTest, SamePictureAsTheDisplayLists)
 // full outlines only at the edges of the glyphs, never by a stroke.
 TEST_F(KeptTextTest, SmallTextDiffersOnlyAtTheEdgesOfTheGlyphs)
 {
-    const Case cases[] = {
-        {"Clavorune 0123 @&%", 0.05f, 1, 0.0f, 0.0f, 0.0f},
-        {"do re mi fa sol la ti", 0.03f, 0, -0.45f, 0.3f, 0.0f},
-        {"Moonlight Sonata", 0.02f, 1, 0.0f, -0.2f, 0.0f},
-        {"Allegretto", 0.04f, 1, 0.1f, 0.0f, 33.0f},
-    };
-    for (const Case& c : cases) {
-        std::vector<u8> expected, actual;
-        BothWays(c, expected, actual);
-        const size_t lit = Lit(expected);
-        EXPECT_LT(DifferingAtEdges(c, expected, actual), lit / 8) << c.text;
-        EXPECT_NEAR(static_cast<double>(Lit(actual)), static_cast<double>(lit), 0.05 * lit) << c.text;
-    }
+    ExpectDifferingOnlyAtEdges(
+        {
+            {"Clavorune 0123 @&%", 0.05f, 1, 0.0f, 0.0f, 0.0f},
+            {"do re mi fa sol la ti", 0.03f, 0, -0.45f, 0.3f, 0.0f},
+            {"Moonlight Sonata", 0.02f, 1, 0.0f, -0.2f, 0.0f},
+            {"Allegretto", 0.04f, 1, 0.1f, 0.0f, 33.0f},
+        },
+        8, 0.05);
 }
 
 TEST_F(KeptTextTest, NewTextOrANewFontMakesTheTrianglesAgain)
@@ -429,23 +437,18 @@ protected:
 
 TEST_F(AtlasTextTest, DiffersFromTheOutlinesOnlyAtTheEdgesOfTheGlyphs)
 {
-    const Case cases[] = {
-        {"Clavorune 0123 @&%", 0.06f, 1, 0.0f, 0.0f, 0.0f},
-        {"do re mi fa", 0.07f, 0, -0.45f, 0.3f, 0.0f},
-        {"7 OF 212", 0.08f, 2, 0.45f, -0.3f, 0.0f},
-        {"Fr\xC3\xA8re \xE2\x82\xAC", 0.07f, 1, 0.0f, -0.1f, 0.0f},
-        {"Clavorune 0123 @&%", 0.05f, 1, 0.0013f, 0.0021f, 0.0f},
-        {"do re mi fa sol la ti", 0.03f, 0, -0.45f, 0.3f, 0.0f},
-        {"Moonlight Sonata", 0.02f, 1, 0.0f, -0.2f, 0.0f},
-        {"W", 0.4f, 1, 0.0f, 0.0f, 0.0f},
-    };
-    for (const Case& c : cases) {
-        std::vector<u8> expected, actual;
-        BothWays(c, expected, actual);
-        const size_t lit = Lit(expected);
-        EXPECT_LT(DifferingAtEdges(c, expected, actual), lit / 4) << c.text;
-        EXPECT_NEAR(static_cast<double>(Lit(actual)), static_cast<double>(lit), 0.08 * lit) << c.text;
-    }
+    ExpectDifferingOnlyAtEdges(
+        {
+            {"Clavorune 0123 @&%", 0.06f, 1, 0.0f, 0.0f, 0.0f},
+            {"do re mi fa", 0.07f, 0, -0.45f, 0.3f, 0.0f},
+            {"7 OF 212", 0.08f, 2, 0.45f, -0.3f, 0.0f},
+            {"Fr\xC3\xA8re \xE2\x82\xAC", 0.07f, 1, 0.0f, -0.1f, 0.0f},
+            {"Clavorune 0123 @&%", 0.05f, 1, 0.0013f, 0.0021f, 0.0f},
+            {"do re mi fa sol la ti", 0.03f, 0, -0.45f, 0.3f, 0.0f},
+            {"Moonlight Sonata", 0.02f, 1, 0.0f, -0.2f, 0.0f},
+            {"W", 0.4f, 1, 0.0f, 0.0f, 0.0f},
+        },
+        4, 0.08);
 }
 
 // Turned text (a staff page turns its frame) is drawn from the triangles,
